@@ -1,0 +1,2 @@
+// Gives the precompiled-header target something to compile.
+#include "KwPrecompiled.h"

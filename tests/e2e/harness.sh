@@ -1,0 +1,198 @@
+# Whole-program test harness, sourced by the scripts of tests/e2e/.
+#
+# Every test gets its own X server (Xvfb, with Mesa's software OpenGL), its own
+# run folder as working directory, its own user folders, OpenAL Soft on its null
+# output (or its wave output, KW_E2E_SOUND=wave) and a time limit. What the
+# program left behind stays in the run folder: stdout, stderr, Ogre.log, the
+# screenshots and the exit status.
+#
+#   kw_e2e_begin NAME                  run folder $KW_RUN, X server on $KW_DISPLAY
+#   kw_e2e_start PROGRAM ARGS...       in $KW_RUN, in the background, time-limited
+#   kw_e2e_wait_window TITLE           until a window of exactly that title shows
+#   kw_e2e_wait_log TEXT               until $KW_RUN/Ogre.log holds the text
+#   kw_e2e_screenshot [FILE]           the whole screen, default $KW_RUN/screenshot.png
+#   kw_e2e_window_centre TITLE         "x y" of the window's centre on the screen
+#   kw_e2e_pixel FILE X Y              "r g b" of one pixel, 0..255
+#   kw_e2e_key KEY...                  xdotool key names, to the program's window
+#   kw_e2e_click X Y [BUTTON]          a click at screen coordinates
+#   kw_e2e_stop                        SIGTERM: the program's polite stop
+#   kw_e2e_wait_exit                   sets KW_EXIT to the program's exit status
+#   kw_e2e_expect CONDITION MESSAGE    fails the test with MESSAGE unless CONDITION holds
+#   kw_e2e_fail MESSAGE                ends the test as failed, with the evidence
+#
+# Settings: KW_E2E_TIME_LIMIT (seconds, default 120), KW_E2E_SCREEN (default
+# 800x600x24), KW_E2E_OUT (where run folders go, default the working directory).
+
+set -u
+
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-120}
+KW_E2E_SCREEN=${KW_E2E_SCREEN:-800x600x24}
+KW_E2E_OUT=${KW_E2E_OUT:-$PWD/e2e-runs}
+KW_E2E_SOUND=${KW_E2E_SOUND:-null}
+
+KW_RUN=""
+KW_DISPLAY=""
+KW_PID=""
+KW_EXIT=""
+KW_XVFB_PID=""
+KW_WINDOW=""
+
+kw_e2e_log() { echo "[e2e] $*" >&2; }
+
+kw_e2e_cleanup()
+{
+    if [ -n "$KW_PID" ] && kill -0 "$KW_PID" 2>/dev/null; then
+        kill -TERM "$KW_PID" 2>/dev/null
+        sleep 1
+        kill -KILL "$KW_PID" 2>/dev/null
+    fi
+    if [ -n "$KW_XVFB_PID" ]; then
+        kill -TERM "$KW_XVFB_PID" 2>/dev/null
+        wait "$KW_XVFB_PID" 2>/dev/null
+    fi
+}
+
+kw_e2e_fail()
+{
+    kw_e2e_log "FAILED: $*"
+    if [ -n "$KW_RUN" ]; then
+        kw_e2e_log "run folder: $KW_RUN"
+        for f in stderr stdout Ogre.log; do
+            if [ -s "$KW_RUN/$f" ]; then
+                kw_e2e_log "--- last lines of $f"
+                tail -n 25 "$KW_RUN/$f" >&2
+            fi
+        done
+    fi
+    exit 1
+}
+
+kw_e2e_expect()
+{
+    local condition=$1 message=$2
+    eval "$condition" || kw_e2e_fail "$message"
+}
+
+kw_e2e_begin()
+{
+    local name=$1
+    for tool in Xvfb xdotool import convert timeout; do
+        command -v "$tool" >/dev/null || kw_e2e_fail "$tool is missing: run scripts/setup"
+    done
+    KW_RUN="$KW_E2E_OUT/$name"
+    rm -rf "$KW_RUN"
+    mkdir -p "$KW_RUN/xdg-data" "$KW_RUN/xdg-cache"
+    trap kw_e2e_cleanup EXIT
+
+    # Xvfb picks a free display itself and writes its number once it listens.
+    Xvfb -displayfd 3 -screen 0 "$KW_E2E_SCREEN" -nolisten tcp +extension GLX \
+        3>"$KW_RUN/display" >"$KW_RUN/xvfb.log" 2>&1 &
+    KW_XVFB_PID=$!
+    local tries=0
+    while [ ! -s "$KW_RUN/display" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && kw_e2e_fail "Xvfb did not start (see $KW_RUN/xvfb.log)"
+        kill -0 "$KW_XVFB_PID" 2>/dev/null || kw_e2e_fail "Xvfb ended at start (see $KW_RUN/xvfb.log)"
+        sleep 0.1
+    done
+    KW_DISPLAY=":$(head -n 1 "$KW_RUN/display")"
+
+    if [ "$KW_E2E_SOUND" = wave ]; then
+        printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$KW_RUN/sound.wav" >"$KW_RUN/alsoft.conf"
+    else
+        printf '[general]\ndrivers=null\n' >"$KW_RUN/alsoft.conf"
+    fi
+    kw_e2e_log "run folder $KW_RUN on display $KW_DISPLAY"
+}
+
+kw_e2e_start()
+{
+    (
+        cd "$KW_RUN" || exit 1
+        export DISPLAY="$KW_DISPLAY"
+        export ALSOFT_CONF="$KW_RUN/alsoft.conf"
+        export ALSOFT_DRIVERS="$KW_E2E_SOUND"
+        export XDG_DATA_HOME="$KW_RUN/xdg-data"
+        export XDG_CACHE_HOME="$KW_RUN/xdg-cache"
+        export LIBGL_ALWAYS_SOFTWARE=1
+        exec timeout --kill-after=10 "$KW_E2E_TIME_LIMIT" "$@" >"$KW_RUN/stdout" 2>"$KW_RUN/stderr"
+    ) &
+    KW_PID=$!
+    kw_e2e_log "started $* (pid $KW_PID)"
+}
+
+kw_e2e_running() { kill -0 "$KW_PID" 2>/dev/null; }
+
+kw_e2e_wait_window()
+{
+    local title=$1 tries=0
+    KW_WINDOW=""
+    while [ -z "$KW_WINDOW" ]; do
+        kw_e2e_running || kw_e2e_fail "the program ended before its window \"$title\" showed"
+        tries=$((tries + 1))
+        [ $tries -gt 600 ] && kw_e2e_fail "no window \"$title\" after 60 s"
+        KW_WINDOW=$(DISPLAY=$KW_DISPLAY xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+        [ -z "$KW_WINDOW" ] && sleep 0.1
+    done
+}
+
+kw_e2e_wait_log()
+{
+    local text=$1 tries=0
+    until grep -qF -- "$text" "$KW_RUN/Ogre.log" 2>/dev/null; do
+        kw_e2e_running || kw_e2e_fail "the program ended before Ogre.log said \"$text\""
+        tries=$((tries + 1))
+        [ $tries -gt 600 ] && kw_e2e_fail "Ogre.log did not say \"$text\" within 60 s"
+        sleep 0.1
+    done
+}
+
+kw_e2e_screenshot()
+{
+    local file=${1:-$KW_RUN/screenshot.png}
+    import -display "$KW_DISPLAY" -window root "$file" || kw_e2e_fail "screenshot failed"
+}
+
+kw_e2e_window_centre()
+{
+    local title=$1 window
+    window=$(DISPLAY=$KW_DISPLAY xdotool search --onlyvisible --name "^${title}\$" | head -n 1)
+    [ -n "$window" ] || kw_e2e_fail "no window \"$title\""
+    eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$window")"
+    echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+}
+
+kw_e2e_pixel()
+{
+    local file=$1 x=$2 y=$3
+    convert "$file" -format "%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]" info:
+}
+
+kw_e2e_key()
+{
+    [ -n "$KW_WINDOW" ] || kw_e2e_fail "kw_e2e_key needs kw_e2e_wait_window first"
+    DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" key --delay 50 "$@" \
+        || kw_e2e_fail "xdotool key $* failed"
+}
+
+kw_e2e_click()
+{
+    local x=$1 y=$2 button=${3:-1}
+    DISPLAY=$KW_DISPLAY xdotool mousemove --sync "$x" "$y" click "$button" \
+        || kw_e2e_fail "xdotool click at $x $y failed"
+}
+
+kw_e2e_stop()
+{
+    kill -TERM "$KW_PID" 2>/dev/null
+}
+
+kw_e2e_wait_exit()
+{
+    wait "$KW_PID"
+    KW_EXIT=$?
+    echo "$KW_EXIT" >"$KW_RUN/exit-status"
+    KW_PID=""
+    [ "$KW_EXIT" -eq 124 ] && kw_e2e_fail "the program ran over its time limit of ${KW_E2E_TIME_LIMIT} s"
+    return 0
+}
