@@ -12,6 +12,9 @@ target_link_libraries(kw_engine_deps INTERFACE
     nlohmann_json::nlohmann_json
     ${X11_LIBRARIES})
 target_include_directories(kw_engine_deps INTERFACE ${X11_INCLUDE_DIR})
+# The settings files are 8-bit text: SimpleIni without its wide-character
+# converters, its template code compiled where it is used (Debian ships it gated).
+target_compile_definitions(kw_engine_deps INTERFACE SI_NO_CONVERSION SI_IMPLEMENTATION)
 
 # The engine's headers are most of every compile: build them once and let every
 # target reuse the result. Targets that reuse it must share its flags, which they

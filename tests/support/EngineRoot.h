@@ -1,0 +1,20 @@
+// An engine root without a render system, for tests that use resource groups
+// (the group "PF", user files): made once per test process, kept to its end.
+#pragma once
+
+#include <string>
+
+namespace Ogre
+{
+    class Root;
+}
+
+namespace EngineRoot
+{
+    Ogre::Root& get();
+
+    // Adds a folder as a location of a resource group (made when missing).
+    void addLocation(const std::string& folder, const std::string& group, bool writable = false);
+    // Removes every location of the group and the group itself.
+    void dropGroup(const std::string& group);
+}

@@ -1,0 +1,96 @@
+// The sample-data maker writes archives the game's readers open, with a
+// catalogue that holds what the game's fixed tables expect.
+#include "SampleWorld.h"
+
+#include "state/PFLoader.h"
+#include "state/STRKartwell.h"
+#include "state/STRLoader.h"
+#include "state/STRSettings.h"
+#include "support/ArchiveDir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class SampleDataTest : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            dir = new ArchiveDir;
+            std::string error;
+            ASSERT_TRUE(SampleWorld::write(dir->file(""), STRLoader::getKey(), error)) << error;
+        }
+        static void TearDownTestSuite()
+        {
+            delete dir;
+            dir = nullptr;
+        }
+        static ArchiveDir* dir;
+    };
+    ArchiveDir* SampleDataTest::dir = nullptr;
+}
+
+TEST_F(SampleDataTest, ArchivesOpenAndHoldTheirFiles)
+{
+    const struct
+    {
+        const char* archive;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {"store.pf", "", "kartwell.str"},
+        {"store.pf", "data/misc", "racecrud.str"},
+        {"store.pf", "data/misc", "racetimes.str"},
+        {"store.pf", "data/gamestructure", "hiscores.str"},
+        {"data.pf", "", "readme.txt"},
+        {"gameshell.pf", "", "readme.txt"},
+    };
+    for(const auto& c : cases)
+    {
+        PFLoader archive;
+        ASSERT_TRUE(archive.init(c.archive, dir->path())) << c.archive;
+        EXPECT_GT(archive.getFileSize(c.folder, c.file), 0u) << c.archive << " " << c.folder << "/" << c.file;
+    }
+    for(const char* music : {"track_0.ogg", "track_1.ogg", "track_10.ogg"})
+        EXPECT_EQ("OggS", dir->read(music).substr(0, 4)) << music;
+}
+
+TEST_F(SampleDataTest, CatalogueDescribesEveryListedId)
+{
+    PFLoader store;
+    ASSERT_TRUE(store.init("store.pf", dir->path()));
+    STRKartwell catalogue;
+    catalogue.parse(store);
+
+    const auto tracks = catalogue.getArrayValue("", "available tracks");
+    const auto cars = catalogue.getArrayValue("", "available cars");
+    const auto characters = catalogue.getArrayValue("", "available characters");
+    EXPECT_EQ((std::vector<std::string>{"desert track", "speedway track", "dam", "mountain forest track", "mineshaft",
+                                        "alpine track", "city track", "nutopia track"}),
+              tracks);
+    EXPECT_EQ(7u, cars.size());
+    EXPECT_GE(characters.size(), 32u) << "the grid picks characters by indexes up to 31";
+
+    for(const std::string& track : tracks)
+    {
+        EXPECT_NE(track, catalogue.getTrackTitle(track));
+        EXPECT_FALSE(catalogue.getBaseDir(track).empty()) << track;
+        EXPECT_NE(0u, catalogue.getCDTrack(track)) << track;
+        EXPECT_FALSE(dir->read("track_" + std::to_string(catalogue.getCDTrack(track)) + ".ogg").empty()) << track;
+    }
+    for(const std::string& car : cars)
+    {
+        EXPECT_FALSE(catalogue.getCarTitle(car).empty()) << car;
+        EXPECT_FALSE(catalogue.getDataSubDir(car).empty()) << car;
+    }
+    size_t driving = 0;
+    for(const std::string& car : cars)
+        driving += catalogue.getCharactersByBaseCar(car).size();
+    EXPECT_EQ(characters.size(), driving) << "every character drives one of the available cars";
+
+    STRSettings hiscores;
+    hiscores.parse(store, "data/gamestructure", "hiscores.str");
+    EXPECT_EQ(10, hiscores.getIntValue("desert track parameters", "Number of Entries"));
+    EXPECT_EQ(10u, hiscores.getArrayValue("desert track parameters", "lap times").size());
+}
