@@ -24,6 +24,35 @@ void STRSettings::loadText(const std::string& text)
     mIsLoaded = mDocument.LoadData(text.data(), text.size()) >= 0;
 }
 
+namespace
+{
+    // SimpleIni ends lines with "\n" off Windows; the settings files use CR LF.
+    class CrLfWriter : public STRSettings::Document::OutputWriter
+    {
+    public:
+        explicit CrLfWriter(std::string& text) : mText(text) {}
+        void Write(const char* data) override
+        {
+            for(; *data; ++data)
+            {
+                if(*data == '\n')
+                    mText += '\r';
+                mText += *data;
+            }
+        }
+
+    private:
+        std::string& mText;
+    };
+}
+
+bool STRSettings::saveText(std::string& text) const
+{
+    text.clear();
+    CrLfWriter writer(text);
+    return mDocument.Save(writer, false) >= 0;
+}
+
 const char* STRSettings::findValue(const std::string& section, const std::string& key) const
 {
     if(!mIsLoaded)
@@ -159,4 +188,30 @@ std::string STRSettings::arrayToString(const std::vector<std::string>& items) co
         text += items[i];
     }
     return text + "}";
+}
+
+namespace
+{
+    std::vector<std::string> namesInLoadOrder(STRSettings::Document::TNamesDepend names)
+    {
+        names.sort(STRSettings::Document::Entry::LoadOrder());
+        std::vector<std::string> result;
+        for(const auto& entry : names)
+            result.push_back(entry.pItem);
+        return result;
+    }
+}
+
+std::vector<std::string> STRSettings::getSectionNames() const
+{
+    Document::TNamesDepend sections;
+    mDocument.GetAllSections(sections);
+    return namesInLoadOrder(sections);
+}
+
+std::vector<std::string> STRSettings::getKeyNames(const std::string& section) const
+{
+    Document::TNamesDepend keys;
+    mDocument.GetAllKeys(section.c_str(), keys);
+    return namesInLoadOrder(keys);
 }

@@ -47,6 +47,10 @@ public:
 
     std::string arrayToString(const std::vector<std::string>& items) const;
 
+    // Sections ("" for the global keys) and their keys, in the order they were read.
+    std::vector<std::string> getSectionNames() const;
+    std::vector<std::string> getKeyNames(const std::string& section) const;
+
     template <typename T>
     std::string arrayToString(const std::vector<T>& items) const
     {
@@ -63,6 +67,9 @@ public:
 protected:
     // Empties the document and loads the text; loaded follows the result.
     void loadText(const std::string& text);
+    // The whole document as the game writes settings files: sections and keys in
+    // the order they were first added, " = ", CR LF line ends, no signature.
+    bool saveText(std::string& text) const;
     // The stored value text, or null when the document is not loaded or has no such key.
     const char* findValue(const std::string& section, const std::string& key) const;
 

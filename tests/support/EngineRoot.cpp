@@ -5,19 +5,15 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 
-#include <memory>
 
 namespace EngineRoot
 {
     Ogre::Root& get()
     {
-        static std::unique_ptr<Ogre::Root> root;
-        if(!root)
-        {
-            LogCapture::ensureEngineLog();
-            root = std::make_unique<Ogre::Root>("", "", "");
-        }
-        return *root;
+        // The log first: statics go in reverse order, and the root logs as it goes.
+        LogCapture::ensureEngineLog();
+        static Ogre::Root root("", "", "");
+        return root;
     }
 
     void addLocation(const std::string& folder, const std::string& group, bool writable)

@@ -17,4 +17,6 @@ namespace KwData
 
     int runPf(const Args& args);
     int runStr(const Args& args);
+    int runPlayer(const Args& args);
+    int runHiscores(const Args& args);
 }

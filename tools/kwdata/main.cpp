@@ -11,7 +11,9 @@ namespace
     const char* const helpText =
         "usage: kwdata pf list ARCHIVE              every file: path, offset, size\n"
         "       kwdata pf cat ARCHIVE FOLDER NAME   the file's bytes to standard output\n"
-        "       kwdata str decode|encode [--key N]  unscramble or scramble standard input\n";
+        "       kwdata str decode|encode [--key N]  unscramble or scramble standard input\n"
+        "       kwdata player PLAYER_FOLDER         player.str of that folder, as read\n"
+        "       kwdata hiscores STORE [PLAYER_FOLDER]  the hiscore tables, the player's over the store's\n";
 
     class CriticalToStderr : public Ogre::LogListener
     {
@@ -58,5 +60,9 @@ int main(int argc, char** argv)
         return KwData::runPf(rest);
     if(args[0] == "str")
         return KwData::runStr(rest);
+    if(args[0] == "player")
+        return KwData::runPlayer(rest);
+    if(args[0] == "hiscores")
+        return KwData::runHiscores(rest);
     return KwData::usage("unknown subcommand " + args[0]);
 }

@@ -3,6 +3,7 @@
 #include "writers/OggWriter.h"
 #include "writers/PFWriter.h"
 #include "writers/STRWriter.h"
+#include "writers/UserFilesWriter.h"
 
 #include <set>
 #include <sstream>
@@ -154,20 +155,12 @@ namespace SampleWorld
         IniText ini;
         for(const Track& track : tracks())
         {
-            std::vector<std::string> entryNames, times, entryCharacters, markers;
+            std::vector<UserFilesWriter::HiscoreEntry> entries;
             for(size_t i = 0; i < 10; ++i)
-            {
-                entryNames.push_back(names[i]);
-                times.push_back(number(45.0f + 1.5f * static_cast<float>(i) + static_cast<float>(track.laps)));
-                entryCharacters.push_back(characters()[(i * 3) % characters().size()].id);
-                markers.push_back("1");
-            }
-            ini.section(track.id + " parameters")
-                .set("Number of Entries", "10")
-                .set("names", joined(entryNames))
-                .set("lap times", joined(times))
-                .set("characters", joined(entryCharacters))
-                .set("4th dimension coefficient", joined(markers));
+                entries.push_back({names[i],
+                                   number(45.0f + 1.5f * static_cast<float>(i) + static_cast<float>(track.laps)),
+                                   characters()[(i * 3) % characters().size()].id});
+            UserFilesWriter::addHiscoreTable(ini, track.id, entries);
         }
         return ini.str();
     }
