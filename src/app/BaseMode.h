@@ -1,0 +1,44 @@
+// The base of every mode (menus, lobby, races). The mode switcher builds a mode
+// from its context, then calls initData and initCamera once each, the frame
+// operations every frame, and clearData once before it destroys the mode.
+#pragma once
+
+#include "app/ModeContext.h"
+
+#include <OgreColourValue.h>
+#include <OgreFrameListener.h>
+
+namespace Ogre
+{
+    class Camera;
+    class SceneManager;
+    class SceneNode;
+}
+class LoaderListener;
+
+class BaseMode
+{
+public:
+    explicit BaseMode(const ModeContext& context);
+    virtual ~BaseMode();
+
+    // Builds the mode's content, reporting progress through listener.
+    virtual void initData(LoaderListener* listener) = 0;
+    // Completes the mode after loading: scene manager, camera, viewport, display.
+    virtual void initCamera() = 0;
+    // Releases what initData and initCamera made.
+    virtual void clearData() = 0;
+    virtual void frameStarted(const Ogre::FrameEvent& event) = 0;
+    // The modes capture the keyboard and mouse here, once per frame.
+    virtual void frameRenderingQueued(const Ogre::FrameEvent& event) = 0;
+
+    // The colour a network ping (milliseconds) is shown in: green up to 350,
+    // orange up to 499, red from 500 and for 0 (not measured).
+    Ogre::ColourValue pingToColor(unsigned int ping) const;
+
+protected:
+    ModeContext mModeContext;
+    Ogre::SceneManager* mSceneMgr = nullptr;
+    Ogre::SceneNode* mMainNode = nullptr;
+    Ogre::Camera* mCamera = nullptr;
+};

@@ -1,0 +1,47 @@
+// The game's one music player: an Ogg Vorbis file read whole into memory and
+// streamed from there by the audio library on its own thread. The bytes are
+// refilled only after the music reading them was stopped and destroyed.
+#pragma once
+
+#include <SFML/Audio/Music.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MusicProcessor
+{
+public:
+    MusicProcessor();
+    ~MusicProcessor();
+    MusicProcessor(const MusicProcessor&) = delete;
+    MusicProcessor& operator=(const MusicProcessor&) = delete;
+
+    // Volume 0 to 1; 0 means no music at all. A stopped music starts when the
+    // volume rises above 0, a playing one stops at 0, a paused one stays paused.
+    void setVolume(float volume);
+    float getVolume() const { return mVolume; }
+
+    // Empty (always, in this game): music files come from the resource group "PF";
+    // otherwise from <folder>/kartwell/<name>.
+    void setUserDir(const std::string& folder) { mUserDir = folder; }
+
+    // Stops the current music and prepares the named file, looping or not; it
+    // does not start playing. A missing or unreadable file leaves a silent music.
+    void initTrack(const std::string& name, bool loop);
+
+    // Starts the music when the volume is above 0; otherwise nothing.
+    void play();
+
+    // Stops the music and releases it; its streaming thread ends with it.
+    void deinit();
+
+    // The current music; null before the first initTrack and after deinit.
+    const std::shared_ptr<sf::Music>& getMusic() const { return mMusic; }
+
+private:
+    float mVolume;
+    std::string mUserDir;
+    std::shared_ptr<sf::Music> mMusic;
+    std::vector<char> mFileBytes;
+};

@@ -1,0 +1,266 @@
+// kw-app-engine-check PLUGINS_CFG CONFIG_DIR [--max-seconds N]
+// The game's engine layer on a real window: the custom scene manager made by its
+// type name, overlay text drawn through the custom font's shaders, the tray
+// cursor, and the keyboard and mouse opened through the input library. Each check
+// logs a line to Ogre.log ("[AppEngineCheck]: ..."); a failed check ends the
+// program with 1. Then it draws until SIGTERM (exit 0) or the time limit (exit 3),
+// logging every key and mouse press it receives.
+#include "app/CustomFont.h"
+#include "app/CustomOverlaySystem.h"
+#include "app/CustomSceneManager.h"
+#include "app/CustomSceneManagerFactory.h"
+#include "app/CustomTrayManager.h"
+#include "app/InputHandler.h"
+#include "app/InputTarget.h"
+#include "platform/MessageBox.h"
+#include "platform/StopSignal.h"
+
+#include <Ogre.h>
+#include <OgreFontManager.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayContainer.h>
+#include <OgreOverlayManager.h>
+#include <OgreParticleSystem.h>
+#include <OgreParticleSystemManager.h>
+#include <OgreTextAreaOverlayElement.h>
+#include <OgreWindowEventUtilities.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+    const char* const kTitle = "Kartwell Vavura app engine check";
+
+    void say(const std::string& text)
+    {
+        Ogre::LogManager::getSingleton().logMessage("[AppEngineCheck]: " + text);
+    }
+
+    void check(bool condition, const std::string& what)
+    {
+        if(!condition)
+            throw std::runtime_error("check failed: " + what);
+    }
+
+    // Writes every key and mouse press to the log, for the test script to find.
+    class LoggingTarget : public InputTarget
+    {
+    public:
+        void keyDown(const OIS::KeyEvent& event) override
+        {
+            Ogre::UTFString text;
+            if(event.text)
+                text.push_back(static_cast<Ogre::UTFString::unicode_char>(event.text));
+            say("key pressed " + std::to_string(event.key) + " text " + text.asUTF8());
+        }
+        void keyUp(const OIS::KeyEvent&) override {}
+        void mouseMoved(const OIS::MouseEvent&) override {}
+        void mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button) override
+        {
+            say("mouse pressed " + std::to_string(button) + " at " + std::to_string(event.state.X.abs) + " " +
+                std::to_string(event.state.Y.abs));
+        }
+        void mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) override {}
+        bool setShutdown(bool) override { return false; }
+    };
+
+    // The locations of the group "General" as the game's resources.cfg lists them,
+    // relative ones against the project folder (the parent of CONFIG_DIR).
+    void addGeneralLocations(const std::string& configDir)
+    {
+        Ogre::ConfigFile config;
+        config.load(configDir + "/resources.cfg", "\t:=", true);
+        const std::string projectDir = configDir + "/..";
+        const Ogre::ConfigFile::SettingsBySection_& sections = config.getSettingsBySection();
+        const auto general = sections.find("General");
+        check(general != sections.end(), "resources.cfg has a group General");
+        for(const auto& [type, location] : general->second)
+        {
+            const std::string path = location.empty() || location[0] == '/' ? location : projectDir + "/" + location;
+            Ogre::ResourceGroupManager::getSingleton().addResourceLocation(path, type, "General");
+        }
+    }
+
+    void checkSceneManager(Ogre::SceneManager* scene)
+    {
+        auto* custom = dynamic_cast<CustomSceneManager*>(scene);
+        check(custom != nullptr, "the scene manager made by type name is a CustomSceneManager");
+        say("scene manager type: " + scene->getTypeName());
+        check(custom->_getFullOrderedLightList().empty(), "a new scene manager has no lights");
+
+        custom->createLight("a");
+        Ogre::Light* unnamed = custom->createLight();
+        custom->createLight("b");
+        std::string names;
+        const Ogre::LightList lights = custom->_getFullOrderedLightList();
+        for(Ogre::Light* light : lights)
+            names += (names.empty() ? "" : ", ") + light->getName();
+        say("lights in creation order: " + names);
+        check(lights.size() == 3 && lights[0]->getName() == "a" && lights[1] == unnamed &&
+                  lights[2]->getName() == "b",
+              "lights a, unnamed, b are listed in that order");
+
+        Ogre::ParticleSystemManager::getSingleton().createTemplate("Check/Sparks", "General")->setParticleQuota(7);
+        Ogre::ParticleSystem* sparks = custom->createParticleSystem("Sparks", "Check/Sparks");
+        check(sparks && sparks->getParticleQuota() == 7, "a particle system is made from its template");
+        say("particle system from template: quota " + std::to_string(sparks->getParticleQuota()));
+    }
+
+    void checkFonts()
+    {
+        for(const char* name : {"SdkTrays/Caption", "SdkTrays/Value"})
+        {
+            Ogre::FontPtr font = Ogre::FontManager::getSingleton().getByName(name, "General");
+            check(font != nullptr, std::string("the font ") + name + " is defined");
+            check(dynamic_cast<CustomFont*>(font.get()) != nullptr, std::string(name) + " is a CustomFont");
+            font->load();
+            Ogre::Pass* pass = font->getMaterial()->getTechnique(0)->getPass(0);
+            check(pass->hasVertexProgram() && pass->hasFragmentProgram(), std::string(name) + " has programs");
+            say(std::string("font pass of ") + name + ": " + pass->getVertexProgramName() + "/" +
+                pass->getFragmentProgramName());
+        }
+    }
+
+    // White text in the window's top left part, on an empty panel.
+    void showText()
+    {
+        Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+        auto* panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "Check/Panel"));
+        panel->setMetricsMode(Ogre::GMM_PIXELS);
+        panel->setPosition(0, 0);
+        panel->setDimensions(640, 480);
+
+        auto* text = static_cast<Ogre::TextAreaOverlayElement*>(overlays.createOverlayElement("TextArea", "Check/Text"));
+        text->setMetricsMode(Ogre::GMM_PIXELS);
+        text->setPosition(40, 40);
+        text->setDimensions(500, 80);
+        text->setFontName("SdkTrays/Caption");
+        text->setCharHeight(64);
+        text->setColour(Ogre::ColourValue::White);
+        text->setCaption("KARTWELL");
+        panel->addChild(text);
+
+        Ogre::Overlay* overlay = overlays.create("Check/Overlay");
+        overlay->add2D(panel);
+        overlay->show();
+    }
+
+    void checkTrayCursor(CustomTrayManager& tray)
+    {
+        tray.hideCursor();
+        check(!tray.isCursorVisible(), "the tray cursor hides");
+        say("tray cursor hidden");
+
+        OIS::MouseState state;
+        state.X.abs = 200;
+        state.Y.abs = 150;
+        tray.injectMouseMove(OIS::MouseEvent(nullptr, state));   // hidden: only the position follows
+        tray.showCursor();
+        check(tray.isCursorVisible(), "the tray cursor shows");
+        const Ogre::OverlayContainer* cursor = tray.getCursorContainer();
+        say("tray cursor shown at " + std::to_string(int(cursor->getLeft())) + " " +
+            std::to_string(int(cursor->getTop())));
+        check(int(cursor->getLeft()) == 200 && int(cursor->getTop()) == 150, "the cursor follows the mouse");
+        tray.hideCursor();
+    }
+
+    int run(const std::string& pluginsFile, const std::string& configDir, double maxSeconds)
+    {
+        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
+        auto overlaySystem = std::make_unique<CustomOverlaySystem>();
+        addGeneralLocations(configDir);
+        Ogre::ResourceGroupManager::getSingleton().createResourceGroup("tempRes");
+
+        check(!root->getAvailableRenderers().empty(), "a render system is available");
+        root->setRenderSystem(root->getAvailableRenderers().front());
+        root->getRenderSystem()->setConfigOption("Full Screen", "No");
+        root->getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
+        Ogre::RenderWindow* window = root->initialise(true, kTitle);
+
+        auto factory = std::make_unique<CustomSceneManagerFactory>();
+        root->addSceneManagerFactory(factory.get());
+        Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup("General");
+
+        Ogre::SceneManager* scene = root->createSceneManager(CustomSceneManagerFactory::FACTORY_TYPE_NAME);
+        checkSceneManager(scene);
+        scene->addRenderQueueListener(overlaySystem.get());
+        Ogre::Camera* camera = scene->createCamera("CheckCamera");
+        scene->getRootSceneNode()->attachObject(camera);
+        window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue(0.0f, 0.0f, 0.5f));
+
+        checkFonts();
+        showText();
+        auto tray = std::make_unique<CustomTrayManager>("InterfaceName", window);
+        checkTrayCursor(*tray);
+
+        LoggingTarget target;
+        InputHandler input(window, &target);
+        check(input.getInputContext().mKeyboard && input.getInputContext().mMouse, "keyboard and mouse open");
+        const OIS::MouseState& mouse = input.getInputContext().mMouse->getMouseState();
+        mouse.width = int(window->getWidth());
+        mouse.height = int(window->getHeight());
+        say("keyboard and mouse open");
+
+        const auto start = std::chrono::steady_clock::now();
+        int frames = 0;
+        int status = 0;
+        while(!platform::isStopRequested())
+        {
+            OgreBites::WindowEventUtilities::messagePump();
+            if(window->isClosed() || !root->renderOneFrame())
+            {
+                status = 4;
+                break;
+            }
+            input.getInputContext().capture();
+            if(++frames == 3)
+                say("frame rendered");
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+            if(elapsed.count() > maxSeconds)
+            {
+                platform::showErrorMessageBox("App engine check failed:", "time limit reached");
+                status = 3;
+                break;
+            }
+        }
+
+        // Down in the game's order: devices, trays, scene, factory, overlays, root.
+        input.detach();
+        tray.reset();
+        root->destroySceneManager(scene);
+        root->removeSceneManagerFactory(factory.get());
+        overlaySystem.reset();
+        root.reset();
+        return status;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if(argc < 3)
+    {
+        std::fprintf(stderr, "usage: kw-app-engine-check PLUGINS_CFG CONFIG_DIR [--max-seconds N]\n");
+        return 2;
+    }
+    double maxSeconds = 60.0;
+    if(argc >= 5 && std::strcmp(argv[3], "--max-seconds") == 0)
+        maxSeconds = std::atof(argv[4]);
+    platform::installStopSignalHandlers();
+    try
+    {
+        return run(argv[1], argv[2], maxSeconds);
+    }
+    catch(const Ogre::Exception& e)
+    {
+        platform::showErrorMessageBox("An exception has occured!", e.getFullDescription());
+    }
+    catch(const std::exception& e)
+    {
+        platform::showErrorMessageBox("App engine check failed:", e.what());
+    }
+    return 1;
+}

@@ -1,0 +1,87 @@
+#include "media/MusicProcessor.h"
+
+#include "writers/OggWriter.h"
+#include "support/EngineRoot.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+    // Music files in a "PF" location, played on the audio library's silent output.
+    class MusicProcessorTest : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
+
+        void SetUp() override
+        {
+            ASSERT_TRUE(OggWriter::writeFile(mDir.file("track_0.ogg"), OggWriter::makeTune(0, 2.0f, 22050), 22050));
+            mDir.write("noise.ogg", "not an ogg file at all");
+            EngineRoot::addLocation(mDir.path(), "PF");
+        }
+        void TearDown() override { EngineRoot::dropGroup("PF"); }
+
+        static sf::SoundSource::Status status(const MusicProcessor& music)
+        {
+            return music.getMusic() ? music.getMusic()->getStatus() : sf::SoundSource::Stopped;
+        }
+
+        TempDir mDir;
+        LogCapture mLog;
+    };
+}
+
+TEST_F(MusicProcessorTest, VolumeDecidesWhetherMusicPlays)
+{
+    MusicProcessor music;
+    music.setVolume(0.5f);                     // before any music: only stored
+    EXPECT_EQ(music.getMusic(), nullptr);
+
+    music.initTrack("track_0.ogg", true);
+    ASSERT_NE(music.getMusic(), nullptr);
+    EXPECT_FLOAT_EQ(music.getMusic()->getVolume(), 50.0f);
+    EXPECT_TRUE(music.getMusic()->getLoop());
+    EXPECT_EQ(status(music), sf::SoundSource::Stopped);   // initTrack does not start it
+
+    music.setVolume(0.0f);
+    music.play();
+    EXPECT_EQ(status(music), sf::SoundSource::Stopped);   // volume 0: no music at all
+    music.setVolume(0.3f);
+    EXPECT_EQ(status(music), sf::SoundSource::Playing);   // raising the volume starts it
+    EXPECT_FLOAT_EQ(music.getMusic()->getVolume(), 30.0f);
+    music.setVolume(0.0f);
+    EXPECT_EQ(status(music), sf::SoundSource::Stopped);
+    music.setVolume(0.7f);
+    EXPECT_EQ(status(music), sf::SoundSource::Playing);
+
+    music.initTrack("track_0.ogg", false);                // the old music stops at once
+    EXPECT_EQ(status(music), sf::SoundSource::Stopped);
+    EXPECT_FALSE(music.getMusic()->getLoop());
+    music.play();
+    EXPECT_EQ(status(music), sf::SoundSource::Playing);
+
+    music.deinit();
+    EXPECT_EQ(music.getMusic(), nullptr);
+    music.deinit();
+    EXPECT_EQ(mLog.criticalCount(), 0u);
+}
+
+TEST_F(MusicProcessorTest, AFileThatCannotPlayLeavesSilence)
+{
+    for(const char* name : {"track_9.ogg", "noise.ogg"})
+    {
+        SCOPED_TRACE(name);
+        MusicProcessor music;
+        music.setVolume(1.0f);
+        mLog.clear();
+        music.initTrack(name, true);
+        music.play();
+        EXPECT_EQ(status(music), sf::SoundSource::Stopped);
+        EXPECT_EQ(mLog.criticalCount(), 1u);
+        EXPECT_TRUE(mLog.contains(name));
+    }
+}
