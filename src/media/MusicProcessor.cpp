@@ -1,11 +1,8 @@
 #include "media/MusicProcessor.h"
 
-#include <OgreException.h>
-#include <OgreLogManager.h>
-#include <OgreResourceGroupManager.h>
+#include "state/UserFiles.h"
 
-#include <fstream>
-#include <iterator>
+#include <OgreLogManager.h>
 
 namespace
 {
@@ -15,38 +12,18 @@ namespace
             log->logMessage("[CRITICAL]: [MusicProcessor::initTrack]: " + text, Ogre::LML_CRITICAL);
     }
 
-    // The whole file, through the player's storage: the resource group "PF"
-    // (searching the other groups too) when folder is empty, else the folder's
-    // "kartwell" sub-folder. False when it cannot be read.
+    // The whole file, through the player's storage (the user-file access of the
+    // game state). False when it cannot be read.
     bool readMusicFile(const std::string& folder, const std::string& name, std::vector<char>& bytes)
     {
         bytes.clear();
-        if(folder.empty())
-        {
-            try
-            {
-                Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-                std::string group = "PF";
-                if(!groups.resourceGroupExists(group) || !groups.resourceExists(group, name))
-                    group = groups.findGroupContainingResource(name);
-                Ogre::DataStreamPtr stream = groups.openResource(name, group);
-                bytes.resize(stream->size());
-                const size_t read = bytes.empty() ? 0 : stream->read(bytes.data(), bytes.size());
-                bytes.resize(read);
-                stream->close();
-                return true;
-            }
-            catch(const Ogre::Exception&)
-            {
-                bytes.clear();
-                return false;
-            }
-        }
-        std::ifstream file(folder + "/kartwell/" + name, std::ios::binary);
-        if(!file)
+        Ogre::DataStreamPtr stream = getReadableFile(folder, name);
+        if(!stream || !stream->isReadable())
             return false;
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        return !file.bad();
+        const std::string whole = stream->getAsString();
+        stream->close();
+        bytes.assign(whole.begin(), whole.end());
+        return true;
     }
 
     // A music that no file was opened on has no channels; playing it would only
