@@ -1,0 +1,5 @@
+#include "vehicles/KWBaseCar.h"
+
+KWBaseCar::KWBaseCar() = default;
+
+KWBaseCar::~KWBaseCar() = default;

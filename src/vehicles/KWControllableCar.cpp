@@ -1,0 +1,15 @@
+#include "vehicles/KWControllableCar.h"
+
+KWControllableCar::KWControllableCar() = default;
+
+KWControllableCar::~KWControllableCar() = default;
+
+uint32_t KWControllableCar::getCurrentLap() const
+{
+    return mLapUtils.getCurrentLap();
+}
+
+float KWControllableCar::getLapPosition() const
+{
+    return mLapUtils.getLapPosition();
+}

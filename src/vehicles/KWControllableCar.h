@@ -1,0 +1,23 @@
+// A car that takes part in a race and counts its own laps: the base of the
+// player's car and the computer cars. It owns its lap tracker for its whole life;
+// the lap-line reader fills the tracker and the race modes check it every step.
+#pragma once
+
+#include "rules/LapUtils.h"
+#include "vehicles/KWBaseCar.h"
+
+class KWControllableCar : public KWBaseCar
+{
+public:
+    KWControllableCar();
+    ~KWControllableCar() override;
+
+    uint32_t getCurrentLap() const override;
+    float getLapPosition() const override;
+
+    LapUtils& getLapUtils() { return mLapUtils; }
+    const LapUtils& getLapUtils() const { return mLapUtils; }
+
+protected:
+    LapUtils mLapUtils;
+};
