@@ -3,9 +3,11 @@
 // engine sounds of a car join this class with the vehicle code.
 #pragma once
 
+#include "vehicles/KWBaseGraphicsVehicle.h"
+
 #include <cstdint>
 
-class KWBaseCar
+class KWBaseCar : public KWBaseGraphicsVehicle
 {
 public:
     KWBaseCar();

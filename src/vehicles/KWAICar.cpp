@@ -1,0 +1,5 @@
+#include "vehicles/KWAICar.h"
+
+KWAICar::KWAICar() = default;
+
+KWAICar::~KWAICar() = default;

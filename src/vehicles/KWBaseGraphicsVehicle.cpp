@@ -1,0 +1,7 @@
+#include "vehicles/KWBaseGraphicsVehicle.h"
+
+KWBaseGraphicsVehicle::KWBaseGraphicsVehicle() : mCharacterName("frantic")
+{
+}
+
+KWBaseGraphicsVehicle::~KWBaseGraphicsVehicle() = default;

@@ -1,0 +1,5 @@
+#include "vehicles/KWPlayerCar.h"
+
+KWPlayerCar::KWPlayerCar() = default;
+
+KWPlayerCar::~KWPlayerCar() = default;

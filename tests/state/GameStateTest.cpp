@@ -1,0 +1,194 @@
+// The game state: defaults, limits, pause, remote players' cars, bindings and
+// the chosen race.
+#include "state/GameState.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(GameStateTest, FreshRecordHoldsTheDefaults)
+{
+    const GameState s;
+    EXPECT_EQ("Mordane", s.mPlayerName);
+    EXPECT_EQ("Mordane", s.mNickName);
+    EXPECT_EQ(0, s.mPlayerData.mLevel);
+    EXPECT_EQ(std::vector<bool>(34, false), s.mPlayerData.mFruit);
+    EXPECT_EQ("desert track", s.mTrackName);
+    EXPECT_TRUE(s.mIsDesertTrack);
+    EXPECT_FALSE(s.mIsSpeedwayTrack || s.mIsMineshaftTrack || s.mIsStuntTrack || s.mIsLugeTrack ||
+                 s.mIsVededadaz1Track || s.mIsVededadaz2Track);
+    EXPECT_EQ(3u, s.mLapsCount);
+    EXPECT_EQ(1, s.mTransmission);
+    EXPECT_TRUE(s.mSpeedo && s.mShadows && s.mMirror && s.mGhost);
+    EXPECT_EQ("800 x 600", s.mResolution);
+    EXPECT_FALSE(s.mFullscreen || s.mVSync);
+    EXPECT_EQ(2, s.mCameraSetting);
+    EXPECT_FLOAT_EQ(1.0f, s.getGamma());
+    EXPECT_FLOAT_EQ(1.0f, s.getFXVolume());
+    EXPECT_FLOAT_EQ(1.0f, s.getMusicVolume());
+    EXPECT_EQ(0, s.mInputType);
+    EXPECT_EQ(3u, s.getAICount());
+    EXPECT_EQ(Novice, s.mAIStrength);
+    EXPECT_EQ("Kartwell", s.mRoomName);
+    EXPECT_EQ(8800u, s.mServerPort);
+    EXPECT_EQ(350u, s.mSendInterval);
+    EXPECT_EQ("frantic", s.getPlayerCar().getCharacterName());
+    EXPECT_FALSE(s.mOriginalDataFound);
+}
+
+TEST(GameStateTest, CountsVolumesAndGammaStayInRange)
+{
+    GameState s;
+    const struct
+    {
+        unsigned int in, aiCount, inRace, multiplayer;
+    } counts[] = {{0, 3, 0, 0}, {5, 5, 5, 5}, {11, 11, 11, 11}, {12, 11, 11, 11}, {20, 11, 11, 11}};
+    for(const auto& c : counts)
+    {
+        s.setAICount(c.in);
+        s.setAICountInRace(c.in);
+        s.setMultiplayerCountAI(c.in);
+        EXPECT_EQ(c.aiCount, s.getAICount()) << c.in;
+        EXPECT_EQ(c.inRace, s.getAICountInRace()) << c.in;
+        EXPECT_EQ(c.multiplayer, s.getMultiplayerCountAI()) << c.in;
+    }
+
+    const struct
+    {
+        float in, volume;
+    } volumes[] = {{0.5f, 0.5f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 1.0f}};
+    for(const auto& v : volumes)
+    {
+        s.setFXVolume(v.in);
+        s.setMusicVolume(v.in);
+        EXPECT_FLOAT_EQ(v.volume, s.getFXVolume()) << v.in;
+        EXPECT_FLOAT_EQ(v.volume, s.getMusicVolume()) << v.in;
+    }
+
+    const struct
+    {
+        float in, shown;
+    } gammas[] = {{0.96f, 1.0f}, {1.04f, 1.0f}, {2.0f, 2.0f}, {0.0f, 0.1f}, {-3.0f, 0.1f}, {std::nanf(""), 1.0f}};
+    for(const auto& g : gammas)
+    {
+        s.setGamma(g.in);
+        EXPECT_FLOAT_EQ(g.shown, s.getGamma()) << g.in;
+        EXPECT_TRUE(std::isfinite(s.getSkyColour().r)) << g.in;
+    }
+}
+
+TEST(GameStateTest, PauseTwiceThenResumeOnce)
+{
+    LogCapture::ensureEngineLog();
+    GameState s;
+    s.setAICountInRace(2);
+    s.setGamePaused();
+    s.setGamePaused();
+    EXPECT_TRUE(s.isGamePaused());
+    EXPECT_TRUE(s.mRaceTimer.isPaused());
+    EXPECT_TRUE(s.getPlayerCar().getLapUtils().getLapTimer().isPaused());
+    EXPECT_TRUE(s.getAICar(1).getLapUtils().getLapTimer().isPaused());
+    EXPECT_FALSE(s.getAICar(2).getLapUtils().getLapTimer().isPaused()) << "only the cars of the race";
+
+    s.resetGamePaused();
+    EXPECT_FALSE(s.isGamePaused());
+    EXPECT_FALSE(s.mRaceTimer.isPaused());
+    EXPECT_FALSE(s.getAICar(1).getLapUtils().getLapTimer().isPaused());
+    s.resetGamePaused();
+    EXPECT_FALSE(s.mRaceTimer.isPaused());
+}
+
+TEST(GameStateTest, RemotePlayersGetDistinctCars)
+{
+    GameState s;
+    EXPECT_TRUE(s.addMultiplayerCarHuman("zed"));
+    EXPECT_TRUE(s.addMultiplayerCarHuman("amy"));
+    EXPECT_EQ((std::vector<std::string>{"amy", "zed"}), s.getMultiplayerCarHumanNames());
+    EXPECT_EQ(&s.getMultiplayerCarHuman(0u), s.getMultiplayerCarHuman("zed"));
+    EXPECT_EQ(&s.getMultiplayerCarHuman(1u), s.getMultiplayerCarHuman("amy"));
+
+    s.removeMultiplayerCarHuman("zed");
+    EXPECT_EQ(&s.getMultiplayerCarHuman(1u), s.getMultiplayerCarHuman("amy")) << "others keep their car";
+    EXPECT_TRUE(s.addMultiplayerCarHuman("bob"));
+    EXPECT_EQ(&s.getMultiplayerCarHuman(0u), s.getMultiplayerCarHuman("bob")) << "the lowest free car, not amy's";
+    EXPECT_TRUE(s.addMultiplayerCarHuman("amy"));
+    EXPECT_EQ(&s.getMultiplayerCarHuman(1u), s.getMultiplayerCarHuman("amy")) << "a known name keeps its car";
+
+    for(int i = 0; i < 9; ++i)
+        EXPECT_TRUE(s.addMultiplayerCarHuman("p" + std::to_string(i)));
+    EXPECT_FALSE(s.addMultiplayerCarHuman("twelfth"));
+    EXPECT_EQ(nullptr, s.getMultiplayerCarHuman("twelfth"));
+    EXPECT_EQ(11u, s.getMultiplayerCarHumanNames().size());
+}
+
+TEST(GameStateTest, BindingsByInputType)
+{
+    GameState s;
+    EXPECT_TRUE(s.checkKeyCode(OIS::KC_UP, Accelerate));
+    EXPECT_EQ(OIS::KC_F12, s.getKeyCode(CheatGlider));
+    EXPECT_EQ(-1, s.getMouseID(TurnLeft));
+    EXPECT_TRUE(s.checkKeyCode(OIS::MB_Left, Accelerate));
+
+    s.mInputType = 1;   // mouse: set 2, in which the mouse accelerates and brakes
+    EXPECT_FALSE(s.checkKeyCode(OIS::KC_UP, Accelerate));
+    EXPECT_TRUE(s.checkKeyCode(OIS::KC_LEFT, TurnLeft));
+    EXPECT_TRUE(s.checkKeyCode(OIS::MB_Right, Brake));
+    s.setKeyCode(OIS::KC_Q, GearUp);
+    EXPECT_EQ(OIS::KC_Q, s.getKeyCode(GearUp));
+    s.mInputType = 0;
+    EXPECT_EQ(OIS::KC_A, s.getKeyCode(GearUp)) << "set 1 untouched";
+
+    s.mInputType = 2;   // neither: no keyboard bindings, the mouse still works
+    EXPECT_FALSE(s.checkKeyCode(OIS::KC_LEFT, TurnLeft));
+    EXPECT_EQ(OIS::KC_UNASSIGNED, s.getKeyCode(TurnLeft));
+    s.setKeyCode(OIS::KC_X, TurnLeft);
+    EXPECT_TRUE(s.checkKeyCode(OIS::MB_Left, Accelerate));
+
+    s.mInputType = 0;
+    EXPECT_FALSE(s.checkKeyCode(OIS::KC_UNASSIGNED, InputKeyMappingNone));
+    s.setKeyCode(OIS::KC_A, InputKeyMappingNone);
+    EXPECT_EQ(OIS::KC_UNASSIGNED, s.getKeyCode(InputKeyMappingNone));
+    EXPECT_EQ(0, s.getMouseID(InputKeyMappingNone));
+    s.setMouseButton(OIS::MB_Middle, Nitro);
+    EXPECT_TRUE(s.checkKeyCode(OIS::MB_Middle, Nitro));
+    s.setMouseButton(-1, Accelerate);
+    EXPECT_EQ(-1, s.getMouseID(Accelerate));
+    s.setDefaultKeyCodeMappers();
+    EXPECT_EQ(0, s.getMouseID(Accelerate));
+    EXPECT_EQ(-1, s.getMouseID(Nitro));
+}
+
+TEST(GameStateTest, RaceParametersFollowTheTrackAndStrength)
+{
+    GameState s;
+    const struct
+    {
+        const char* track;
+        AIStrength strength;
+        const char* chosen;
+        const char* original;
+        bool speedway, ai;
+    } cases[] = {
+        {"speedway track", Advanced, "speedway night track", "speedway track", true, true},
+        {"speedway night track", Novice, "speedway track", "speedway track", true, true},
+        {"speedway night track", Expert, "speedway night track", "speedway track", true, true},
+        {"desert track", Novice, "desert track", "desert track", false, true},
+        {"mineshaft", Insane, "mineshaft", "mineshaft", false, true},
+        {"luge track", Novice, "luge track", "luge track", false, false},
+        {"Vededadaz2 track", Novice, "Vededadaz2 track", "Vededadaz2 track", false, false},
+    };
+    for(const auto& c : cases)
+    {
+        s.setRaceParameters(c.track, c.strength, 5);
+        EXPECT_EQ(c.chosen, s.mTrackName) << c.track;
+        EXPECT_EQ(c.original, s.getTrackNameAsOriginal()) << c.track;
+        EXPECT_EQ(c.speedway, s.mIsSpeedwayTrack) << c.track;
+        EXPECT_EQ(c.ai, s.isAITrack()) << c.track;
+        EXPECT_EQ(5u, s.mLapsCount);
+    }
+    s.setRaceParameters("desert track", Novice, 3);
+    EXPECT_TRUE(s.mIsDesertTrack);
+    EXPECT_FALSE(s.mIsSpeedwayTrack || s.mIsLugeTrack || s.mIsVededadaz2Track);
+    EXPECT_EQ(10u, (s.setRaceParameters("unknown", Novice), s.mLapsCount)) << "the catalogue's default";
+}
