@@ -1,0 +1,42 @@
+#include "formats/ITSLoader.h"
+
+#include "state/FileView.h"
+
+#include <OgreLogManager.h>
+
+unsigned int ITSLoader::load(FileView& view, std::vector<short>& samples) const
+{
+    if(!view.isOpen())
+        return 0;
+    uint16_t multiplier = 0;
+    uint32_t count = 0;
+    view.seek(46);
+    view.readU16(multiplier);
+    view.readU32(count);
+    // m x n bytes must follow the header, and at least the n samples that are
+    // widened: a header that promises more than the file holds, or a multiplier
+    // of 0 under a non-zero count, would write past the list.
+    const uint64_t size = uint64_t(multiplier) * count;
+    if(view.hasFailed() || view.size() < HeaderSize || size > view.size() - HeaderSize ||
+       (count > 0 && multiplier == 0))
+    {
+        Ogre::LogManager::getSingleton().logMessage(
+            "[CRITICAL]: [ITSLoader::load]: " + view.getName() + ": a header of " + std::to_string(multiplier) +
+                " x " + std::to_string(count) + " sample bytes does not fit the file of " +
+                std::to_string(view.size()) + " bytes",
+            Ogre::LML_CRITICAL);
+        return 0;
+    }
+    const auto* bytes = reinterpret_cast<const signed char*>(view.bytes().data() + HeaderSize);
+    samples.assign(static_cast<size_t>(size), 0);
+    for(uint32_t i = 0; i < count; ++i)
+        samples[i] = static_cast<short>(bytes[i] * 256);
+    return static_cast<unsigned int>(size);
+}
+
+unsigned int ITSLoader::load(const PFLoader& store, const std::string& folder, const std::string& file,
+                             std::vector<short>& samples) const
+{
+    FileView view(store, folder, file);
+    return load(view, samples);
+}

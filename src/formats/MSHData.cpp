@@ -1,0 +1,6 @@
+#include "formats/MSHData.h"
+
+void MSHData::clear()
+{
+    *this = MSHData();
+}

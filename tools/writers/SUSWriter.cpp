@@ -1,0 +1,22 @@
+#include "writers/SUSWriter.h"
+
+#include <sstream>
+
+namespace SUSWriter
+{
+    std::string build(const std::vector<Record>& records)
+    {
+        std::ostringstream out;
+        for(const Record& record : records)
+        {
+            out << record.name << "\r\n";
+            for(const auto& wheel : record.wheels)
+            {
+                out << wheel.size() << "\r\n";
+                for(const Point& p : wheel)
+                    out << p.x << "," << p.y << "," << p.z << "\r\n";
+            }
+        }
+        return out.str();
+    }
+}
