@@ -3,3 +3,8 @@
 KWAICar::KWAICar() = default;
 
 KWAICar::~KWAICar() = default;
+
+void KWAICar::setAIData(const AIWhole& data, Ogre::SceneManager*, bool)
+{
+    mAIData = data;
+}

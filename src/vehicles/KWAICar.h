@@ -1,12 +1,33 @@
 // A computer car: a driven car steered by its own AI driver. The game state owns
-// eleven, one per grid slot, for the whole run.
+// eleven, one per grid slot, for the whole run. The menus give it its AI slot
+// number; the AI path reader then hands it the path data of that slot.
 #pragma once
 
+#include "formats/AIWhole.h"
 #include "vehicles/KWControllableCar.h"
+
+#include <cstdint>
+
+namespace Ogre
+{
+    class SceneManager;
+}
 
 class KWAICar : public KWControllableCar
 {
 public:
     KWAICar();
     ~KWAICar() override;
+
+    // Keeps a copy of the slot's path data for the driver; the caller may drop its own.
+    void setAIData(const AIWhole& data, Ogre::SceneManager* sceneManager, bool debug);
+    const AIWhole& getAIData() const { return mAIData; }
+
+    // Which of the track's twelve AI slots (0 to 11) drives this car.
+    uint32_t getSlotIndex() const { return mSlotIndex; }
+    void setSlotIndex(uint32_t slot) { mSlotIndex = slot; }
+
+private:
+    AIWhole mAIData;
+    uint32_t mSlotIndex = 0;
 };
