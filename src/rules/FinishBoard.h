@@ -1,0 +1,24 @@
+// The results board of a single or championship race: one row per car with its
+// place, race time, best lap and character. Built once by the mode switcher as a
+// race ends; cars the race stopped watching get invented times behind the player.
+#pragma once
+
+#include "rules/finishBoardElement.h"
+
+#include <vector>
+
+class ModeContext;
+class MinStdRandom;
+
+class FinishBoard
+{
+public:
+    // Reads the last race's positions from the context and the cars, lap count,
+    // computer-car count, AI strength, track and lap-time table from its game state.
+    static std::vector<finishBoardElement> prepareFinishBoard(const ModeContext& context);
+    // The same with a generator of the caller's (tests seed their own).
+    static std::vector<finishBoardElement> prepareFinishBoard(const ModeContext& context, MinStdRandom& random);
+
+    // The one generator of the run, seeded from the clock at its first draw.
+    static MinStdRandom& getRandom();
+};
