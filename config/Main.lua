@@ -10,6 +10,9 @@ Data = {
     -- Leave unset for the generated sample data; whoever owns the older
     -- game's data sets it to that data's key, for example SettingsKey = 42.
     -- SettingsKey = 42,
+
+    -- The player name that opens every championship strength at once.
+    UnlockPlayerName = "zazidovad",
 }
 
 Window = {

@@ -1,5 +1,13 @@
 #include "app/BaseMode.h"
 
+#include "app/CustomOverlaySystem.h"
+
+#include <OgreCamera.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreViewport.h>
+
 BaseMode::BaseMode(const ModeContext& context)
     : mModeContext(context)
 {
@@ -14,4 +22,35 @@ Ogre::ColourValue BaseMode::pingToColor(unsigned int ping) const
     if(ping <= 350)
         return Ogre::ColourValue(0.0f, 1.0f, 0.0f, 1.0f);
     return Ogre::ColourValue(1.0f, 0.5f, 0.0f, 1.0f);
+}
+
+void BaseMode::createScene()
+{
+    Ogre::Root* root = mModeContext.getRoot();
+    if(!root)
+        return;
+    mSceneMgr = root->createSceneManager("CustomSceneManager");
+    mMainNode = mSceneMgr->getRootSceneNode()->createChildSceneNode();
+    if(CustomOverlaySystem* overlays = mModeContext.getOverlaySystem())
+        mSceneMgr->addRenderQueueListener(overlays);
+}
+
+void BaseMode::createCameraViewport(const std::string& name, const Ogre::ColourValue& background)
+{
+    if(!mSceneMgr || !mModeContext.getRenderWindow())
+        return;
+    mCamera = mSceneMgr->createCamera(name);
+    mMainNode->attachObject(mCamera);
+    mModeContext.getRenderWindow()->addViewport(mCamera)->setBackgroundColour(background);
+}
+
+void BaseMode::destroyScene()
+{
+    if(mModeContext.getRenderWindow())
+        mModeContext.getRenderWindow()->removeAllViewports();
+    if(mSceneMgr && mModeContext.getRoot())
+        mModeContext.getRoot()->destroySceneManager(mSceneMgr);
+    mSceneMgr = nullptr;
+    mMainNode = nullptr;
+    mCamera = nullptr;
 }

@@ -8,6 +8,8 @@
 #include <OgreColourValue.h>
 #include <OgreFrameListener.h>
 
+#include <string>
+
 namespace Ogre
 {
     class Camera;
@@ -37,6 +39,14 @@ public:
     Ogre::ColourValue pingToColor(unsigned int ping) const;
 
 protected:
+    // The mode's own scene: a custom scene manager drawing the overlays, with
+    // the mode's main node (no engine root: nothing is made).
+    void createScene();
+    // A camera on the main node, drawn over the whole window in the given colour.
+    void createCameraViewport(const std::string& name, const Ogre::ColourValue& background);
+    // Drops the window's viewports and the scene made above.
+    void destroyScene();
+
     ModeContext mModeContext;
     Ogre::SceneManager* mSceneMgr = nullptr;
     Ogre::SceneNode* mMainNode = nullptr;

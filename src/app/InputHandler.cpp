@@ -1,6 +1,8 @@
 #include "app/InputHandler.h"
 
 #include "app/InputTarget.h"
+#include "state/GameState.h"
+#include "vehicles/CameraMan.h"
 #include "platform/InputSystem.h"
 
 #include <OgreRenderWindow.h>
@@ -71,11 +73,93 @@ void InputHandler::detach()
 
 bool InputHandler::noSpecialKey() const
 {
+    for(OIS::KeyCode modifier : {OIS::KC_LSHIFT, OIS::KC_RSHIFT, OIS::KC_LCONTROL, OIS::KC_RCONTROL, OIS::KC_LMENU,
+                                 OIS::KC_RMENU})
+    {
+        if(mKeyDown[modifier])
+            return false;
+    }
     const OIS::Keyboard* keyboard = mInputContext.mKeyboard;
     if(!keyboard)
         return true;
     return !keyboard->isModifierDown(OIS::Keyboard::Shift) && !keyboard->isModifierDown(OIS::Keyboard::Ctrl) &&
            !keyboard->isModifierDown(OIS::Keyboard::Alt);
+}
+
+template <typename Bound>
+bool InputHandler::weaponAndCameraActions(const Bound& bound, bool free)
+{
+    // The rows keys and mouse buttons share, in the order they are tried.
+    if(bound(WeaponBurn))
+    {
+        if(free)
+            mApp->createBurnByPlayer();
+    }
+    else if(bound(WeaponBomb))
+    {
+        if(free)
+            mApp->createBombByPlayer();
+    }
+    else if(bound(Nitro))
+        mApp->enableNitro();
+    else if(bound(DropCamera))
+    {
+        if(free)
+            mApp->dropCamera();
+    }
+    else
+        return false;
+    return true;
+}
+
+template <typename Bound>
+void InputHandler::keyOnlyActions(OIS::KeyCode key, const Bound& bound, bool free)
+{
+    if(bound(CheatSticky))
+        mApp->enableSticky();
+    else if(bound(CheatSpider))
+        mApp->enableSpider();
+    else if(bound(CheatICBM))
+        mApp->enableICBM();
+    else if(bound(CheatApollo))
+        mApp->enableApollo();
+    else if(bound(CheatLunar))
+        mApp->enableLunar();
+    else if(bound(CheatJump))
+        mApp->enableJump();
+    else if(bound(CheatHover))
+        mApp->enableHover();
+    else if(bound(CheatGlider))
+        mApp->enableGlider();
+    else if(key == OIS::KC_F5)
+        mApp->restartRace();
+    else if(key == OIS::KC_GRAVE)
+    {
+        if(mCameraMan)
+            mApp->switchRenderType();
+    }
+    else if(bound(ChangeView))
+    {
+        if(mCameraMan)
+            changeView();
+    }
+    else if(key == OIS::KC_TAB)
+    {
+        if(free)
+            mApp->tabPressed();
+    }
+}
+
+void InputHandler::changeView()
+{
+    // The cockpit and three chase views, in turn; the choice is saved at once.
+    int view = static_cast<int>(mCameraMan->getCameraPositionType()) + 1;
+    if(view > 3)
+        view = 0;
+    mCameraMan->setCameraPositionType(static_cast<CameraPositions>(view));
+    GameState& state = mApp->getGameState();
+    state.mCameraSetting = view;
+    state.savePlayerData();
 }
 
 bool InputHandler::isKeyDown(unsigned int keyCode) const
@@ -100,7 +184,15 @@ bool InputHandler::keyPressed(const OIS::KeyEvent& event)
         if(noSpecialKey())
             mApp->setShutdown(false);
     }
-    // The keys bound to race actions join here, before the event goes on.
+    else
+    {
+        // The first row that matches the key is the only one tried.
+        const GameState& state = mApp->getGameState();
+        const bool free = noSpecialKey();
+        auto bound = [&](InputKeyMapping action) { return state.checkKeyCode(event.key, action); };
+        if(!weaponAndCameraActions(bound, free))
+            keyOnlyActions(event.key, bound, free);
+    }
 
     mApp->keyDown(event);
     return true;
@@ -124,7 +216,16 @@ bool InputHandler::mouseMoved(const OIS::MouseEvent& event)
 bool InputHandler::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
     mApp->mousePressed(event, button);
-    // The mouse buttons bound to race actions join here.
+
+    // Mouse buttons reach the weapons, nitro, the dropped camera and the view only.
+    const GameState& state = mApp->getGameState();
+    const bool free = noSpecialKey();
+    auto bound = [&](InputKeyMapping action) { return state.checkKeyCode(button, action); };
+    if(!weaponAndCameraActions(bound, free) && bound(ChangeView))
+    {
+        if(mCameraMan)
+            changeView();
+    }
     return true;
 }
 

@@ -55,6 +55,14 @@ public:
     wchar_t getKeyText(MyGUI::KeyCode key) const { return mKeyText.translate(key); }
 
 private:
+    // Weapons, nitro and the dropped camera; true when one of them is bound.
+    template <typename Bound>
+    bool weaponAndCameraActions(const Bound& bound, bool free);
+    // The cheats, F5, the grave key, the view and Tab: keys only.
+    template <typename Bound>
+    void keyOnlyActions(OIS::KeyCode key, const Bound& bound, bool free);
+    void changeView();
+
     InputTarget* mApp;
     OIS::InputManager* mInputManager;
     InputContext mInputContext;

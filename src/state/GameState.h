@@ -166,7 +166,7 @@ public:
     bool mRaceStarted = false;
     PausedTimer mRaceTimer;
     bool mRaceFinished = false;
-    Ogre::Timer mFinishTimer;
+    PausedTimer mFinishTimer;     // never paused; a timer tests can drive
     Ogre::SceneNode* mArrowNode = nullptr;
     bool mMirror = true;
     bool mGhost = true;

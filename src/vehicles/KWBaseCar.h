@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class PhysicsVehicle;
+
 class KWBaseCar : public KWBaseGraphicsVehicle
 {
 public:
@@ -17,4 +19,11 @@ public:
     virtual uint32_t getCurrentLap() const = 0;
     // How far along the current lap the car is, as a fraction of the lap.
     virtual float getLapPosition() const = 0;
+
+    // The car's simulated car in the race's physics world; null outside a race.
+    PhysicsVehicle* getPhysicsVehicle() const { return mVehicle; }
+    void setPhysicsVehicle(PhysicsVehicle* vehicle) { mVehicle = vehicle; }
+
+protected:
+    PhysicsVehicle* mVehicle = nullptr;
 };

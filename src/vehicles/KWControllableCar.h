@@ -18,6 +18,9 @@ public:
     LapUtils& getLapUtils() { return mLapUtils; }
     const LapUtils& getLapUtils() const { return mLapUtils; }
 
+    // The race camera follows the car; false: a dropped camera that stays put.
+    bool mCameraAttached = true;
+
 protected:
     LapUtils mLapUtils;
 };

@@ -5,9 +5,25 @@
 
 #include "vehicles/KWControllableCar.h"
 
+#include <OISKeyboard.h>
+#include <OISMouse.h>
+#include <OgreVector.h>
+
+class GameState;
+
 class KWPlayerCar : public KWControllableCar
 {
 public:
     KWPlayerCar();
     ~KWPlayerCar() override;
+
+    // The player's driving input; the car looks the key up in the game state's
+    // bindings. The simulated car that turns it into motion comes with the
+    // vehicle code: until then the car takes the input and does nothing.
+    void keyDown(OIS::KeyCode key, const GameState& state);
+    void keyUp(OIS::KeyCode key, const GameState& state);
+    void mousePressed(OIS::MouseButtonID button, const GameState& state);
+    void mouseReleased(OIS::MouseButtonID button, const GameState& state);
+    // The mouse's absolute position steers in mouse control.
+    void mouseMoved(const Ogre::Vector2& position, float windowWidth);
 };

@@ -1,6 +1,10 @@
 #include "app/InputHandler.h"
 
 #include "app/InputTarget.h"
+#include "state/GameState.h"
+#include "support/ArchiveDir.h"
+#include "support/LogCapture.h"
+#include "vehicles/CameraMan.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +30,24 @@ namespace
             add("setShutdown", escape);
             return false;
         }
+        GameState& getGameState() override { return mState; }
+        void createBurnByPlayer() override { mCalls.push_back("burn"); }
+        void createBombByPlayer() override { mCalls.push_back("bomb"); }
+        void enableNitro() override { mCalls.push_back("nitro"); }
+        void dropCamera() override { mCalls.push_back("drop camera"); }
+        void enableSticky() override { mCalls.push_back("sticky"); }
+        void enableSpider() override { mCalls.push_back("spider"); }
+        void enableICBM() override { mCalls.push_back("icbm"); }
+        void enableApollo() override { mCalls.push_back("apollo"); }
+        void enableLunar() override { mCalls.push_back("lunar"); }
+        void enableJump() override { mCalls.push_back("jump"); }
+        void enableHover() override { mCalls.push_back("hover"); }
+        void enableGlider() override { mCalls.push_back("glider"); }
+        void restartRace() override { mCalls.push_back("restart"); }
+        void switchRenderType() override { mCalls.push_back("render type"); }
+        void tabPressed() override { mCalls.push_back("tab"); }
+
+        GameState mState;
 
         std::vector<std::string> mCalls;
 
@@ -65,7 +87,7 @@ TEST(InputHandlerTest, EscapeAndEnterAskForShutdownBeforeTheKeyGoesOn)
         {OIS::KC_ESCAPE, {"setShutdown 1", "keyDown 1"}},
         {OIS::KC_RETURN, {"setShutdown 0", "keyDown 28"}},
         {OIS::KC_NUMPADENTER, {"setShutdown 0", "keyDown 156"}},
-        {OIS::KC_TAB, {"keyDown 15"}},
+        {OIS::KC_TAB, {"tab", "keyDown 15"}},
     };
     for(const auto& c : cases)
     {
@@ -100,4 +122,82 @@ TEST(InputHandlerTest, PassesMouseEventsOn)
     EXPECT_TRUE(input.noSpecialKey());   // no keyboard, no modifier
     input.detach();
     input.detach();
+}
+
+TEST(InputHandlerTest, BoundKeysTriggerTheFirstMatchingActionOnly)
+{
+    const struct
+    {
+        std::vector<int> held;   // modifiers down before the key
+        int key;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {{}, OIS::KC_F1, {"burn", "keyDown 59"}},
+        {{OIS::KC_LSHIFT}, OIS::KC_F1, {"keyDown 59"}},     // a modifier stops the weapon
+        {{}, OIS::KC_F3, {"nitro", "keyDown 61"}},
+        {{OIS::KC_RCONTROL}, OIS::KC_F3, {"nitro", "keyDown 61"}},   // nitro ignores modifiers
+        {{}, OIS::KC_F5, {"sticky", "keyDown 63"}},         // bound to the sticky cheat before F5's own row
+        {{}, OIS::KC_F12, {"glider", "keyDown 88"}},
+        {{}, OIS::KC_GRAVE, {"keyDown 41"}},                // no race camera
+        {{}, OIS::KC_TAB, {"tab", "keyDown 15"}},
+        {{OIS::KC_LCONTROL}, OIS::KC_TAB, {"keyDown 15"}},
+        {{OIS::KC_LSHIFT}, OIS::KC_ESCAPE, {"keyDown 1"}},  // Shift+ESC asks nothing
+        {{}, OIS::KC_Q, {"keyDown 16"}},
+    };
+    for(const auto& c : cases)
+    {
+        RecordingTarget app;
+        InputHandler input(&app);
+        for(int held : c.held)
+            input.keyPressed(key(held));
+        app.mCalls.clear();
+        input.keyPressed(key(c.key));
+        EXPECT_EQ(c.calls, app.mCalls) << c.key;
+    }
+
+    // A key bound to the burn weapon and to a cheat: only the weapon row is tried.
+    RecordingTarget app;
+    app.mState.setKeyCode(OIS::KC_F1, CheatSticky);
+    InputHandler input(&app);
+    input.keyPressed(key(OIS::KC_LSHIFT));
+    input.keyPressed(key(OIS::KC_F1));
+    EXPECT_EQ((std::vector<std::string>{"keyDown 42", "keyDown 59"}), app.mCalls);
+}
+
+TEST(InputHandlerTest, ChangeViewCyclesTheRaceCameraAndSavesIt)
+{
+    LogCapture log;
+    RecordingTarget app;
+    ArchiveDir dir;
+    app.mState.mUserDir = dir.path();
+    InputHandler input(&app);
+    input.keyPressed(key(OIS::KC_V));
+    EXPECT_EQ(2, app.mState.mCameraSetting) << "without a race camera nothing changes";
+
+    CameraMan camera(nullptr, CameraPosition_ChaseClose);
+    input.resetCameraMenPointer(&camera);
+    std::vector<int> views;
+    for(int i = 0; i < 4; ++i)
+    {
+        input.keyPressed(key(OIS::KC_V));
+        views.push_back(camera.getCameraPositionType());
+        EXPECT_EQ(views.back(), app.mState.mCameraSetting);
+    }
+    EXPECT_EQ((std::vector<int>{2, 3, 0, 1}), views);
+    EXPECT_EQ(4u, log.count("[GameState::savePlayerData]: save sucess"));
+
+    input.keyPressed(key(OIS::KC_GRAVE));
+    EXPECT_EQ("render type", app.mCalls[app.mCalls.size() - 2]);
+}
+
+TEST(InputHandlerTest, BoundMouseButtonsAfterTheRouting)
+{
+    RecordingTarget app;
+    app.mState.setMouseButton(OIS::MB_Middle, WeaponBomb);
+    app.mState.setMouseButton(OIS::MB_Button3, CheatSticky);
+    InputHandler input(&app);
+    const OIS::MouseEvent event(nullptr, OIS::MouseState());
+    input.mousePressed(event, OIS::MB_Middle);
+    input.mousePressed(event, OIS::MB_Button3);   // mouse buttons never reach the cheats
+    EXPECT_EQ((std::vector<std::string>{"mousePressed 2", "bomb", "mousePressed 3"}), app.mCalls);
 }

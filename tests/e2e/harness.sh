@@ -15,10 +15,15 @@
 #   kw_e2e_pixel FILE X Y              "r g b" of one pixel, 0..255
 #   kw_e2e_key KEY...                  xdotool key names, to the program's window
 #   kw_e2e_click X Y [BUTTON]          a click at screen coordinates
+#   kw_e2e_close_window                the window's close button (WM_DELETE_WINDOW)
 #   kw_e2e_stop                        SIGTERM: the program's polite stop
 #   kw_e2e_wait_exit                   sets KW_EXIT to the program's exit status
 #   kw_e2e_expect CONDITION MESSAGE    fails the test with MESSAGE unless CONDITION holds
 #   kw_e2e_fail MESSAGE                ends the test as failed, with the evidence
+#
+#   kw_e2e_game_folder DATA_DIR        makes $KW_RUN a folder the game runs in (the
+#                                      project's config and media, the given data)
+#   kw_e2e_elapsed                     milliseconds since kw_e2e_start
 #
 # Settings: KW_E2E_TIME_LIMIT (seconds, default 120), KW_E2E_SCREEN (default
 # 800x600x24), KW_E2E_OUT (where run folders go, default the working directory).
@@ -29,6 +34,8 @@ KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-120}
 KW_E2E_SCREEN=${KW_E2E_SCREEN:-800x600x24}
 KW_E2E_OUT=${KW_E2E_OUT:-$PWD/e2e-runs}
 KW_E2E_SOUND=${KW_E2E_SOUND:-null}
+KW_E2E_TOOLS=${KW_E2E_TOOLS:-$(dirname "${BASH_SOURCE[0]}")}
+KW_START_NS=0
 
 KW_RUN=""
 KW_DISPLAY=""
@@ -118,6 +125,7 @@ kw_e2e_start()
         exec timeout --kill-after=10 "$KW_E2E_TIME_LIMIT" "$@" >"$KW_RUN/stdout" 2>"$KW_RUN/stderr"
     ) &
     KW_PID=$!
+    KW_START_NS=$(date +%s%N)
     kw_e2e_log "started $* (pid $KW_PID)"
 }
 
@@ -180,6 +188,28 @@ kw_e2e_click()
     local x=$1 y=$2 button=${3:-1}
     DISPLAY=$KW_DISPLAY xdotool mousemove --sync "$x" "$y" click "$button" \
         || kw_e2e_fail "xdotool click at $x $y failed"
+}
+
+kw_e2e_close_window()
+{
+    [ -n "$KW_WINDOW" ] || kw_e2e_fail "kw_e2e_close_window needs kw_e2e_wait_window first"
+    DISPLAY=$KW_DISPLAY "$KW_E2E_TOOLS/kw-close-window" "$KW_WINDOW" || kw_e2e_fail "closing the window failed"
+}
+
+kw_e2e_game_folder()
+{
+    local data=$1 top
+    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    ln -s "$top/config" "$KW_RUN/config"
+    ln -s "$top/media" "$KW_RUN/media"
+    cp "$top/config/plugins.cfg" "$top/config/resources.cfg" "$KW_RUN/"
+    export KW_DATA_DIR=$data
+    export KW_USER_DIR=$KW_RUN/user
+}
+
+kw_e2e_elapsed()
+{
+    echo $(( ($(date +%s%N) - KW_START_NS) / 1000000 ))
 }
 
 kw_e2e_stop()

@@ -19,4 +19,9 @@ namespace KwData
     int runStr(const Args& args);
     int runPlayer(const Args& args);
     int runHiscores(const Args& args);
+    int runState(const Args& args);
+    int runDe2(const Args& args);
+    int runTex(const Args& args);
+    int runTrack(const Args& args);
+    int runGhosts(const Args& args);
 }

@@ -13,7 +13,12 @@ namespace
         "       kwdata pf cat ARCHIVE FOLDER NAME   the file's bytes to standard output\n"
         "       kwdata str decode|encode [--key N]  unscramble or scramble standard input\n"
         "       kwdata player PLAYER_FOLDER         player.str of that folder, as read\n"
-        "       kwdata hiscores STORE [PLAYER_FOLDER]  the hiscore tables, the player's over the store's\n";
+        "       kwdata hiscores STORE [PLAYER_FOLDER]  the hiscore tables, the player's over the store's\n"
+        "       kwdata state DATA_DIR [--user PLAYER_FOLDER]  what the game reads at start-up\n"
+        "       kwdata de2 ARCHIVE FOLDER FILE      a model: parts, triangles, texture and terrain names\n"
+        "       kwdata tex ARCHIVE FOLDER FILE      a texture: size and pixel format\n"
+        "       kwdata ghosts FILE                  a ghost file: sections, times, samples, characters\n"
+        "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n";
 
     class CriticalToStderr : public Ogre::LogListener
     {
@@ -31,9 +36,10 @@ namespace KwData
 {
     void startEngine()
     {
+        // Destroyed in reverse: the root logs as it shuts down, to the log and its echo.
+        static CriticalToStderr echo;
         static std::unique_ptr<Ogre::LogManager> log;
         static std::unique_ptr<Ogre::Root> root;
-        static CriticalToStderr echo;
         if(root)
             return;
         log = std::make_unique<Ogre::LogManager>();
@@ -64,5 +70,15 @@ int main(int argc, char** argv)
         return KwData::runPlayer(rest);
     if(args[0] == "hiscores")
         return KwData::runHiscores(rest);
+    if(args[0] == "state")
+        return KwData::runState(rest);
+    if(args[0] == "de2")
+        return KwData::runDe2(rest);
+    if(args[0] == "tex")
+        return KwData::runTex(rest);
+    if(args[0] == "ghosts")
+        return KwData::runGhosts(rest);
+    if(args[0] == "track")
+        return KwData::runTrack(rest);
     return KwData::usage("unknown subcommand " + args[0]);
 }

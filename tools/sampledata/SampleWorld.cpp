@@ -1,5 +1,8 @@
 #include "SampleWorld.h"
 
+#include "SampleModels.h"
+#include "SampleTrack.h"
+
 #include "writers/OggWriter.h"
 #include "writers/PFWriter.h"
 #include "writers/STRWriter.h"
@@ -126,6 +129,7 @@ namespace SampleWorld
         }
         for(const Character& character : characters())
             ini.section(character.id + " parameters").set("car", character.car);
+        SampleModels::addCatalogueKeys(ini);
         return ini.str();
     }
 
@@ -197,6 +201,9 @@ namespace SampleWorld
         PFWriter gameshell;
         gameshell.addFile("", "readme.txt", readme);
         gameshell.addFolder("data/gameshell");
+
+        SampleModels::add(data);
+        SampleTrack::add(data);
 
         if(!writeArchive(store, outDir + "/store.pf", error) ||
            !writeArchive(data, outDir + "/data.pf", error) ||

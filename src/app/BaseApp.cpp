@@ -1,0 +1,179 @@
+#include "app/BaseApp.h"
+
+#include "app/CustomOverlaySystem.h"
+#include "app/CustomSceneManagerFactory.h"
+#include "app/CustomTrayManager.h"
+#include "app/GameModeSwitcher.h"
+#include "app/InputHandler.h"
+#include "app/ModeContext.h"
+#include "app/ResourcesConfig.h"
+#include "platform/WindowClose.h"
+#include "state/GameResources.h"
+#include "state/STRLoader.h"
+
+#include <OgreConfigFile.h>
+#include <OgreLogManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+BaseApp* baseApp = nullptr;
+
+BaseApp::BaseApp() : mSceneFactory(std::make_shared<CustomSceneManagerFactory>())
+{
+    baseApp = this;
+    initLua();
+}
+
+BaseApp::~BaseApp()
+{
+    if(mTrayMgr)
+        mTrayMgr->setListener(nullptr);
+    mGameModeSwitcher.reset();
+    baseApp = nullptr;
+    deInitLua();
+    mTrayMgr.reset();
+    if(mIsWindowListener && mWindow)
+    {
+        OgreBites::WindowEventUtilities::removeWindowEventListener(mWindow, this);
+        OgreBites::WindowEventUtilities::_removeRenderWindow(mWindow);
+    }
+    if(mInputHandler)
+        mInputHandler->detach();
+    if(mRoot && mIsSceneFactoryRegistered)
+        mRoot->removeSceneManagerFactory(mSceneFactory.get());
+    mOverlaySystem.reset();
+    mRoot.reset();
+    mMusicProcessor.deinit();
+    mSoundsProcesser.deinitSounds();
+}
+
+bool BaseApp::go(bool safeRun)
+{
+    mGameState.mSafeRun = safeRun;
+    if(!setup())
+        return false;
+    mRoot->startRendering();
+    return true;
+}
+
+bool BaseApp::setup()
+{
+    mRoot = std::make_shared<Ogre::Root>("plugins.cfg", "ogre.cfg", "Ogre.log");
+    mOverlaySystem = std::make_shared<CustomOverlaySystem>();
+    Ogre::LogManager::getSingleton().logMessage("[BaseApp::setup]: Enter");
+
+    setupResources();
+    if(mLuaError != 0)
+        return false;
+
+    if(mLuaManager.ReadScalarBool("Main.LevelLogDetailed", getPipeline()))
+        Ogre::LogManager::getSingleton().setLogDetail(Ogre::LL_BOREME);
+    // The older game's data decides the key of its settings files, and the
+    // configuration may rename the player who opens every strength.
+    if(mLuaManager.ReadScalarString("Data.SettingsKey", getPipeline()))
+    {
+        const int key = mLuaManager.ReadScalarInt("Data.SettingsKey", getPipeline());
+        if(key >= 0 && key <= 255)
+            STRLoader::setKey(static_cast<unsigned char>(key));
+        else
+            Ogre::LogManager::getSingleton().logMessage(
+                "[CRITICAL]: [BaseApp::setup]: Data.SettingsKey must be 0 to 255; the default key stays",
+                Ogre::LML_CRITICAL);
+    }
+    if(std::optional<std::string> name = mLuaManager.ReadScalarString("Data.UnlockPlayerName", getPipeline()))
+        mGameState.setUnlockPlayerName(*name);
+
+    mGameState.initOriginalData();
+    if(!mGameState.mOriginalDataFound)
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Packed file not found!", "BaseApp::setup");
+
+    mMusicProcessor.setUserDir("");
+    mMusicProcessor.setVolume(mGameState.getMusicVolume());
+
+    if(!configure())
+        return false;
+    registerLuaFunctions();
+    Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup("General");
+
+    mTrayMgr = std::make_shared<CustomTrayManager>("InterfaceName", mWindow);
+    mTrayMgr->hideCursor();
+
+    mGameModeSwitcher = std::make_shared<GameModeSwitcher>(createModeContext());
+    createFrameListener();
+
+    mMusicProcessor.initTrack("track_0.ogg", true);
+    mMusicProcessor.play();
+    Ogre::LogManager::getSingleton().logMessage("[BaseApp::setup]: Exit");
+    return true;
+}
+
+void BaseApp::setupResources()
+{
+    std::ifstream file("./resources.cfg", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for(const ResourcesConfig::Location& location : ResourcesConfig::parse(text, ResourcesConfig::processEnvironment()))
+    {
+        // The player's files are written into the group "PF"; its folders must exist.
+        const bool writable = location.mGroup == "PF";
+        if(writable && location.mType == "FileSystem")
+        {
+            std::error_code ignored;
+            std::filesystem::create_directories(location.mName, ignored);
+        }
+        groups.addResourceLocation(location.mName, location.mType, location.mGroup, false, !writable);
+    }
+    doLuaMainFile();
+}
+
+bool BaseApp::configure()
+{
+    const Ogre::RenderSystemList& renderers = mRoot->getAvailableRenderers();
+    if(renderers.empty())
+        OGRE_EXCEPT(Ogre::Exception::ERR_RENDERINGAPI_ERROR,
+                    "No render system is available: plugins.cfg must list RenderSystem_GL", "BaseApp::configure");
+    Ogre::RenderSystem* renderSystem = renderers.front();
+    mRoot->setRenderSystem(renderSystem);
+
+    auto setOption = [renderSystem](const std::string& name, const std::string& value) {
+        const Ogre::ConfigOptionMap& options = renderSystem->getConfigOptions();
+        if(options.find(name) != options.end() && !value.empty())
+            renderSystem->setConfigOption(name, value);
+    };
+    setOption("Full Screen", mGameState.mFullscreen ? "Yes" : "No");
+    setOption("FSAA", mLuaManager.ReadScalarString("Window.FSAA", getPipeline()).value_or(""));
+    setOption("Colour Depth", "32");
+    setOption("RTT Preferred Mode", "FBO");
+    setOption("Video Mode", mGameState.mResolution);
+    setOption("VSync", mGameState.mVSync ? "Yes" : "No");
+    setOption("VSync Interval", mLuaManager.ReadScalarString("Window.VSyncInterval", getPipeline()).value_or(""));
+
+    mWindow = mRoot->initialise(true, "Kartwell Vavura");
+    mInputHandler = std::make_shared<InputHandler>(mWindow, this);
+    mRoot->addSceneManagerFactory(mSceneFactory.get());
+    mIsSceneFactoryRegistered = true;
+    return true;
+}
+
+void BaseApp::createFrameListener()
+{
+    windowResized(mWindow);
+    mCloseWatcher = std::make_shared<platform::WindowCloseWatcher>(mWindow);
+    // The message pump reaches only the windows it was told about.
+    OgreBites::WindowEventUtilities::_addRenderWindow(mWindow);
+    OgreBites::WindowEventUtilities::addWindowEventListener(mWindow, this);
+    mIsWindowListener = true;
+    mRoot->addFrameListener(this);
+}
+
+ModeContext BaseApp::createModeContext()
+{
+    return ModeContext(mRoot.get(), mWindow, mInputHandler.get(), mTrayMgr.get(), mOverlaySystem.get(), getPipeline(),
+                       mGameState, this, mSoundsProcesser, mMusicProcessor);
+}

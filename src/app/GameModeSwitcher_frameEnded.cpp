@@ -1,0 +1,313 @@
+// The end of a frame: a pending menu rebuild, or a mode switch (requested, or
+// the automatic one ten seconds after a race finished). A switch harvests the
+// old mode's results into the context and the game state, destroys the old
+// mode and builds the new one, behind a loading screen or quietly.
+#include "app/GameModeSwitcher.h"
+
+#include "app/GameModeFactory.h"
+#include "menus/MenuMode.h"
+#include "menus/MenuMultiMode.h"
+#include "net/MultiPlayerMode.h"
+#include "net/MultiplayerController.h"
+#include "race/BaseRaceMode.h"
+#include "rules/FinishBoard.h"
+#include "state/Conversions.h"
+#include "state/GameState.h"
+#include "ui/UIBackground.h"
+#include "ui/UIBackgroundLoaderProgressTracks.h"
+#include "ui/UIBackgroundLoaderProgressTracksChampionship.h"
+
+#include <OgreLogManager.h>
+
+#include <algorithm>
+
+namespace
+{
+    bool isRace(GameMode mode)
+    {
+        return mode >= RaceSingle && mode <= RaceMultiplayer;
+    }
+
+    constexpr unsigned long FinishedRaceStay = 10000;   // ms from the finish to the switch
+}
+
+void GameModeSwitcher::frameEnded()
+{
+    if(mIsRecreateMenuRequested)
+    {
+        // The frame recreateMenu was called in counts as the first.
+        if(++mRecreateFramesCount > 1)
+            rebuildMenu();
+        return;
+    }
+
+    GameState& state = mContext.getGameState();
+    const GameMode oldMode = mGameMode;
+    const bool automatic =
+        isRace(oldMode) && state.mRaceFinished && state.mFinishTimer.getMilliseconds() > FinishedRaceStay;
+    if(!automatic && !mIsSwitchRequested)
+        return;
+
+    // A request the game never makes is dropped before anything is cleared, so
+    // the running mode stays instead of leaving the game without one.
+    if(!isKnownSwitch(oldMode, automatic))
+    {
+        Ogre::LogManager::getSingleton().logMessage(
+            "[GameModeSwitcher::frameEnded]: ignored switch [" + Conversions::JxToString(oldMode) + "-" +
+            Conversions::JxToString(mRequestedMode) + "]");
+        mIsSwitchRequested = false;
+        return;
+    }
+
+    Ogre::LogManager::getSingleton().logMessage(
+        "[GameModeSwitcher::frameEnded]: game mode switching started [" + Conversions::JxToString(oldMode) + "-" +
+        Conversions::JxToString(mRequestedMode) + "]");
+    state.mCheatUsed = false;
+
+    Harvest harvested;
+    harvest(oldMode, automatic, harvested);
+    if(!(oldMode == MenuChampionship && mRequestedMode == MenuSinglePlayer))
+        clear();
+    build(oldMode, automatic, harvested);
+}
+
+void GameModeSwitcher::rebuildMenu()
+{
+    mIsLoadPassed = false;
+    clear();
+    mGameMode = MenuSinglePlayer;
+    mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, ModeSingleMulti);
+    mMenuMode->initData(this);
+    mMenuMode->initCamera();
+    mIsLoadPassed = true;
+    mIsRecreateMenuRequested = false;
+}
+
+bool GameModeSwitcher::isKnownSwitch(GameMode oldMode, bool automatic) const
+{
+    if(oldMode == RaceSingle || oldMode == RaceChampionship || oldMode == RaceTimeTrial)
+        return true;
+    const GameMode to = mRequestedMode;
+    switch(oldMode)
+    {
+    case RaceMultiplayer: return automatic || to == MenuMultiplayer;
+    case MenuSinglePlayer:
+        return to == RaceSingle || to == RaceChampionship || to == RaceTimeTrial || to == MenuMultiplayer;
+    case MenuChampionship: return to == RaceChampionship || to == MenuSinglePlayer;
+    case MenuMultiplayer: return to == RaceMultiplayer || to == MenuSinglePlayer;
+    default: return false;
+    }
+}
+
+void GameModeSwitcher::harvestPositions()
+{
+    mContext.setLapController(std::make_shared<const LapController>(mRaceMode->getLapController()));
+}
+
+void GameModeSwitcher::harvestBoard()
+{
+    mContext.setFinishBoard(
+        std::make_shared<const std::vector<finishBoardElement>>(FinishBoard::prepareFinishBoard(mContext)));
+}
+
+void GameModeSwitcher::harvest(GameMode oldMode, bool automatic, Harvest& harvested)
+{
+    GameState& state = mContext.getGameState();
+    const GameMode to = mRequestedMode;
+    const float bestLap = state.getPlayerCar().getLapUtils().getBestLapTime();
+
+    if(oldMode == RaceSingle && mRaceMode && (automatic || to == MenuSinglePlayer))
+    {
+        harvestPositions();
+        harvestBoard();
+        unsigned int trackIndex = 0;
+        if(Championship::checkEmergentGunBeaten(mContext, bestLap, trackIndex))
+        {
+            const unsigned int flag = 22 + trackIndex;
+            if(flag < state.mPlayerData.mFruit.size())
+                state.mPlayerData.mFruit[flag] = true;
+            state.savePlayerData();
+        }
+    }
+    else if(oldMode == RaceChampionship && mRaceMode && (automatic || to == MenuChampionship))
+    {
+        harvestPositions();
+        harvestBoard();
+        state.mChampionship.trackFinished(mContext, bestLap);
+        if(state.mChampionship.mIsFinished && state.mChampionship.mHasNewAwards)
+        {
+            const std::vector<uint32_t> awards = state.mChampionship.mPendingAwards;
+            if(!awards.empty() && awards.front() <= 3)
+                state.mPlayerData.mLevel = std::min(state.mPlayerData.mLevel + 1, 3);
+            for(uint32_t flag : awards)
+            {
+                if(flag < state.mPlayerData.mFruit.size())
+                    state.mPlayerData.mFruit[flag] = true;
+            }
+            state.savePlayerData();
+        }
+    }
+    else if(oldMode == RaceTimeTrial && to == MenuTimeTrial)
+    {
+        state.updateHiscores(state.getPlayerCar().getCharacterName(), state.mPlayerName, bestLap);
+    }
+    else if(oldMode == RaceMultiplayer && mRaceMode && (automatic || to == MenuMultiplayer))
+    {
+        if(auto* race = dynamic_cast<MultiPlayerMode*>(mRaceMode.get()))
+        {
+            harvested.mController = race->getController();
+            harvested.mSessionStartInfo = race->getSessionStartInfo();
+        }
+        if(harvested.mController)
+        {
+            harvested.mController->setEvents(nullptr);
+            harvested.mController->clearSession();
+        }
+        harvestPositions();
+    }
+    else if(oldMode == MenuMultiplayer && to == RaceMultiplayer && mMenuMultiMode)
+    {
+        harvested.mController = mMenuMultiMode->getController();
+        harvested.mSessionStartInfo = mMenuMultiMode->getSessionStartInfo();
+        if(harvested.mController)
+            harvested.mController->setEvents(nullptr);
+    }
+}
+
+template <typename Mode>
+void GameModeSwitcher::buildBehind(const std::shared_ptr<Mode>& mode, Build way, unsigned int trackIndex, bool badge)
+{
+    mIsModeReady = false;
+    switch(way)
+    {
+    case Build::BehindTrackScreen: mTrackLoadingScreen->show(mContext, badge); break;
+    case Build::BehindChampionshipScreen: mChampionshipLoadingScreen->show(trackIndex, mContext, true); break;
+    default: mMenuLoadingScreen->show(); break;
+    }
+    mode->initData(this);
+    switch(way)
+    {
+    case Build::BehindTrackScreen: mTrackLoadingScreen->hide(); break;
+    case Build::BehindChampionshipScreen: mChampionshipLoadingScreen->hide(); break;
+    default: mMenuLoadingScreen->hide(); break;
+    }
+    mIsModeReady = true;
+    mode->initCamera();
+}
+
+template <typename Mode>
+void GameModeSwitcher::buildQuietly(const std::shared_ptr<Mode>& mode)
+{
+    mIsLoadPassed = false;
+    mode->initData(this);
+    mode->initCamera();
+    mIsLoadPassed = true;
+}
+
+void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& harvested)
+{
+    GameState& state = mContext.getGameState();
+    const GameMode to = mRequestedMode;
+    mIsSwitchRequested = false;
+
+    switch(oldMode)
+    {
+    case RaceSingle:
+        mGameMode = MenuSinglePlayer;
+        mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, Podium);
+        buildBehind(mMenuMode, Build::BehindMenuScreen, 0, false);
+        return;
+    case RaceChampionship:
+    {
+        const Championship& championship = state.mChampionship;
+        if(!championship.mIsFinished)
+        {
+            mGameMode = MenuChampionship;
+            mMenuMode = mFactory->createMenuMode(mContext, MenuChampionship, Podium);
+        }
+        else if(championship.mHasNewAwards)
+        {
+            mGameMode = MenuChampionship;
+            mMenuMode = mFactory->createMenuMode(mContext, MenuChampionship, ChampionshipResults);
+        }
+        else
+        {
+            mGameMode = MenuSinglePlayer;
+            mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, ModeSingleMulti);
+        }
+        buildBehind(mMenuMode, Build::BehindMenuScreen, 0, false);
+        return;
+    }
+    case RaceTimeTrial:
+        mGameMode = MenuSinglePlayer;
+        mMenuMode = mFactory->createMenuMode(mContext, MenuTimeTrial, SelectTrack);
+        buildBehind(mMenuMode, Build::BehindMenuScreen, 0, false);
+        return;
+    case RaceMultiplayer:
+        mGameMode = MenuMultiplayer;
+        mMenuMultiMode = mFactory->createMenuMultiMode(mContext, harvested.mController, harvested.mSessionStartInfo);
+        buildBehind(mMenuMultiMode, Build::BehindMenuScreen, 0, false);
+        return;
+    default:
+        break;
+    }
+
+    if((oldMode == MenuSinglePlayer && (to == RaceSingle || to == RaceTimeTrial)))
+    {
+        mGameMode = to;
+        mRaceMode = mFactory->createSinglePlayerMode(mContext);
+        buildBehind(mRaceMode, Build::BehindTrackScreen, 0, to == RaceSingle);
+    }
+    else if((oldMode == MenuSinglePlayer || oldMode == MenuChampionship) && to == RaceChampionship)
+    {
+        // The championship's next track is the entry of "available tracks" it has reached.
+        const unsigned int trackIndex = state.mChampionship.mTracksDone;
+        const std::vector<std::string> tracks = state.getSTRKartwell().getArrayValue("", "available tracks");
+        if(trackIndex < tracks.size())
+            state.setRaceParameters(tracks[trackIndex], state.mAIStrength);
+        mGameMode = RaceChampionship;
+        mRaceMode = mFactory->createSinglePlayerMode(mContext);
+        buildBehind(mRaceMode, Build::BehindChampionshipScreen, trackIndex, true);
+    }
+    else if(oldMode == MenuSinglePlayer && to == MenuMultiplayer)
+    {
+        mGameMode = MenuMultiplayer;
+        mMenuMultiMode = mFactory->createMenuMultiMode(mContext);
+        mIsLoadPassed = false;
+        mMenuMultiMode->initData(this);
+        mMenuMultiMode->initCamera();
+        if(!mMenuMultiMode->isEnterToRoom())
+        {
+            // No room: back to the main menu's server screen.
+            clear();
+            mGameMode = MenuSinglePlayer;
+            mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, MultiIP);
+            mMenuMode->initData(this);
+            mMenuMode->initCamera();
+        }
+        mIsLoadPassed = true;
+    }
+    else if(oldMode == MenuChampionship && to == MenuSinglePlayer)
+    {
+        // The championship menu stays as it is.
+        mGameMode = MenuSinglePlayer;
+        mIsModeReady = true;
+    }
+    else if(oldMode == MenuMultiplayer && to == RaceMultiplayer)
+    {
+        mGameMode = RaceMultiplayer;
+        std::shared_ptr<MultiPlayerMode> race = mFactory->createMultiPlayerMode(mContext, harvested.mController);
+        mRaceMode = race;
+        buildBehind(mRaceMode, Build::BehindTrackScreen, 0, true);
+        race->prepareDataForSession(harvested.mSessionStartInfo);
+    }
+    else if(oldMode == MenuMultiplayer && to == MenuSinglePlayer)
+    {
+        state.setRaceParameters("desert track", state.mAIStrength);
+        state.setAICountInRace(state.getAICount());
+        mGameMode = MenuSinglePlayer;
+        mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, ModeSingleMulti);
+        buildQuietly(mMenuMode);
+    }
+    (void)automatic;
+}

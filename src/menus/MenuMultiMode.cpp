@@ -1,0 +1,26 @@
+#include "menus/MenuMultiMode.h"
+
+#include "net/MultiplayerController.h"
+
+#include <OgreLogManager.h>
+
+MenuMultiMode::MenuMultiMode(const ModeContext& context)
+    : BaseMenuMode(context), mController(std::make_shared<MultiplayerController>())
+{
+}
+
+MenuMultiMode::MenuMultiMode(const ModeContext& context, const std::shared_ptr<MultiplayerController>& controller,
+                             const MultiplayerSessionStartInfo& info)
+    : BaseMenuMode(context), mController(controller), mSessionStartInfo(info)
+{
+}
+
+MenuMultiMode::~MenuMultiMode() = default;
+
+void MenuMultiMode::initData(LoaderListener* listener)
+{
+    BaseMenuMode::initData(listener);
+    // No lobby client yet: no room is entered.
+    mIsEnterToRoom = false;
+    Ogre::LogManager::getSingleton().logMessage("[MenuMultiMode::initData]: no room entered");
+}

@@ -1,0 +1,7 @@
+#include "race/SinglePlayerMode.h"
+
+SinglePlayerMode::SinglePlayerMode(const ModeContext& context) : BaseRaceMode(context)
+{
+}
+
+SinglePlayerMode::~SinglePlayerMode() = default;

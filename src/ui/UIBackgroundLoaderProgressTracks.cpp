@@ -1,0 +1,6 @@
+#include "ui/UIBackgroundLoaderProgressTracks.h"
+
+void UIBackgroundLoaderProgressTracks::show(const ModeContext&, bool)
+{
+    UIBackgroundLoaderProgress::show();
+}

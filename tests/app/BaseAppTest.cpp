@@ -1,0 +1,225 @@
+// The application's routing of keys and mouse, its ESC and Enter table, and
+// the hotkeys and stunt cheats, driven without a window through a switcher
+// whose modes record what reaches them.
+#include "app/BaseApp.h"
+#include "support/LogCapture.h"
+#include "support/RecordingModes.h"
+#include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/PhysicsVehicle.h"
+
+#include <gtest/gtest.h>
+
+using namespace RecordingModes;
+
+namespace
+{
+    class BaseAppTest : public ::testing::Test
+    {
+    protected:
+        BaseAppTest() : factory(journal), vehicle(&setup)
+        {
+            setup.mMaxTravel = 2.0f;
+            vehicle.mSavedMaxTravel = 2.0f;
+            const ModeContext context(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, app.getGameState(), &app,
+                                      app.getSoundsProcesser(), app.getMusicProcessor());
+            switcher = std::make_shared<GameModeSwitcher>(context, &factory);
+            app.setGameModeSwitcher(switcher);
+            state().getPlayerCar().setPhysicsVehicle(&vehicle);
+        }
+        ~BaseAppTest() override { state().getPlayerCar().setPhysicsVehicle(nullptr); }
+
+        GameState& state() { return app.getGameState(); }
+
+        void go(GameMode mode)
+        {
+            switcher->switchMode(mode);
+            switcher->frameEnded();
+            ASSERT_EQ(mode == MenuChampionship || mode == MenuTimeTrial ? mode : mode, switcher->getMode());
+        }
+
+        // What one ESC (or Enter) does: the journal and the request it leaves.
+        Log press(bool escape)
+        {
+            journal.events.clear();
+            app.setShutdown(escape);
+            Log events = journal.events;
+            if(switcher->isSwitchRequested())
+                events.push_back("request " + std::to_string(switcher->getRequestedMode()));
+            return events;
+        }
+
+        void release(OIS::KeyCode key) { app.keyUp(OIS::KeyEvent(nullptr, key, 0)); }
+
+        LogCapture log;
+        Journal journal;
+        Factory factory;
+        BaseApp app;
+        InitialVehicleSetup setup;
+        PhysicsVehicle vehicle;
+        std::shared_ptr<GameModeSwitcher> switcher;
+    };
+}
+
+TEST_F(BaseAppTest, EscapeAndEnterInTheMainMenu)
+{
+    const struct
+    {
+        SinglePlayerMenuStates screen;
+        bool questionShowing;
+        bool escape;
+        Log events;
+        bool shutdown;
+    } cases[] = {
+        {ModeSingleMulti, false, true, {"question Exit the game?"}, false},
+        {ModeSingleMulti, false, false, {}, false},
+        {ModeSingleMulti, true, true, {"topmost"}, false},
+        {OptionTrophies, false, true, {"default background 1"}, false},
+        {OptionTrophies, false, false, {"default background 1"}, false},
+        {OptionCredits, false, true, {"default background 1"}, false},
+        {OptionCredits, false, false, {}, false},
+        {OptionChangeName, true, false, {}, false},
+        {ModeSingleMulti, true, false, {}, true},   // Enter on the question ends the game: last
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.screen) + (c.escape ? " ESC" : " Enter"));
+        factory.lastMenu->showScreen(c.screen);
+        if(c.questionShowing)
+            factory.lastMenu->setSubmenu("Exit the game?");
+        else
+            factory.lastMenu->setTopmostSubmenu();
+        factory.lastMenu->showScreen(c.screen);
+        EXPECT_EQ(c.events, press(c.escape));
+        EXPECT_EQ(c.shutdown, app.isShutdown());
+    }
+}
+
+TEST_F(BaseAppTest, EscapeAndEnterInTheChampionshipMenu)
+{
+    go(RaceChampionship);
+    go(MenuChampionship);
+    const std::string menu = factory.lastMenu ? "" : "no menu";
+    ASSERT_EQ("", menu);
+
+    factory.lastMenu->showScreen(Podium);
+    EXPECT_EQ((Log{}), press(false));
+    EXPECT_EQ((Log{"question Retire from Championship?"}), press(true));
+    EXPECT_EQ((Log{"podium"}), press(true)) << "ESC cancels the question";
+    press(true);
+    EXPECT_EQ((Log{"topmost", "request 0"}), press(false)) << "Enter retires";
+
+    switcher->frameEnded();
+    go(RaceChampionship);
+    go(MenuChampionship);
+    factory.lastMenu->showScreen(ChampionshipResults);
+    EXPECT_EQ((Log{"default background 0", "topmost", "request 0"}), press(true));
+}
+
+TEST_F(BaseAppTest, EscapePausesThenLeavesALocalRace)
+{
+    go(RaceSingle);
+    EXPECT_EQ((Log{}), press(true));
+    EXPECT_TRUE(state().isGamePaused());
+    EXPECT_EQ((Log{}), press(false)) << "Enter does nothing in a race";
+
+    release(OIS::KC_NUMPADENTER);
+    EXPECT_TRUE(state().isGamePaused()) << "only the main Return key ends a pause";
+    release(OIS::KC_RETURN);
+    EXPECT_FALSE(state().isGamePaused());
+
+    press(true);
+    app.mouseReleased(OIS::MouseEvent(nullptr, OIS::MouseState()), OIS::MB_Right);
+    EXPECT_FALSE(state().isGamePaused()) << "any mouse button ends a pause";
+
+    press(true);
+    EXPECT_EQ((Log{"request 0"}), press(true));
+}
+
+TEST_F(BaseAppTest, EscapeLeavesTheLobbyAndNetworkedRacesAtOnce)
+{
+    go(MenuMultiplayer);
+    EXPECT_EQ((Log{"request 0"}), press(true));
+    switcher->switchMode(RaceMultiplayer);
+    switcher->frameEnded();
+    ASSERT_EQ(RaceMultiplayer, switcher->getMode());
+    EXPECT_EQ((Log{"request 3"}), press(true));
+    EXPECT_FALSE(state().isGamePaused()) << "a networked race is never paused";
+}
+
+TEST_F(BaseAppTest, KeypadTypesItsOwnCharacters)
+{
+    journal.events.clear();
+    release(OIS::KC_NUMPAD5);
+    release(OIS::KC_DIVIDE);
+    release(OIS::KC_DECIMAL);
+    EXPECT_EQ((Log{"key 76 text 5", "key 181 text /", "key 83 text ."}), journal.events);
+}
+
+TEST_F(BaseAppTest, StuntCheatsOneAtATime)
+{
+    go(RaceSingle);
+    app.enableSticky();
+    EXPECT_FALSE(vehicle.mCheatSticky) << "nothing before the start signal";
+    state().mRaceStarted = true;
+
+    journal.events.clear();
+    app.enableSticky();
+    EXPECT_TRUE(vehicle.mCheatSticky);
+    EXPECT_FLOAT_EQ(1.5f, setup.mStickyFactor);
+    app.enableHover();
+    EXPECT_FALSE(vehicle.mCheatSticky);
+    EXPECT_FLOAT_EQ(1.0f, setup.mStickyFactor) << "sticky was switched off before hover";
+    EXPECT_TRUE(vehicle.mCheatHover);
+    EXPECT_FLOAT_EQ(6.0f, setup.mMaxTravel);
+    EXPECT_EQ((Log{"cheat sign 20 off", "cheat sign 12 on", "cheat sign 20 off", "cheat sign 18 on"}),
+              journal.events);
+    EXPECT_TRUE(state().mCheatUsed);
+
+    app.enableHover();
+    EXPECT_FALSE(vehicle.mCheatHover) << "the same key switches it off";
+    EXPECT_FLOAT_EQ(2.0f, setup.mMaxTravel);
+
+    state().mCheatUsed = false;
+    app.enableSpider();
+    app.enableLunar();
+    EXPECT_TRUE(vehicle.mCheatLunar);
+    EXPECT_FALSE(vehicle.mCheatSpider);
+    EXPECT_FALSE(state().mCheatUsed) << "spider and lunar do not spoil lap times";
+
+    app.enableJump();
+    ASSERT_TRUE(vehicle.mJumpDone);
+    vehicle.mJumpDone();
+    EXPECT_FALSE(vehicle.mCheatJump && vehicle.mCheatLunar);
+
+    app.enableNitro();
+    EXPECT_TRUE(vehicle.mNitro);
+    app.enableApollo();
+    journal.events.clear();
+    app.enableNitro();
+    EXPECT_FALSE(vehicle.mCheatApollo) << "a second nitro only switches the cheats off";
+    EXPECT_EQ((Log{"cheat sign 20 off"}), journal.events);
+}
+
+TEST_F(BaseAppTest, CheatsAndWeaponsOnlyWhereTheyBelong)
+{
+    go(RaceTimeTrial);
+    state().mRaceStarted = true;
+    journal.events.clear();
+    app.enableSticky();
+    app.createBurnByPlayer();
+    app.enableNitro();
+    EXPECT_FALSE(vehicle.mCheatSticky);
+    EXPECT_FALSE(vehicle.mNitro);
+    EXPECT_TRUE(journal.events.empty());
+
+    switcher->switchMode(MenuTimeTrial);
+    switcher->frameEnded();
+    go(RaceSingle);
+    state().mRaceStarted = false;
+    journal.events.clear();
+    app.createBombByPlayer();
+    EXPECT_TRUE(journal.events.empty()) << "not before the start signal";
+    state().mRaceStarted = true;
+    app.createBombByPlayer();
+    EXPECT_EQ((Log{"bomb"}), journal.events);
+}

@@ -1,0 +1,189 @@
+// The mode switcher's frame-end table, with modes and screens that record what
+// happens to them: which mode is built on which screen, behind which loading
+// screen, what is harvested, and what is left alone.
+#include "support/FakeClock.h"
+#include "support/RaceState.h"
+#include "support/RecordingModes.h"
+
+#include <gtest/gtest.h>
+
+using namespace RecordingModes;
+
+namespace
+{
+    class GameModeSwitcherTest : public ::testing::Test
+    {
+    protected:
+        GameModeSwitcherTest() : factory(journal)
+        {
+            race.state.mFinishTimer = PausedTimer(&clock);
+            switcher = std::make_unique<GameModeSwitcher>(race.context(), &factory);
+        }
+
+        // One frame's end, with what it did.
+        Log frame()
+        {
+            journal.events.clear();
+            switcher->frameEnded();
+            return journal.events;
+        }
+
+        // Runs a switch and returns the switcher's new mode.
+        GameMode go(GameMode mode)
+        {
+            switcher->switchMode(mode);
+            frame();
+            return switcher->getMode();
+        }
+
+        RaceState race;
+        FakeClock clock;
+        Journal journal;
+        Factory factory;
+        std::unique_ptr<GameModeSwitcher> switcher;
+    };
+}
+
+TEST_F(GameModeSwitcherTest, FirstMenuIsTheNameEntryBehindTheSplash)
+{
+    EXPECT_EQ((Log{"build menu 0/14", "show splash", "init menu 0/14 ready=1", "hide splash", "camera menu 0/14"}),
+              journal.events);
+    EXPECT_EQ(MenuSinglePlayer, switcher->getMode());
+    EXPECT_EQ(OptionChangeName, switcher->getSubmenuState());
+    EXPECT_TRUE(frame().empty()) << "nothing happens without a request";
+}
+
+TEST_F(GameModeSwitcherTest, MenuRebuildHappensAtTheEndOfTheNextFrame)
+{
+    switcher->recreateMenu();
+    switcher->switchMode(RaceSingle);
+    EXPECT_TRUE(frame().empty()) << "the frame of the call";
+    EXPECT_EQ((Log{"clear menu 0/14", "build menu 0/0", "init menu 0/0 ready=1", "camera menu 0/0"}), frame());
+    EXPECT_TRUE(switcher->isSwitchRequested()) << "a pending switch stays pending";
+    EXPECT_EQ(RaceSingle, (frame(), switcher->getMode()));
+}
+
+TEST_F(GameModeSwitcherTest, RacesAreBuiltBehindTheirLoadingScreens)
+{
+    switcher->switchMode(RaceTimeTrial);
+    switcher->switchMode(RaceSingle);   // the later request wins
+    race.state.mCheatUsed = true;
+    EXPECT_EQ((Log{"clear menu 0/14", "build race", "show track screen badge=1", "init race ready=0",
+                   "progress track screen half", "hide track screen", "camera race"}),
+              frame());
+    EXPECT_EQ(RaceSingle, switcher->getMode());
+    EXPECT_TRUE(switcher->isModeReady());
+    EXPECT_FALSE(race.state.mCheatUsed) << "every switch clears the cheat flag";
+    EXPECT_TRUE(race.log.contains("[GameModeSwitcher::frameEnded]: game mode switching started [0-4]"));
+    EXPECT_EQ(ModeSingleMulti, switcher->getSubmenuState()) << "no main menu while racing";
+}
+
+TEST_F(GameModeSwitcherTest, FinishedRaceLeavesAfterTenSeconds)
+{
+    ASSERT_EQ(RaceSingle, go(RaceSingle));
+    race.state.mRaceFinished = true;
+    race.state.mFinishTimer.reset();
+    clock.advance(10000);
+    EXPECT_TRUE(frame().empty()) << "exactly 10,000 ms is not yet over";
+    clock.advance(1);
+    EXPECT_EQ((Log{"clear race", "build menu 0/20", "show menu screen", "init menu 0/20 ready=0", "hide menu screen",
+                   "camera menu 0/20"}),
+              frame());
+    EXPECT_EQ(MenuSinglePlayer, switcher->getMode());
+    EXPECT_TRUE(switcher->getContext().getLapController()) << "the race's positions were kept";
+    EXPECT_TRUE(switcher->getContext().getFinishBoard()) << "and its results board";
+}
+
+TEST_F(GameModeSwitcherTest, TimeTrialOffersTheBestLapOnTheWayOut)
+{
+    ASSERT_EQ(RaceTimeTrial, go(RaceTimeTrial));
+    clock.advance(20000);
+    EXPECT_TRUE(frame().empty()) << "a time trial never sets the finished flag, so it never ends by itself";
+    EXPECT_EQ(MenuSinglePlayer, go(MenuTimeTrial));
+    EXPECT_TRUE(journal.has("build menu 2/6")) << "the time-trial menu on its track screen";
+    EXPECT_FALSE(switcher->getContext().getFinishBoard()) << "a time trial fills no board";
+}
+
+TEST_F(GameModeSwitcherTest, ChampionshipRaceUsesTheNextTrackAndItsScreen)
+{
+    race.state.mChampionship.mTracksDone = 2;
+    race.state.mAIStrength = Advanced;
+    switcher->switchMode(RaceChampionship);
+    frame();
+    EXPECT_EQ("dam", race.state.mTrackName) << "entry 2 of the available tracks";
+    EXPECT_TRUE(journal.has("show championship screen 2"));
+    EXPECT_EQ(RaceChampionship, switcher->getMode());
+}
+
+TEST_F(GameModeSwitcherTest, WonChampionshipRaisesTheLevelAndGrantsItsTrophies)
+{
+    // The player alone on the last track of a Novice championship: first every time.
+    race.state.setAICountInRace(0);
+    race.state.mChampionship.mTracksDone = 2;
+    race.state.mChampionship.mPlayerPoints = 20;
+    ASSERT_EQ(RaceChampionship, go(RaceChampionship));
+    EXPECT_EQ(MenuChampionship, go(MenuChampionship));
+    ASSERT_TRUE(race.state.mChampionship.mIsFinished);
+    ASSERT_TRUE(race.state.mChampionship.mHasNewAwards);
+    EXPECT_TRUE(journal.has("build menu 1/22")) << "the championship results screen";
+    EXPECT_EQ(1, race.state.mPlayerData.mLevel);
+    EXPECT_TRUE(race.state.mPlayerData.mFruit[0]) << "the Novice championship trophy";
+    EXPECT_TRUE(race.log.contains("[GameState::savePlayerData]: save sucess"));
+}
+
+TEST_F(GameModeSwitcherTest, LeavingTheChampionshipMenuKeepsIt)
+{
+    ASSERT_EQ(RaceChampionship, go(RaceChampionship));
+    ASSERT_EQ(MenuChampionship, go(MenuChampionship));
+    EXPECT_EQ(MenuSinglePlayer, go(MenuSinglePlayer));
+    EXPECT_FALSE(journal.has("clear menu 1/20")) << "the championship menu is not destroyed";
+    for(const std::string& e : journal.events)
+        EXPECT_EQ(std::string::npos, e.find("build")) << e;
+    EXPECT_TRUE(switcher->isModeReady());
+}
+
+TEST_F(GameModeSwitcherTest, LobbyWithoutARoomFallsBackToTheServerScreen)
+{
+    factory.mLobbyEntersRoom = false;
+    EXPECT_EQ(MenuSinglePlayer, go(MenuMultiplayer));
+    EXPECT_EQ((Log{"clear menu 0/14", "build lobby", "init lobby ready=1", "camera lobby", "clear lobby",
+                   "build menu 0/1", "init menu 0/1 ready=1", "camera menu 0/1"}),
+              journal.events);
+    EXPECT_EQ(MultiIP, switcher->getSubmenuState());
+}
+
+TEST_F(GameModeSwitcherTest, NetworkedRaceTakesTheLobbysControllerAndGivesItBack)
+{
+    ASSERT_EQ(MenuMultiplayer, go(MenuMultiplayer));
+    std::static_pointer_cast<Lobby>(factory.lastLobby)->setSession("dam");
+    const std::shared_ptr<MultiplayerController> controller = factory.lastLobby->getController();
+    ASSERT_EQ(RaceMultiplayer, go(RaceMultiplayer));
+    EXPECT_EQ(controller, factory.lastController);
+    EXPECT_TRUE(journal.has("show track screen badge=1"));
+
+    EXPECT_EQ(MenuMultiplayer, go(MenuMultiplayer));
+    EXPECT_TRUE(journal.has("build lobby after race, track dam"));
+    EXPECT_EQ(controller, factory.lastController);
+    EXPECT_EQ(nullptr, controller->getEvents()) << "the race stopped listening before it was destroyed";
+
+    EXPECT_EQ(MenuSinglePlayer, go(MenuSinglePlayer));
+    EXPECT_EQ("desert track", race.state.mTrackName);
+    EXPECT_TRUE(journal.has("build menu 0/0"));
+}
+
+TEST_F(GameModeSwitcherTest, RequestsOutsideTheTableAreIgnored)
+{
+    const struct
+    {
+        GameMode to;
+    } requests[] = {{RaceMultiplayer}, {MenuChampionship}, {MenuSinglePlayer}};
+    for(const auto& r : requests)
+    {
+        EXPECT_TRUE(frame().empty());
+        switcher->switchMode(r.to);
+        EXPECT_TRUE(frame().empty()) << r.to << ": nothing cleared, nothing built";
+        EXPECT_EQ(MenuSinglePlayer, switcher->getMode());
+        EXPECT_FALSE(switcher->isSwitchRequested());
+    }
+    EXPECT_TRUE(race.log.contains("[GameModeSwitcher::frameEnded]: ignored switch [0-7]"));
+}

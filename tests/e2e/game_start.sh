@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The game starts on the sample data: its window opens, the first screen is
+# drawn, Ogre.log shows the start-up in order without errors beyond those of a
+# first run, and closing the window ends the game with 0 after its teardown.
+# usage: game_start.sh KARTWELL SAMPLE_DATA_DIR
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-60}
+source "$(dirname "$0")/harness.sh"
+kartwell=$1 data=$2
+
+kw_e2e_begin game_start
+kw_e2e_game_folder "$data"
+kw_e2e_start "$kartwell"
+kw_e2e_wait_window "Kartwell Vavura"
+kw_e2e_wait_log "[BaseApp::setup]: Exit"
+kw_e2e_log "start-up to the first screen: $(kw_e2e_elapsed) ms"
+sleep 1
+kw_e2e_screenshot
+read -r cx cy < <(kw_e2e_window_centre "Kartwell Vavura")
+read -r r g b < <(kw_e2e_pixel "$KW_RUN/screenshot.png" "$cx" "$cy")
+colours=$(convert "$KW_RUN/screenshot.png" -format %k info:)
+kw_e2e_expect "[ $((r + g + b)) -gt 30 ] && [ $colours -gt 2 ]" \
+    "the first screen looks blank: centre $r $g $b, $colours colours"
+
+# Keys reach the menus: letters typed on the name entry show up on the screen.
+kw_e2e_key a b c
+sleep 1
+kw_e2e_screenshot "$KW_RUN/typed.png"
+difference=$(compare -metric AE "$KW_RUN/screenshot.png" "$KW_RUN/typed.png" null: 2>&1 || true)
+kw_e2e_expect "[ \"\${difference%% *}\" != 0 ]" "typing on the name entry changed nothing on the screen"
+
+log=$KW_RUN/Ogre.log
+order=("[BaseApp::setup]: Enter" "[GameState::initOriginalData]: 1.21.0 Build df301ec"
+       "Creating resources for group General" "[BaseApp::setup]: Exit")
+last=0
+for line in "${order[@]}"; do
+    at=$(grep -nF -- "$line" "$log" | head -n 1 | cut -d: -f1)
+    kw_e2e_expect "[ -n \"$at\" ] && [ \"$at\" -gt $last ]" "Ogre.log does not show \"$line\" in its place"
+    last=$at
+done
+unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
+    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
+kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+
+kw_e2e_close_window
+kw_e2e_wait_exit
+kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
+grep -qF "*-*-* OGRE Shutdown" "$log" || kw_e2e_fail "the engine was not shut down in order"
+[ -d "$KW_RUN/user" ] || kw_e2e_fail "the player's folder was not made"
