@@ -5,7 +5,6 @@
 
 #include <OgreLogManager.h>
 
-#include <fstream>
 
 const std::string PFLoader::mAndroidStorageDir = "kartwell";
 
@@ -36,14 +35,7 @@ Ogre::DataStreamPtr PFLoader::openArchive() const
     if(mUserDir.empty())
         return openGameResource(mFileName, "PF");
 
-    const std::string path = mUserDir + "/" + mAndroidStorageDir + "/" + mFileName;
-    auto* file = new std::ifstream(path, std::ios::in | std::ios::binary);
-    if(file->fail())
-    {
-        delete file;
-        return Ogre::DataStreamPtr();
-    }
-    return std::make_shared<Ogre::FileStreamDataStream>(mFileName, file, true);
+    return openHostFile(mUserDir + "/" + mAndroidStorageDir + "/" + mFileName, mFileName);
 }
 
 bool PFLoader::init(const std::string& fileName, const std::string& userDir)

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <unistd.h>
 
 namespace
@@ -53,10 +52,8 @@ Ogre::DataStreamPtr getReadableFile(const std::string& directory, const std::str
         const std::string folder = writableFolder(UserGroup);
         if(!folder.empty())
         {
-            auto* file = new std::ifstream(folder + "/" + fileName, std::ios::in | std::ios::binary);
-            if(!file->fail())
-                return std::make_shared<Ogre::FileStreamDataStream>(fileName, file, true);
-            delete file;
+            if(Ogre::DataStreamPtr stream = openHostFile(folder + "/" + fileName, fileName))
+                return stream;
         }
         try
         {
@@ -69,13 +66,7 @@ Ogre::DataStreamPtr getReadableFile(const std::string& directory, const std::str
     }
 
     Ogre::LogManager::getSingleton().logMessage("[getReadableFile]: Load from directory " + directory);
-    auto* file = new std::ifstream(directoryPath(directory, fileName), std::ios::in | std::ios::binary);
-    if(file->fail())
-    {
-        delete file;
-        return Ogre::DataStreamPtr();
-    }
-    return std::make_shared<Ogre::FileStreamDataStream>(fileName, file, true);
+    return openHostFile(directoryPath(directory, fileName), fileName);
 }
 
 Ogre::DataStreamPtr getWritibleFile(const std::string& directory, const std::string& fileName)
@@ -95,13 +86,7 @@ Ogre::DataStreamPtr getWritibleFile(const std::string& directory, const std::str
     }
 
     Ogre::LogManager::getSingleton().logMessage("[getWritibleFile]: Save to directory " + directory);
-    auto* file = new std::fstream(directoryPath(directory, fileName), std::ios::out | std::ios::binary);
-    if(file->fail())
-    {
-        delete file;
-        return Ogre::DataStreamPtr();
-    }
-    return std::make_shared<Ogre::FileStreamDataStream>(fileName, file, true);
+    return openHostFile(directoryPath(directory, fileName), fileName, true);
 }
 
 UserFileWriter::UserFileWriter(const std::string& directory, const std::string& fileName) : mFileName(fileName)

@@ -12,7 +12,7 @@
 #include "state/PFLoader.h"
 #include "state/STRKartwell.h"
 #include "state/STRLoader.h"
-#include "support/ArchiveDir.h"
+#include "support/SampleData.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +24,10 @@ namespace
     class SampleModelsTest : public ::testing::Test
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            dir = new ArchiveDir;
-            std::string error;
-            ASSERT_TRUE(SampleWorld::write(dir->file(""), STRLoader::getKey(), error)) << error;
-        }
-        static void TearDownTestSuite()
-        {
-            delete dir;
-            dir = nullptr;
-        }
-
         SampleModelsTest()
         {
-            EXPECT_TRUE(data.init("data.pf", dir->path()));
-            EXPECT_TRUE(store.init("store.pf", dir->path()));
+            EXPECT_TRUE(data.init("data.pf", sampleDataDir().path()));
+            EXPECT_TRUE(store.init("store.pf", sampleDataDir().path()));
             catalogue.parse(store);
         }
 
@@ -71,12 +59,10 @@ namespace
                     part.mCornerPositions[3 * triangle + 2]) / 3.0f;
         }
 
-        static ArchiveDir* dir;
         LogCapture log;
         PFLoader data, store;
         STRKartwell catalogue;
     };
-    ArchiveDir* SampleModelsTest::dir = nullptr;
 
     // Every triangle is one leaf of its part's tree, inside the leaf's box.
     void expectTreeCovers(const DE2::DE2_File& file, size_t p)

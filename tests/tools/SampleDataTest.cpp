@@ -6,32 +6,11 @@
 #include "state/STRKartwell.h"
 #include "state/STRLoader.h"
 #include "state/STRSettings.h"
-#include "support/ArchiveDir.h"
+#include "support/SampleData.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-    class SampleDataTest : public ::testing::Test
-    {
-    protected:
-        static void SetUpTestSuite()
-        {
-            dir = new ArchiveDir;
-            std::string error;
-            ASSERT_TRUE(SampleWorld::write(dir->file(""), STRLoader::getKey(), error)) << error;
-        }
-        static void TearDownTestSuite()
-        {
-            delete dir;
-            dir = nullptr;
-        }
-        static ArchiveDir* dir;
-    };
-    ArchiveDir* SampleDataTest::dir = nullptr;
-}
-
-TEST_F(SampleDataTest, ArchivesOpenAndHoldTheirFiles)
+TEST(SampleDataTest, ArchivesOpenAndHoldTheirFiles)
 {
     const struct
     {
@@ -49,17 +28,17 @@ TEST_F(SampleDataTest, ArchivesOpenAndHoldTheirFiles)
     for(const auto& c : cases)
     {
         PFLoader archive;
-        ASSERT_TRUE(archive.init(c.archive, dir->path())) << c.archive;
+        ASSERT_TRUE(archive.init(c.archive, sampleDataDir().path())) << c.archive;
         EXPECT_GT(archive.getFileSize(c.folder, c.file), 0u) << c.archive << " " << c.folder << "/" << c.file;
     }
     for(const char* music : {"track_0.ogg", "track_1.ogg", "track_10.ogg"})
-        EXPECT_EQ("OggS", dir->read(music).substr(0, 4)) << music;
+        EXPECT_EQ("OggS", sampleDataDir().read(music).substr(0, 4)) << music;
 }
 
-TEST_F(SampleDataTest, CatalogueDescribesEveryListedId)
+TEST(SampleDataTest, CatalogueDescribesEveryListedId)
 {
     PFLoader store;
-    ASSERT_TRUE(store.init("store.pf", dir->path()));
+    ASSERT_TRUE(store.init("store.pf", sampleDataDir().path()));
     STRKartwell catalogue;
     catalogue.parse(store);
 
@@ -77,7 +56,7 @@ TEST_F(SampleDataTest, CatalogueDescribesEveryListedId)
         EXPECT_NE(track, catalogue.getTrackTitle(track));
         EXPECT_FALSE(catalogue.getBaseDir(track).empty()) << track;
         EXPECT_NE(0u, catalogue.getCDTrack(track)) << track;
-        EXPECT_FALSE(dir->read("track_" + std::to_string(catalogue.getCDTrack(track)) + ".ogg").empty()) << track;
+        EXPECT_FALSE(sampleDataDir().read("track_" + std::to_string(catalogue.getCDTrack(track)) + ".ogg").empty()) << track;
     }
     for(const std::string& car : cars)
     {
