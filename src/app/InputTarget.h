@@ -24,21 +24,22 @@ public:
     virtual GameState& getGameState() = 0;
 
     // Race hotkeys; each checks its own conditions (mode, race started, ...).
-    virtual void createBurnByPlayer() = 0;
-    virtual void createBombByPlayer() = 0;
-    virtual void enableNitro() = 0;
-    virtual void dropCamera() = 0;
-    virtual void enableSticky() = 0;
-    virtual void enableSpider() = 0;
-    virtual void enableICBM() = 0;
-    virtual void enableApollo() = 0;
-    virtual void enableLunar() = 0;
-    virtual void enableJump() = 0;
-    virtual void enableHover() = 0;
-    virtual void enableGlider() = 0;
-    virtual void restartRace() = 0;
-    virtual void switchRenderType() = 0;
-    virtual void tabPressed() = 0;
+    // A target without races leaves them empty.
+    virtual void createBurnByPlayer() {}
+    virtual void createBombByPlayer() {}
+    virtual void enableNitro() {}
+    virtual void dropCamera() {}
+    virtual void enableSticky() {}
+    virtual void enableSpider() {}
+    virtual void enableICBM() {}
+    virtual void enableApollo() {}
+    virtual void enableLunar() {}
+    virtual void enableJump() {}
+    virtual void enableHover() {}
+    virtual void enableGlider() {}
+    virtual void restartRace() {}
+    virtual void switchRenderType() {}
+    virtual void tabPressed() {}
 
 protected:
     ~InputTarget() = default;

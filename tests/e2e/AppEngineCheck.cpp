@@ -11,6 +11,7 @@
 #include "app/CustomSceneManagerFactory.h"
 #include "app/CustomTrayManager.h"
 #include "app/InputHandler.h"
+#include "state/GameState.h"
 #include "app/InputTarget.h"
 #include "platform/MessageBox.h"
 #include "platform/StopSignal.h"
@@ -66,6 +67,10 @@ namespace
         }
         void mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) override {}
         bool setShutdown(bool) override { return false; }
+        GameState& getGameState() override { return mState; }
+
+    private:
+        GameState mState;
     };
 
     // The locations of the group "General" as the game's resources.cfg lists them,
