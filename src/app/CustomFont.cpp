@@ -6,6 +6,7 @@
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreTechnique.h>
+#include <OgreHighLevelGpuProgram.h>
 
 const Ogre::String CustomFont::VERTEX_PROGRAM_NAME = "font_basicVS";
 const Ogre::String CustomFont::FRAGMENT_PROGRAM_NAME = "font_basicFS";

@@ -9,6 +9,7 @@
 #include <OgreMeshManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
+#include <OgreMesh.h>
 
 DebugScene::DebugScene()
 {
