@@ -21,7 +21,7 @@ FileView::FileView(const PFLoader& archive, const std::string& folder, const std
     if(offset > archiveSize || size > archiveSize - offset)
     {
         Ogre::LogManager::getSingleton().logMessage(
-            "[FileView::FileView]: " + folder + "/" + fileName + " lies beyond the end of " +
+            "[CRITICAL]: [FileView::FileView]: " + folder + "/" + fileName + " lies beyond the end of " +
                 archive.getFileName(),
             Ogre::LML_CRITICAL);
         stream->close();
@@ -33,7 +33,7 @@ FileView::FileView(const PFLoader& archive, const std::string& folder, const std
     if(got != size)
     {
         Ogre::LogManager::getSingleton().logMessage(
-            "[FileView::FileView]: " + folder + "/" + fileName + " could not be read whole from " +
+            "[CRITICAL]: [FileView::FileView]: " + folder + "/" + fileName + " could not be read whole from " +
                 archive.getFileName(),
             Ogre::LML_CRITICAL);
         mBytes.clear();

@@ -40,6 +40,8 @@ Ogre::DataStreamPtr PFLoader::openArchive() const
 
 bool PFLoader::init(const std::string& fileName, const std::string& userDir)
 {
+    const std::string previousFileName = mFileName;
+    const std::string previousUserDir = mUserDir;
     mFileName = fileName;
     mUserDir = userDir;
 
@@ -64,13 +66,19 @@ bool PFLoader::init(const std::string& fileName, const std::string& userDir)
     if(!stream || !stream->isReadable())
         return false;
 
+    // A refused archive leaves the loader wholly as it was: the kept table must
+    // go on naming offsets in the archive it was read from.
+    auto refuse = [&](const std::string& why) {
+        logCritical("[CRITICAL]: [PFLoader::init]: " + why);
+        stream->close();
+        mFileName = previousFileName;
+        mUserDir = previousUserDir;
+        return false;
+    };
+
     const size_t archiveSize = stream->size();
     if(archiveSize < 4)
-    {
-        logCritical("[PFLoader::init]: " + mFileName + " is too short to hold an entry table");
-        stream->close();
-        return false;
-    }
+        return refuse(fileName + " is too short to hold an entry table");
 
     std::string word(4, '\0');
     stream->seek(archiveSize - 4);
@@ -86,11 +94,7 @@ bool PFLoader::init(const std::string& fileName, const std::string& userDir)
         std::string table(archiveSize - 4 - tableStart, '\0');
         stream->seek(tableStart);
         if(stream->read(&table[0], table.size()) != table.size() || !readTable(table, files))
-        {
-            logCritical("[PFLoader::init]: the entry table of " + mFileName + " is damaged");
-            stream->close();
-            return false;
-        }
+            return refuse("the entry table of " + fileName + " is damaged");
     }
     stream->close();
     mFiles.swap(files);
@@ -176,14 +180,20 @@ Ogre::DataStreamPtr PFLoader::getFile(const std::string& folder, const std::stri
 {
     if(mFiles.empty())
         return Ogre::DataStreamPtr();
+
+    // The archive is opened before the look-up: an archive that has gone from its
+    // resource group since init shows up as the engine's exception, found or not.
+    Ogre::DataStreamPtr stream = openArchive();
+    if(!stream)
+        return stream;
     uint32_t size = 0;
     const uint32_t offset = findFile(folder, fileName, size);
     if(offset == 0)
+    {
+        stream->close();
         return Ogre::DataStreamPtr();
-
-    Ogre::DataStreamPtr stream = openArchive();
-    if(stream)
-        stream->seek(offset);
+    }
+    stream->seek(offset);
     return stream;
 }
 

@@ -16,5 +16,10 @@ std::string sanitizePlayerName(const std::string& name)
         if(isPlayerNameCharacter(c))
             clean += c;
     }
-    return clean;
+    // The settings reader drops blanks around section names and values, so a name
+    // kept with them would not find its own section after the next start.
+    const size_t first = clean.find_first_not_of(' ');
+    if(first == std::string::npos)
+        return std::string();
+    return clean.substr(first, clean.find_last_not_of(' ') - first + 1);
 }

@@ -6,9 +6,9 @@
 
 std::string Tools::SecondsToString(float seconds)
 {
-    // Not greater than 0 covers NaN too; beyond about 10^18 seconds the truncation
+    // Not greater than 0 covers NaN too; from 10^17 seconds on the hundredths
     // would leave the integer range, so such times read as zero as well.
-    if(!(seconds > 0.0f) || !std::isfinite(seconds) || seconds >= 1.0e18f)
+    if(!(seconds > 0.0f) || !std::isfinite(seconds) || seconds >= 1.0e17f)
         return "00:00.00";
 
     // The product is formed from the single-precision value, so a float that lies

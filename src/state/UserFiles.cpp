@@ -97,7 +97,7 @@ UserFileWriter::UserFileWriter(const std::string& directory, const std::string& 
         folder = writableFolder(UserGroup);
         if(folder.empty())
         {
-            logCritical("[UserFileWriter]: no writable location in the resource group PF for " + fileName);
+            logCritical("[CRITICAL]: [UserFileWriter]: no writable location in the resource group PF for " + fileName);
             return;
         }
     }
@@ -123,7 +123,7 @@ bool UserFileWriter::write(const std::string& bytes)
     const int fd = ::open(mTemporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if(fd < 0)
     {
-        logCritical("[UserFileWriter::write]: cannot create " + mTemporary + ": " + std::strerror(errno));
+        logCritical("[CRITICAL]: [UserFileWriter::write]: cannot create " + mTemporary + ": " + std::strerror(errno));
         return false;
     }
     mWritten = true;
@@ -135,7 +135,8 @@ bool UserFileWriter::write(const std::string& bytes)
             continue;
         if(n <= 0)
         {
-            logCritical("[UserFileWriter::write]: cannot write " + mTemporary + ": " + std::strerror(errno));
+            logCritical("[CRITICAL]: [UserFileWriter::write]: cannot write " + mTemporary + ": " +
+                        std::strerror(errno));
             ::close(fd);
             return false;
         }
@@ -144,7 +145,7 @@ bool UserFileWriter::write(const std::string& bytes)
     // On disk before it replaces the old file, so a power cut leaves one or the other.
     if(::fsync(fd) != 0 || ::close(fd) != 0)
     {
-        logCritical("[UserFileWriter::write]: cannot finish " + mTemporary + ": " + std::strerror(errno));
+        logCritical("[CRITICAL]: [UserFileWriter::write]: cannot finish " + mTemporary + ": " + std::strerror(errno));
         return false;
     }
     return true;
@@ -156,7 +157,7 @@ bool UserFileWriter::commit()
         return false;
     if(std::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
     {
-        logCritical("[UserFileWriter::commit]: cannot replace " + mTarget + ": " + std::strerror(errno));
+        logCritical("[CRITICAL]: [UserFileWriter::commit]: cannot replace " + mTarget + ": " + std::strerror(errno));
         return false;
     }
     mWritten = false;

@@ -32,6 +32,9 @@ public:
 
     bool write(const std::string& bytes);
     bool commit();
+    // True from the moment write() made the temporary file until commit() or the
+    // end of the writer: false after a failed write means nothing could be opened.
+    bool hasTemporary() const { return mWritten; }
 
 private:
     std::string mFileName;

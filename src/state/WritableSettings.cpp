@@ -28,11 +28,14 @@ void WritableSettings::writeFile(const std::string& userDir, const std::string& 
 {
     lastWriteOk = false;
     UserFileWriter writer(userDir, mFileName);
-    if(!writer.hasTarget())
+    // No place to write, or a temporary file that cannot be made, is this file's
+    // "no stream"; a failure after that the writer reports itself.
+    const bool written = writer.hasTarget() && writer.write(STRLoader().decode(text));
+    if(!writer.hasTemporary() && !written)
     {
         Ogre::LogManager::getSingleton().logMessage("[WritableSettings::writeFile]: Error - no stream available",
                                                     Ogre::LML_CRITICAL);
         return;
     }
-    lastWriteOk = writer.write(STRLoader().decode(text)) && writer.commit();
+    lastWriteOk = written && writer.commit();
 }

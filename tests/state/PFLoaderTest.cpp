@@ -206,7 +206,19 @@ TEST(PFLoaderTableTest, RefusesDamagedTablesAndKeepsWhatItHad)
         dir.write("bad.pf", c.bytes);
         EXPECT_FALSE(loader.init("bad.pf", dir.path()));
         EXPECT_EQ(1u, log.criticalCount());
+        EXPECT_EQ(1u, log.count("[CRITICAL]: [PFLoader::init]: "));
         EXPECT_EQ(2u, loader.getEntryCount()) << "a failed init keeps the old table";
+        EXPECT_EQ("good.pf", loader.getFileName()) << "and the archive the table belongs to";
+        EXPECT_EQ(std::string("abcd"), FileView(loader, "", "a").bytes());
+    }
+
+    {
+        // An archive missing from the directory is refused without an error line.
+        LogCapture log;
+        EXPECT_FALSE(loader.init("absent.pf", dir.path()));
+        EXPECT_TRUE(log.contains("[PFLoader::init]: Load from directory " + dir.path()));
+        EXPECT_EQ(0u, log.criticalCount());
+        EXPECT_EQ(2u, loader.getEntryCount());
     }
 
     // The longest name that fits the name buffer is still read.

@@ -107,6 +107,14 @@ TEST(STRPlayerSettingsTest, NamesCannotBreakTheFile)
     EXPECT_EQ("EvilAda parameters", reread.getValue("", "player name", ""));
     EXPECT_EQ(3, reread.getIntValue("EvilAda parameters parameters", "Level"));
     EXPECT_EQ(-1, reread.getIntValue("Ada parameters", "Level", -1)) << "no section was injected";
+
+    // The reader drops blanks around names: the name read back must still find its progress.
+    settings.save(dir.path(), options("  Bo  "), {2, {true}});
+    reread.parse(dir.path());
+    const std::string name = reread.getValue("", "player name", "");
+    EXPECT_EQ("Bo", name);
+    EXPECT_EQ(2, reread.getIntValue(STRPlayerSettings::playerSection(name), "Level"));
+    EXPECT_EQ(2, reread.getIntValue(STRPlayerSettings::playerSection("  Bo  "), "Level"));
 }
 
 TEST(STRPlayerSettingsTest, MissingFileLeavesDefaultsAndAFailedSaveIsReported)
@@ -119,7 +127,9 @@ TEST(STRPlayerSettingsTest, MissingFileLeavesDefaultsAndAFailedSaveIsReported)
     EXPECT_TRUE(log.contains("[WritableSettings::parse]: Error - no stream available"));
 
     TempDir noStorageFolder;
+    log.clear();
     settings.save(noStorageFolder.path(), options("Ada"), {0, {}});
     EXPECT_FALSE(settings.lastWriteOk);
-    EXPECT_EQ(2u, log.criticalCount());
+    EXPECT_TRUE(log.contains("[WritableSettings::writeFile]: Error - no stream available"));
+    EXPECT_EQ(2u, log.criticalCount()) << "the writer's reason and the file's own line";
 }

@@ -71,7 +71,9 @@ TEST(STRSettingsTest, GettersAnswerByCaseInsensitiveSectionAndKey)
                                  "empty =\r\n"
                                  "trailing = 12a\r\n"
                                  "word = many\r\n"
-                                 "fraction = 2.75\r\n");
+                                 "fraction = 2.75\r\n"
+                                 "twice = first\r\n"
+                                 "TWICE = last\r\n");
     const STRSettings& s = *settings;
     ASSERT_TRUE(s.isLoaded());
     EXPECT_EQ("top", s.getValue("", "GLOBAL", "d"));
@@ -79,6 +81,7 @@ TEST(STRSettingsTest, GettersAnswerByCaseInsensitiveSectionAndKey)
     EXPECT_EQ("", s.getValue("track parameters", "empty", "d")) << "an empty value is not missing";
     EXPECT_EQ("d", s.getValue("track parameters", "missing", "d"));
     EXPECT_EQ("d", s.getValue("no such section", "title", "d"));
+    EXPECT_EQ("last", s.getValue("track parameters", "twice", "d")) << "a key given twice keeps its last value";
 
     const struct
     {

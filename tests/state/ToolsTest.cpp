@@ -23,6 +23,7 @@ TEST(ToolsTest, SecondsToStringTruncatesAndDropsHours)
         {3600.0f, "00:00.00"},     // hours are dropped
         {3725.25f, "02:05.25"},
         {1.0e12f, "38:24.00"},     // far beyond 32 bits of hundredths: still a defined text
+        {5.0e17f, "00:00.00"},     // hundredths beyond 64 bits: read as zero, never converted
     };
     for(const auto& c : cases)
         EXPECT_EQ(c.text, Tools::SecondsToString(c.seconds)) << c.seconds;
