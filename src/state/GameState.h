@@ -64,13 +64,15 @@ public:
     bool isAITrack() const;
     bool updateHiscores(const std::string& character, const std::string& playerName, float seconds);
 
-    // Bindings (GameState_input.cpp). Mouse buttons are ints: -1 means none.
+    // Bindings (GameState_input.cpp). Mouse buttons are ints: -1 means none, which
+    // no OIS::MouseButtonID can hold, so setMouseButton(-1, action) unbinds.
     void setDefaultKeyCodeMappers();
     bool checkKeyCode(OIS::KeyCode key, InputKeyMapping action) const;
     bool checkKeyCode(OIS::MouseButtonID button, InputKeyMapping action) const;
     OIS::KeyCode getKeyCode(InputKeyMapping action) const;
     int getMouseID(InputKeyMapping action) const;
     void setKeyCode(OIS::KeyCode key, InputKeyMapping action);
+    void setKeyCode(OIS::MouseButtonID button, InputKeyMapping action);
     void setMouseButton(int button, InputKeyMapping action);
 
     // Archives and settings files.

@@ -76,7 +76,12 @@ OIS::KeyCode GameState::getKeyCode(InputKeyMapping action) const
 
 int GameState::getMouseID(InputKeyMapping action) const
 {
-    return isAction(action) ? mMouseButtons[action] : 0;
+    if(!isAction(action))
+        return 0;
+    // As with keys: a stored number that is no mouse button binds nothing, so
+    // callers may turn the answer into a button without checking it.
+    const int button = mMouseButtons[action];
+    return (button >= OIS::MB_Left && button <= OIS::MB_Button7) ? button : -1;
 }
 
 void GameState::setKeyCode(OIS::KeyCode key, InputKeyMapping action)
@@ -87,6 +92,11 @@ void GameState::setKeyCode(OIS::KeyCode key, InputKeyMapping action)
         mKeyCodes1[action] = key;
     else if(mInputType == 1)
         mKeyCodes2[action] = key;
+}
+
+void GameState::setKeyCode(OIS::MouseButtonID button, InputKeyMapping action)
+{
+    setMouseButton(static_cast<int>(button), action);
 }
 
 void GameState::setMouseButton(int button, InputKeyMapping action)

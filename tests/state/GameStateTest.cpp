@@ -1,8 +1,9 @@
 // The game state: defaults, limits, pause, remote players' cars, bindings and
 // the chosen race.
 #include "state/GameState.h"
-#include "support/LogCapture.h"
+#include "support/EngineRoot.h"
 
+#include <OgreControllerManager.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,12 +81,17 @@ TEST(GameStateTest, CountsVolumesAndGammaStayInRange)
 
 TEST(GameStateTest, PauseTwiceThenResumeOnce)
 {
-    LogCapture::ensureEngineLog();
+    // The engine's controllers animate the scene; the root makes them only with a window.
+    EngineRoot::get();
+    if(!Ogre::ControllerManager::getSingletonPtr())
+        static Ogre::ControllerManager made;
+    Ogre::ControllerManager& controllers = Ogre::ControllerManager::getSingleton();
     GameState s;
     s.setAICountInRace(2);
     s.setGamePaused();
     s.setGamePaused();
     EXPECT_TRUE(s.isGamePaused());
+    EXPECT_FLOAT_EQ(0.0f, controllers.getTimeFactor()) << "animations and particles freeze";
     EXPECT_TRUE(s.mRaceTimer.isPaused());
     EXPECT_TRUE(s.getPlayerCar().getLapUtils().getLapTimer().isPaused());
     EXPECT_TRUE(s.getAICar(1).getLapUtils().getLapTimer().isPaused());
@@ -93,10 +99,15 @@ TEST(GameStateTest, PauseTwiceThenResumeOnce)
 
     s.resetGamePaused();
     EXPECT_FALSE(s.isGamePaused());
+    EXPECT_FLOAT_EQ(1.0f, controllers.getTimeFactor());
     EXPECT_FALSE(s.mRaceTimer.isPaused());
+    EXPECT_FALSE(s.getPlayerCar().getLapUtils().getLapTimer().isPaused());
     EXPECT_FALSE(s.getAICar(1).getLapUtils().getLapTimer().isPaused());
+
+    controllers.setTimeFactor(0.5f);
     s.resetGamePaused();
     EXPECT_FALSE(s.mRaceTimer.isPaused());
+    EXPECT_FLOAT_EQ(1.0f, controllers.getTimeFactor()) << "resuming always sets the time factor";
 }
 
 TEST(GameStateTest, RemotePlayersGetDistinctCars)
@@ -150,8 +161,11 @@ TEST(GameStateTest, BindingsByInputType)
     s.setKeyCode(OIS::KC_A, InputKeyMappingNone);
     EXPECT_EQ(OIS::KC_UNASSIGNED, s.getKeyCode(InputKeyMappingNone));
     EXPECT_EQ(0, s.getMouseID(InputKeyMappingNone));
-    s.setMouseButton(OIS::MB_Middle, Nitro);
+    s.setKeyCode(OIS::MB_Middle, Nitro);
     EXPECT_TRUE(s.checkKeyCode(OIS::MB_Middle, Nitro));
+    EXPECT_EQ(OIS::KC_F3, s.getKeyCode(Nitro)) << "a mouse button leaves the keys alone";
+    s.setKeyCode(OIS::MB_Left, InputKeyMappingNone);
+    EXPECT_EQ(OIS::MB_Middle, s.getMouseID(Nitro));
     s.setMouseButton(-1, Accelerate);
     EXPECT_EQ(-1, s.getMouseID(Accelerate));
     s.setDefaultKeyCodeMappers();
@@ -162,33 +176,43 @@ TEST(GameStateTest, BindingsByInputType)
 TEST(GameStateTest, RaceParametersFollowTheTrackAndStrength)
 {
     GameState s;
+    using Flag = bool GameState::*;
+    const Flag flags[] = {&GameState::mIsDesertTrack,     &GameState::mIsSpeedwayTrack, &GameState::mIsMineshaftTrack,
+                          &GameState::mIsStuntTrack,      &GameState::mIsLugeTrack,     &GameState::mIsVededadaz1Track,
+                          &GameState::mIsVededadaz2Track};
     const struct
     {
         const char* track;
         AIStrength strength;
         const char* chosen;
         const char* original;
-        bool speedway, ai;
+        Flag flag;   // the one special-track flag that is set; null: none
+        bool ai;
     } cases[] = {
-        {"speedway track", Advanced, "speedway night track", "speedway track", true, true},
-        {"speedway night track", Novice, "speedway track", "speedway track", true, true},
-        {"speedway night track", Expert, "speedway night track", "speedway track", true, true},
-        {"desert track", Novice, "desert track", "desert track", false, true},
-        {"mineshaft", Insane, "mineshaft", "mineshaft", false, true},
-        {"luge track", Novice, "luge track", "luge track", false, false},
-        {"Vededadaz2 track", Novice, "Vededadaz2 track", "Vededadaz2 track", false, false},
+        {"speedway track", Advanced, "speedway night track", "speedway track", &GameState::mIsSpeedwayTrack, true},
+        {"speedway track", Novice, "speedway track", "speedway track", &GameState::mIsSpeedwayTrack, true},
+        {"speedway night track", Novice, "speedway track", "speedway track", &GameState::mIsSpeedwayTrack, true},
+        {"speedway night track", Expert, "speedway night track", "speedway track", &GameState::mIsSpeedwayTrack, true},
+        {"desert track", Novice, "desert track", "desert track", &GameState::mIsDesertTrack, true},
+        {"mineshaft", Insane, "mineshaft", "mineshaft", &GameState::mIsMineshaftTrack, true},
+        {"stunt track", Advanced, "stunt track", "stunt track", &GameState::mIsStuntTrack, false},
+        {"luge track", Novice, "luge track", "luge track", &GameState::mIsLugeTrack, false},
+        {"Vededadaz1 track", Expert, "Vededadaz1 track", "Vededadaz1 track", &GameState::mIsVededadaz1Track, false},
+        {"Vededadaz2 track", Novice, "Vededadaz2 track", "Vededadaz2 track", &GameState::mIsVededadaz2Track, false},
+        {"dam", Expert, "dam", "dam", nullptr, true},
+        {"Speedway Track", Expert, "Speedway Track", "Speedway Track", nullptr, true},   // case counts
     };
     for(const auto& c : cases)
     {
+        SCOPED_TRACE(std::string(c.track) + " at strength " + std::to_string(c.strength));
         s.setRaceParameters(c.track, c.strength, 5);
-        EXPECT_EQ(c.chosen, s.mTrackName) << c.track;
-        EXPECT_EQ(c.original, s.getTrackNameAsOriginal()) << c.track;
-        EXPECT_EQ(c.speedway, s.mIsSpeedwayTrack) << c.track;
-        EXPECT_EQ(c.ai, s.isAITrack()) << c.track;
+        EXPECT_EQ(c.chosen, s.mTrackName);
+        EXPECT_EQ(c.strength, s.mAIStrength);
+        EXPECT_EQ(c.original, s.getTrackNameAsOriginal());
+        for(Flag flag : flags)
+            EXPECT_EQ(flag == c.flag, s.*flag);
+        EXPECT_EQ(c.ai, s.isAITrack());
         EXPECT_EQ(5u, s.mLapsCount);
     }
-    s.setRaceParameters("desert track", Novice, 3);
-    EXPECT_TRUE(s.mIsDesertTrack);
-    EXPECT_FALSE(s.mIsSpeedwayTrack || s.mIsLugeTrack || s.mIsVededadaz2Track);
     EXPECT_EQ(10u, (s.setRaceParameters("unknown", Novice), s.mLapsCount)) << "the catalogue's default";
 }
