@@ -146,6 +146,19 @@ bool LapUtils::setData(const std::vector<Ogre::Vector3>& positions, const std::v
         clearLine();
         return false;
     }
+    // Points so far apart that their distance overflows leave nothing to measure
+    // the lap along: every position on such a segment would read as its start, or
+    // as not a number.
+    for(size_t i = 0; i < mPositions.size(); ++i)
+    {
+        const Ogre::Vector3& next = mPositions[i + 1 < mPositions.size() ? i + 1 : 0];
+        if(!std::isfinite(mPositions[i].distance(next)))
+        {
+            logRefusal("a segment is too long to measure");
+            clearLine();
+            return false;
+        }
+    }
     mIsDebug = debug;
 
     const std::vector<Ogre::Vector3>& points = mPositions;

@@ -45,8 +45,8 @@ public:
 
     // Loads a lap line (one position, key and checkpoint flag per point, point 0 on
     // the start line) and starts a fresh lap state. A line that cannot be tracked
-    // (fewer than two points, lists of other lengths, values that are not finite)
-    // is refused with a critical log line: the tracker is then left without a line
+    // (fewer than two points, lists of other lengths, values that are not finite,
+    // points too far apart to measure) is refused with a critical log line: the tracker is then left without a line
     // and counts nothing. The debug markers need a scene manager.
     bool setData(const std::vector<Ogre::Vector3>& positions, const std::vector<Ogre::Vector3>& directions,
                  const std::vector<float>& keys, const std::vector<bool>& checkpoints,

@@ -2,9 +2,15 @@
 // position, lap counting in checkpoint order, lap times and the direction arrow.
 #include "rules/LapUtils.h"
 
+#include "support/DebugScene.h"
 #include "support/FakeClock.h"
 #include "support/LapLines.h"
 #include "support/LogCapture.h"
+
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +377,10 @@ TEST(LapUtilsTest, RefusesLinesItCannotTrack)
     Bad infiniteKey{"an infinite key", good};
     infiniteKey.mLine.mKeys[7] = INFINITY;
     cases.push_back(infiniteKey);
+    // Finite, but their distance is not: lap positions would come out as not a number.
+    Bad farApart{"points too far apart to measure", good};
+    farApart.mLine.mPositions[9] = Ogre::Vector3(3e38f, 0, -3e38f);
+    cases.push_back(farApart);
 
     for(const Bad& row : cases)
     {
@@ -418,4 +428,40 @@ TEST(LapUtilsTest, ShortLinesAndLostCarsStaySafe)
     LapUtils empty(&clock);
     empty.checkCheckPoints(Ogre::Vector3(1, 2, 3), false);
     EXPECT_EQ(0u, empty.getCurrentLap());
+}
+
+TEST(LapUtilsTest, DebugMarkersFollowTheCarAndTheArrowTarget)
+{
+    const LapLine line = LapLines::squareCircuit();
+    DebugScene scene;
+    FakeClock clock;
+    LapUtils tracker(&clock);
+    ASSERT_TRUE(tracker.setData(line.mPositions, line.mDirections, line.mKeys, line.mCheckpoints, scene.get(), false,
+                                true));
+
+    // Two unlit white spheres without shadows, a fifth of their size, at the start point.
+    Ogre::SceneNode* root = scene.get()->getRootSceneNode();
+    ASSERT_EQ(2u, root->numChildren());
+    Ogre::SceneNode* markers[2];
+    for(unsigned i = 0; i < 2; ++i)
+    {
+        markers[i] = static_cast<Ogre::SceneNode*>(root->getChild(i));
+        EXPECT_EQ(line.mPositions[0], markers[i]->getPosition());
+        EXPECT_EQ(Ogre::Vector3(0.2f, 0.2f, 0.2f), markers[i]->getScale());
+        ASSERT_EQ(1u, markers[i]->numAttachedObjects());
+        const Ogre::Entity* sphere = static_cast<const Ogre::Entity*>(markers[i]->getAttachedObject(0));
+        EXPECT_FALSE(sphere->getCastShadows());
+        EXPECT_EQ("BaseWhiteNoLighting", sphere->getSubEntity(0)->getMaterialName());
+    }
+
+    // The first marks the car's projection on the line, the second the arrow target.
+    tracker.checkCheckPoints(line.onSegment(2, 0.25f, Ogre::Vector3(0, 5, 0)), false);
+    EXPECT_LT(markers[0]->getPosition().distance(line.onSegment(2, 0.25f)), 1e-3f);
+    EXPECT_EQ(tracker.getArrowTarget(), markers[1]->getPosition());
+
+    // Without the debug flag the line draws nothing.
+    LapUtils quiet(&clock);
+    ASSERT_TRUE(quiet.setData(line.mPositions, line.mDirections, line.mKeys, line.mCheckpoints, scene.get(), false,
+                              false));
+    EXPECT_EQ(2u, root->numChildren());
 }

@@ -125,6 +125,26 @@ TEST(RacingGridGenerationTest, GridsForEveryStrengthAndCount)
             const Grid again = generate(race, s.strength, count);
             EXPECT_EQ(g.characters, again.characters);
             EXPECT_EQ(g.slots, again.slots);
+            if(count == 0)
+                continue;
+
+            // The player drives the middle opponent's character: only that place
+            // changes, to the list's first character not racing yet, with its slot.
+            const unsigned k = count / 2;
+            const Grid taken = generate(race, s.strength, count, {g.characters[k]});
+            ASSERT_EQ(count, taken.characters.size());
+            ASSERT_EQ(count, taken.slots.size());
+            const auto free = std::find_if(s.list.begin(), s.list.end(), [&g](unsigned c) {
+                return std::find(g.characters.begin(), g.characters.end(), character(c)) == g.characters.end();
+            });
+            ASSERT_NE(s.list.end(), free);
+            const unsigned slot =
+                s.strength == Insane ? tables.getSlotInsaneIndex(*free) : tables.getSlotIndex(*free);
+            for(unsigned i = 0; i < count; ++i)
+            {
+                EXPECT_EQ(i == k ? character(*free) : g.characters[i], taken.characters[i]) << i;
+                EXPECT_EQ(i == k ? slot : g.slots[i], taken.slots[i]) << i;
+            }
         }
     }
 }
