@@ -115,9 +115,11 @@ namespace DE2
                 return 1;
             }
             // Every child takes at least 14 bytes: a count beyond that is a damaged file.
+            // Nothing is reserved for the count: every level of a deep chain could
+            // claim all the bytes left, and reserving each claim would take far
+            // more memory than the file could ever fill.
             if(!fits(view, childCount, 14))
                 return -1;
-            node.mChildren.reserve(childCount);
             const AABB box = node.mBox;
             int leaves = 0;
             for(uint16_t i = 0; i < childCount; ++i)
@@ -147,9 +149,9 @@ namespace DE2
             if(childCount == 0)
                 return readI16(view, parent.mChildren.back().mLeaf) &&
                        checkLeaf(parent.mChildren.back().mLeaf, file.mPartCount, "part", error);
+            // Not reserved, as in the collision trees.
             if(!fits(view, childCount, 28))
                 return false;
-            parent.mChildren.back().mChildren.reserve(childCount);
             for(uint16_t i = 0; i < childCount; ++i)
                 if(!readViewNode(file, parent.mChildren.back(), view, depth + 1, error))
                     return false;

@@ -5,23 +5,36 @@
 
 #include <OgreLogManager.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 namespace
 {
     constexpr unsigned int LinesBeforeW = 11;
+    // The older game reads the name of the named line into a buffer of 256.
+    constexpr size_t MaxNameLength = 255;
+
+    // Where the name of the named line ends (its first word), and its length.
+    size_t nameEnd(const std::string& line, size_t& length)
+    {
+        const size_t start = line.find_first_not_of(" \t\v\f\r");
+        if(start == std::string::npos)
+        {
+            length = 0;
+            return line.size();
+        }
+        const size_t end = std::min(line.find_first_of(" \t\v\f\r", start), line.size());
+        length = end - start;
+        return end;
+    }
 
     // The named line: a word, then eleven numbers. The wheels throw particles when
     // any of numbers 2 to 11 is not 0; a number missing or not a number counts as not 0.
     bool emits(const std::string& line)
     {
-        // Skip the name whatever its length: it is not used.
-        size_t at = line.find_first_not_of(" \t\v\f\r");
-        at = (at == std::string::npos) ? line.size() : line.find_first_of(" \t\v\f\r", at);
-        if(at == std::string::npos)
-            at = line.size();
-        const std::string numbersText = line.substr(at);
+        size_t length = 0;
+        const std::string numbersText = line.substr(nameEnd(line, length));
         float n[11] = {};
         int read = std::sscanf(numbersText.c_str(), "%f %f %f %f %f %f %f %f %f %f %f", &n[0], &n[1], &n[2], &n[3],
                                &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], &n[10]);
@@ -75,6 +88,17 @@ bool ParticlesLoader::read(FileView& view, std::vector<Particle>& particles)
 
         if(!next(block) || !next(block))
             return false;
+        size_t nameLength = 0;
+        nameEnd(line, nameLength);
+        if(nameLength > MaxNameLength)
+        {
+            Ogre::LogManager::getSingleton().logMessage(
+                "[CRITICAL]: [ParticlesLoader::load]: " + view.getName() + " holds a name of " +
+                    std::to_string(nameLength) + " characters in block " + std::to_string(block + 1) +
+                    ", more than 255; the particle table is not used",
+                Ogre::LML_CRITICAL);
+            return false;
+        }
         particle.mEmits = emits(line);
 
         if(!next(block) || !next(block))

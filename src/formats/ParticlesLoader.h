@@ -16,10 +16,10 @@ public:
     static constexpr unsigned int BlockCount = 16;
 
     // Replaces the game state's list by the 16 records of the track's file.
-    // Without the file, or with a file that ends before its 16th block (logged),
-    // the list stays as it was.
+    // Without the file, or with a file that ends before its 16th block or holds
+    // a name longer than 255 characters (both logged), the list stays as it was.
     void load(GameState& state) const;
 
-    // The 16 records of one file; false (logged) when it ends early.
+    // The 16 records of one file; false (logged) when it ends early or a name is too long.
     static bool read(FileView& view, std::vector<Particle>& particles);
 };

@@ -1,6 +1,7 @@
 // Reading DE2 model files: every section as stored, the sync over junk, the
 // quantised boxes, and refusing damaged or hostile files without reading past
-// them, recursing without bound or keeping half a model.
+// them, recursing without bound, taking memory the file cannot fill or keeping
+// half a model.
 #include "formats/DE2.h"
 #include "state/FileView.h"
 #include "support/LogCapture.h"
@@ -10,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -341,6 +347,58 @@ TEST_F(DE2ReadTest, HostileFilesAreRefused)
         EXPECT_TRUE(file.mVertices.empty());
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(DE2ReadTest, ChildCountsTakeNoMoreMemoryThanTheFileFills)
+{
+    // A chain as deep as allowed in which every node claims 65,535 children:
+    // each claim fits the bytes left (about 900 KiB of zeros), but reserving
+    // every one of them would take near 1 GiB for a file of 1 MiB.
+    BinaryWriter tree;
+    for(int k = 0; k < 6; ++k)
+        tree.f32(0.0f);
+    tree.u16(0xFFFF);
+    for(unsigned int level = 1; level <= DE2::MaxTreeDepth; ++level)
+    {
+        tree.f32(1.0f);
+        tree.zeros(6);
+        tree.u16(0xFFFF);
+    }
+    tree.zeros(0xFFFF * 14);
+    model.parts[0].tree.reset();
+    model.parts[0].rawTree = tree.str();
+    const std::string bytes = DE2Writer::build(model);
+
+    // Read in a child process whose address space may grow by 256 MiB only.
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if(child == 0)
+    {
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if(!statm || std::fscanf(statm, "%ld", &pages) != 1)
+            _exit(4);
+        std::fclose(statm);
+        const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(256) << 20);
+        const rlimit bound = {limit, limit};
+        if(setrlimit(RLIMIT_AS, &bound) != 0)
+            _exit(4);
+        try
+        {
+            DE2::DE2_File hostile;
+            _exit(read(bytes, hostile) ? 1 : 0);
+        }
+        catch(const std::bad_alloc&)
+        {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader died of signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: the file was read; 3: out of memory; 4: no limit could be set";
+}
+#endif
 
 TEST_F(DE2ReadTest, TreesUpToTheDepthLimitAreRead)
 {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -238,7 +239,13 @@ TEST(LLTLoaderTest, BuiltInLinesReplaceAFileThatExists)
         EXPECT_FLOAT_EQ(line.mPositions[1].z, c.builtIn[n - 1].z);
         EXPECT_FLOAT_EQ(line.mKeys[1], 1.0f - c.builtIn[n - 1].key);
         if(c.pointToPoint)
-            EXPECT_FALSE(line.mCheckpoints[0]);  // the luge counts entry 133 only
+        {
+            // The luge counts entry 133 only: its table's row 126, once turned round.
+            EXPECT_FALSE(line.mCheckpoints[0]);
+            EXPECT_TRUE(line.mCheckpoints[133]);
+            EXPECT_EQ(std::count(line.mCheckpoints.begin(), line.mCheckpoints.end(), true), 1);
+            EXPECT_FLOAT_EQ(line.mPositions[133].z, c.builtIn[126].z);
+        }
         else
             EXPECT_TRUE(line.mCheckpoints[0]);
 
@@ -250,23 +257,64 @@ TEST(LLTLoaderTest, BuiltInLinesReplaceAFileThatExists)
 
 TEST(LLTLoaderTest, BuiltInLinesFollowTheirRules)
 {
-    for(const std::vector<TrackPoint>* table : {&LLTLoader::getMineshaftLine(), &LLTLoader::getLugeLine()})
+    struct Range
     {
-        const std::vector<TrackPoint>& rows = *table;
-        ASSERT_GE(rows.size(), 2u);
-        EXPECT_FLOAT_EQ(rows[0].key, 1.0f);
-        EXPECT_TRUE(rows[0].checkpoint);
+        float low, high;
+    };
+    struct Case
+    {
+        const char* name;
+        const std::vector<TrackPoint>& rows;
+        size_t count;
+        std::set<size_t> checkpointRows;
+        Range x, y, z, segment;
+    } cases[] = {
+        {"mineshaft", LLTLoader::getMineshaftLine(), 128, {0, 73, 125},
+         {-2690.8f, 98.9f}, {-400.6f, 65.8f}, {-610.8f, 1932.8f}, {48.2f, 149.6f}},
+        {"luge", LLTLoader::getLugeLine(), 259, {0, 134, 195},
+         {-6777.2f, 813.3f}, {-4325.2f, 225.8f}, {-5759.2f, 3356.7f}, {76.6f, 149.1f}},
+    };
+    // Landmark values are given to a tenth, keys to about six places.
+    const float near = 0.051f;
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<TrackPoint>& rows = c.rows;
+        ASSERT_EQ(rows.size(), c.count);
+        const size_t n = rows.size();
+        auto at = [&](size_t r) { return Ogre::Vector3(rows[r].x, rows[r].y, rows[r].z); };
+
+        std::vector<float> lengths;
+        float total = 0.0f;
+        for(size_t r = 0; r < n; ++r)
+        {
+            lengths.push_back(at(r).distance(at((r + 1) % n)));
+            total += lengths.back();
+        }
+
+        Range seenX{rows[0].x, rows[0].x}, seenY{rows[0].y, rows[0].y}, seenZ{rows[0].z, rows[0].z};
+        Range seenSegment{lengths[0], lengths[0]};
         std::set<uint32_t> indices;
-        for(size_t r = 0; r < rows.size(); ++r)
+        float along = 0.0f;
+        for(size_t r = 0; r < n; ++r)
         {
             SCOPED_TRACE(r);
-            if(r > 1)
-            {
-                EXPECT_GT(rows[r].key, rows[r - 1].key);
-            }
-            EXPECT_NEAR(std::sqrt(rows[r].dirX * rows[r].dirX + rows[r].dirY * rows[r].dirY + rows[r].dirZ * rows[r].dirZ),
-                        1.0f, 1e-4f);
+            EXPECT_EQ(rows[r].checkpoint, c.checkpointRows.count(r) == 1);
+            EXPECT_NEAR(rows[r].key, r == 0 ? 1.0f : along / total, 2e-5f);
+            EXPECT_NEAR(Ogre::Vector3(rows[r].dirX, rows[r].dirY, rows[r].dirZ).length(), 1.0f, 1e-4f);
+            EXPECT_LT(rows[r].index, n);
             EXPECT_TRUE(indices.insert(rows[r].index).second);
+            seenX = {std::min(seenX.low, rows[r].x), std::max(seenX.high, rows[r].x)};
+            seenY = {std::min(seenY.low, rows[r].y), std::max(seenY.high, rows[r].y)};
+            seenZ = {std::min(seenZ.low, rows[r].z), std::max(seenZ.high, rows[r].z)};
+            seenSegment = {std::min(seenSegment.low, lengths[r]), std::max(seenSegment.high, lengths[r])};
+            along += lengths[r];
+        }
+        const std::pair<Range, Range> ranges[] = {{seenX, c.x}, {seenY, c.y}, {seenZ, c.z}, {seenSegment, c.segment}};
+        for(const auto& [seen, expected] : ranges)
+        {
+            EXPECT_NEAR(seen.low, expected.low, near);
+            EXPECT_NEAR(seen.high, expected.high, near);
         }
     }
 }

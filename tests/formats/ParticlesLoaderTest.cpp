@@ -1,6 +1,6 @@
 // The particle table: colours and picture, blocks of 15 lines or 16 after a W
-// line, the emits rule of the named line (long names included), and files that
-// end before the 16th block (the previous list stays).
+// line, the emits rule of the named line, and files that end before the 16th
+// block or hold a name longer than 255 characters (the previous list stays).
 #include "formats/ParticlesLoader.h"
 #include "state/FileView.h"
 #include "support/LogCapture.h"
@@ -68,7 +68,7 @@ TEST(ParticlesLoaderTest, EmitsWhenANumberAfterTheFirstIsNotZero)
         {"numbers missing", "dust 0 0 0", true},
         {"not a number", "dust 0 0 0 x 0 0 0 0 0 0 0", true},
         {"empty line", "", true},
-        {"a name of 300 characters", std::string(300, 'n') + " 0 0 0 0 0 0 0 0 0 0 0", false},
+        {"a name of 255 characters", std::string(255, 'n') + " 0 0 0 0 0 0 0 0 0 0 0", false},
     };
     for(const Case& c : cases)
     {
@@ -88,20 +88,36 @@ TEST(ParticlesLoaderTest, EmitsWhenANumberAfterTheFirstIsNotZero)
     }
 }
 
-TEST(ParticlesLoaderTest, ShortFileKeepsThePreviousList)
+TEST(ParticlesLoaderTest, ShortFileOrLongNameKeepsThePreviousList)
 {
     const std::string whole = TrackFilesWriter::particleText(std::vector<ParticleBlock>(16));
-    for(size_t cut : {size_t(0), whole.size() / 2, whole.rfind("0 0 0")})
+    // A name longer than the older game's buffer of 256 (block 3).
+    std::vector<ParticleBlock> longName(16);
+    longName[2].name = std::string(256, 'n');
+    const struct
     {
-        SCOPED_TRACE(cut);
+        const char* name;
+        std::string text;
+        const char* logged;
+    } cases[] = {
+        {"empty", "", "ends inside block 1 of 16"},
+        {"cut in the middle", whole.substr(0, whole.size() / 2), "ends inside block"},
+        {"cut in the last block", whole.substr(0, whole.rfind("0 0 0")), "ends inside block 16 of 16"},
+        {"a name of 256 characters", TrackFilesWriter::particleText(longName),
+         "holds a name of 256 characters in block 3"},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         TrackFixture track;
-        track.addFile("desert track", "graphst", "partgraph.txt", whole.substr(0, cut));
+        track.addFile("desert track", "graphst", "partgraph.txt", c.text);
         GameState& state = track.open();
         state.mParticles.resize(3);
         track.log.clear();
         ParticlesLoader().load(state);
         EXPECT_EQ(state.mParticles.size(), 3u);
         EXPECT_EQ(track.log.criticalCount(), 1u);
+        EXPECT_TRUE(track.log.contains(c.logged));
     }
 
     // The whole file replaces the list; a track without one keeps it.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kwdata reads the sample data's models and textures with the game's readers:
-# the desert track, a car and the arrow, and a texture of each pixel layout.
+# the desert track, a car and the arrow, and a texture of each pixel layout,
+# from the archive and as files on their own.
 # usage: kwdata_models.sh KWDATA SAMPLE_DATA_DIR
 set -u
 kwdata=$1 data=$2
@@ -24,10 +25,21 @@ grep -qx 'mesh parts 5' <<<"$car" || fail "the car has not 5 mesh parts: $car"
 [ "$("$kwdata" tex "$data/data.pf" data/misc arrow_m_3.tex)" = "32 x 32 PF_A8R8G8B8" ] \
     || fail "arrow_m_3.tex is not 32 x 32 A8R8G8B8"
 
+# A file on its own, copied out of the archive, reads the same.
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+"$kwdata" pf cat "$data/data.pf" data arrow.de2 >"$tmp/arrow.de2" || fail "pf cat of the arrow exited $?"
+[ "$("$kwdata" de2 "$tmp/arrow.de2")" = "$("$kwdata" de2 "$data/data.pf" data arrow.de2)" ] \
+    || fail "the arrow on its own does not read as in the archive"
+"$kwdata" pf cat "$data/data.pf" data/misc arrow_m_3.tex >"$tmp/arrow.tex" || fail "pf cat of a texture exited $?"
+[ "$("$kwdata" tex "$tmp/arrow.tex")" = "32 x 32 PF_A8R8G8B8" ] || fail "arrow_m_3.tex on its own is not 32 x 32 A8R8G8B8"
+head -c 40 "$tmp/arrow.tex" >"$tmp/cut.tex"
+"$kwdata" tex "$tmp/cut.tex" >/dev/null 2>&1; [ $? -eq 1 ] || fail "a texture cut short was read"
+"$kwdata" de2 "$tmp/none.de2" >/dev/null 2>&1; [ $? -eq 1 ] || fail "a missing file did not fail"
+
 # Not models: refused with a message and exit 1; a wrong call exits 2.
 err=$("$kwdata" de2 "$data/data.pf" data/tracks/desert/terrains road.tra 2>&1 >/dev/null); [ $? -eq 1 ] || fail "a terrain map read as a model"
 grep -q 'CRITICAL' <<<"$err" || fail "no critical line for a refused model: $err"
 "$kwdata" tex "$data/data.pf" data/cars/feral car.sus >/dev/null 2>&1; [ $? -eq 1 ] || fail "a suspension file read as a texture"
 "$kwdata" de2 "$data/data.pf" data missing.de2 >/dev/null 2>&1; [ $? -eq 1 ] || fail "a missing model did not fail"
-"$kwdata" tex "$data/data.pf" >/dev/null 2>&1; [ $? -eq 2 ] || fail "tex without a file was not a usage error"
+"$kwdata" tex "$data/data.pf" data >/dev/null 2>&1; [ $? -eq 2 ] || fail "tex with two arguments was not a usage error"
 exit 0

@@ -1,5 +1,6 @@
 // kwdata de2 and kwdata tex: a model's parts, triangles and names, and a
-// texture's size and format, as the game's own readers read them.
+// texture's size and format, as the game's own readers read them, from an
+// archive or from a file on its own.
 #include "KwData.h"
 
 #include "formats/DE2Loader.h"
@@ -12,10 +13,28 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace
 {
+    // A file of the host's file system, such as one copied out of an archive.
+    bool openFile(const std::string& path, FileView& view)
+    {
+        KwData::startEngine();
+        std::ifstream in(path, std::ios::binary);
+        if(!in)
+        {
+            std::cerr << "kwdata: cannot read " << path << "\n";
+            return false;
+        }
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        view = FileView(bytes.str(), std::filesystem::path(path).filename().string());
+        return true;
+    }
+
     bool openFile(const std::string& path, const std::string& folder, const std::string& name, PFLoader& archive,
                   FileView& view)
     {
@@ -47,17 +66,17 @@ namespace KwData
 {
     int runDe2(const Args& args)
     {
-        if(args.size() != 3)
-            return usage("de2 needs: ARCHIVE FOLDER FILE");
+        if(args.size() != 1 && args.size() != 3)
+            return usage("de2 needs: FILE, or ARCHIVE FOLDER FILE");
         PFLoader archive;
         FileView view;
-        if(!openFile(args[0], args[1], args[2], archive, view))
+        if(args.size() == 1 ? !openFile(args[0], view) : !openFile(args[0], args[1], args[2], archive, view))
             return 1;
         DE2Loader loader;
         std::vector<MSHData> meshes;
         if(!loader.load(meshes, view, false))
         {
-            std::cerr << "kwdata: " << args[2] << " is not a model the game can read\n";
+            std::cerr << "kwdata: " << args.back() << " is not a model the game can read\n";
             return 1;
         }
         const DE2::DE2_File& file = loader.getDE2File();
@@ -88,16 +107,16 @@ namespace KwData
 
     int runTex(const Args& args)
     {
-        if(args.size() != 3)
-            return usage("tex needs: ARCHIVE FOLDER FILE");
+        if(args.size() != 1 && args.size() != 3)
+            return usage("tex needs: FILE, or ARCHIVE FOLDER FILE");
         PFLoader archive;
         FileView view;
-        if(!openFile(args[0], args[1], args[2], archive, view))
+        if(args.size() == 1 ? !openFile(args[0], view) : !openFile(args[0], args[1], args[2], archive, view))
             return 1;
         Ogre::Image image;
         if(!TEXLoader().decode(view, image))
         {
-            std::cerr << "kwdata: " << args[2] << " is not a texture the game can read\n";
+            std::cerr << "kwdata: " << args.back() << " is not a texture the game can read\n";
             return 1;
         }
         std::printf("%u x %u %s\n", image.getWidth(), image.getHeight(),

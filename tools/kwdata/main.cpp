@@ -15,8 +15,8 @@ namespace
         "       kwdata player PLAYER_FOLDER         player.str of that folder, as read\n"
         "       kwdata hiscores STORE [PLAYER_FOLDER]  the hiscore tables, the player's over the store's\n"
         "       kwdata state DATA_DIR [--user PLAYER_FOLDER]  what the game reads at start-up\n"
-        "       kwdata de2 ARCHIVE FOLDER FILE      a model: parts, triangles, texture and terrain names\n"
-        "       kwdata tex ARCHIVE FOLDER FILE      a texture: size and pixel format\n"
+        "       kwdata de2 [ARCHIVE FOLDER] FILE    a model: parts, triangles, texture and terrain names\n"
+        "       kwdata tex [ARCHIVE FOLDER] FILE    a texture: size and pixel format\n"
         "       kwdata ghosts FILE                  a ghost file: sections, times, samples, characters\n"
         "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n";
 
