@@ -326,3 +326,44 @@ Ogre::Vector3 FindCentroid(const Ogre::Entity* entity)
     }
     return count ? sum / static_cast<float>(count) : Ogre::Vector3::ZERO;
 }
+
+void AddColorAttrib(Ogre::Entity* entity)
+{
+    if(!entity)
+        return;
+    const std::string& meshName = entity->getMesh()->getName();
+    Ogre::VertexData* data = entity->getMesh()->sharedVertexData;
+    const Ogre::VertexElement* uv =
+        data ? data->vertexDeclaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES, 0) : nullptr;
+    if(!uv)
+    {
+        logCritical("AddColorAttrib", meshName + ": no shared texture coordinates to add colours to");
+        return;
+    }
+    // A second diffuse element would make the declaration ambiguous.
+    if(data->vertexDeclaration->findElementBySemantic(Ogre::VES_DIFFUSE, 0))
+        return;
+
+    const unsigned short source = uv->getSource();
+    Ogre::HardwareVertexBufferSharedPtr old = data->vertexBufferBinding->getBuffer(source);
+    const size_t oldSize = old->getVertexSize();
+    const size_t count = old->getNumVertices();
+    const Ogre::VertexElementType colourType = Ogre::VertexElement::getBestColourVertexElementType();
+    const Ogre::uint32 white = Ogre::VertexElement::convertColourValue(Ogre::ColourValue::White, colourType);
+    const size_t newSize = oldSize + sizeof(white);
+    Ogre::HardwareVertexBufferSharedPtr widened = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+        newSize, count, old->getUsage(), old->hasShadowBuffer());
+    {
+        Ogre::HardwareBufferLockGuard oldLock(old, Ogre::HardwareBuffer::HBL_READ_ONLY);
+        Ogre::HardwareBufferLockGuard newLock(widened, Ogre::HardwareBuffer::HBL_DISCARD);
+        const auto* from = static_cast<const unsigned char*>(oldLock.pData);
+        auto* to = static_cast<unsigned char*>(newLock.pData);
+        for(size_t v = 0; v < count; ++v, from += oldSize, to += newSize)
+        {
+            std::memcpy(to, from, oldSize);
+            std::memcpy(to + oldSize, &white, sizeof(white));
+        }
+    }
+    data->vertexDeclaration->addElement(source, oldSize, colourType, Ogre::VES_DIFFUSE);
+    data->vertexBufferBinding->setBinding(source, widened);
+}

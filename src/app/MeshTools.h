@@ -39,3 +39,9 @@ void TranslateMesh(const Ogre::Entity* entity, const Ogre::Vector3& offset);
 // The average vertex position over the sub-meshes (shared data once per sub-mesh
 // that uses it); zero for a mesh without vertices.
 Ogre::Vector3 FindCentroid(const Ogre::Entity* entity);
+
+// Gives every vertex of the shared data an opaque white diffuse colour, packed
+// after the old content of the buffer that holds texture coordinates 0; the
+// widened buffer (same count, usage and shadow copy) replaces that one. A mesh
+// without those coordinates (logged) or with colours already is left alone.
+void AddColorAttrib(Ogre::Entity* entity);

@@ -134,9 +134,14 @@ TEST(InputHandlerTest, BoundKeysTriggerTheFirstMatchingActionOnly)
     } cases[] = {
         {{}, OIS::KC_F1, {"burn", "keyDown 59"}},
         {{OIS::KC_LSHIFT}, OIS::KC_F1, {"keyDown 59"}},     // a modifier stops the weapon
+        {{}, OIS::KC_F2, {"bomb", "keyDown 60"}},
+        {{OIS::KC_RMENU}, OIS::KC_F2, {"keyDown 60"}},
         {{}, OIS::KC_F3, {"nitro", "keyDown 61"}},
         {{OIS::KC_RCONTROL}, OIS::KC_F3, {"nitro", "keyDown 61"}},   // nitro ignores modifiers
+        {{}, OIS::KC_F4, {"drop camera", "keyDown 62"}},
+        {{OIS::KC_RSHIFT}, OIS::KC_F4, {"keyDown 62"}},
         {{}, OIS::KC_F5, {"sticky", "keyDown 63"}},         // bound to the sticky cheat before F5's own row
+        {{OIS::KC_LMENU}, OIS::KC_F6, {"spider", "keyDown 64"}},    // cheats ignore modifiers
         {{}, OIS::KC_F12, {"glider", "keyDown 88"}},
         {{}, OIS::KC_GRAVE, {"keyDown 41"}},                // no race camera
         {{}, OIS::KC_TAB, {"tab", "keyDown 15"}},
@@ -162,6 +167,11 @@ TEST(InputHandlerTest, BoundKeysTriggerTheFirstMatchingActionOnly)
     input.keyPressed(key(OIS::KC_LSHIFT));
     input.keyPressed(key(OIS::KC_F1));
     EXPECT_EQ((std::vector<std::string>{"keyDown 42", "keyDown 59"}), app.mCalls);
+
+    // With the sticky cheat moved away, F5 reaches its own row, modifiers or not.
+    app.mCalls.clear();
+    input.keyPressed(key(OIS::KC_F5));
+    EXPECT_EQ((std::vector<std::string>{"restart", "keyDown 63"}), app.mCalls);
 }
 
 TEST(InputHandlerTest, ChangeViewCyclesTheRaceCameraAndSavesIt)
@@ -192,12 +202,29 @@ TEST(InputHandlerTest, ChangeViewCyclesTheRaceCameraAndSavesIt)
 
 TEST(InputHandlerTest, BoundMouseButtonsAfterTheRouting)
 {
+    LogCapture log;
     RecordingTarget app;
+    ArchiveDir dir;
+    app.mState.mUserDir = dir.path();
     app.mState.setMouseButton(OIS::MB_Middle, WeaponBomb);
     app.mState.setMouseButton(OIS::MB_Button3, CheatSticky);
+    app.mState.setMouseButton(OIS::MB_Button4, ChangeView);
     InputHandler input(&app);
     const OIS::MouseEvent event(nullptr, OIS::MouseState());
     input.mousePressed(event, OIS::MB_Middle);
     input.mousePressed(event, OIS::MB_Button3);   // mouse buttons never reach the cheats
-    EXPECT_EQ((std::vector<std::string>{"mousePressed 2", "bomb", "mousePressed 3"}), app.mCalls);
+    input.keyPressed(key(OIS::KC_LCONTROL));
+    input.mousePressed(event, OIS::MB_Middle);    // a modifier stops the weapon
+    input.mousePressed(event, OIS::MB_Button4);   // no race camera: no view change
+    EXPECT_EQ((std::vector<std::string>{"mousePressed 2", "bomb", "mousePressed 3", "keyDown 29", "mousePressed 2",
+                                        "mousePressed 4"}),
+              app.mCalls);
+
+    // The view button cycles the race camera and saves the choice, like the key.
+    CameraMan camera(nullptr, CameraPosition_ChaseFar);
+    input.resetCameraMenPointer(&camera);
+    input.mousePressed(event, OIS::MB_Button4);
+    EXPECT_EQ(0, camera.getCameraPositionType());
+    EXPECT_EQ(0, app.mState.mCameraSetting);
+    EXPECT_EQ(1u, log.count("[GameState::savePlayerData]: save sucess"));
 }

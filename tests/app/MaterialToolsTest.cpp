@@ -1,20 +1,27 @@
 #include "app/MaterialTools.h"
 
 #include "support/DebugScene.h"
+#include "support/EngineRoot.h"
 #include "support/LogCapture.h"
 #include "support/MeshFixture.h"
+#include "support/TempDir.h"
+#include "writers/PictureWriter.h"
 
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
+#include <OgreRoot.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 
 namespace
 {
@@ -37,6 +44,20 @@ namespace
     public:
         Ogre::PixelFormat getNativeFormat(Ogre::TextureType, Ogre::PixelFormat format, int) override { return format; }
 
+        // No render system takes the pixels: the last image given is kept for
+        // the tests to look at, with its mipmap count.
+        Ogre::TexturePtr loadImage(const Ogre::String& name, const Ogre::String& group, const Ogre::Image& image,
+                                   Ogre::TextureType, int mipmaps, Ogre::Real, bool, Ogre::PixelFormat,
+                                   bool) override
+        {
+            mLastImage = image;
+            mLastMipmaps = mipmaps;
+            return create(name, group, true);
+        }
+
+        Ogre::Image mLastImage;
+        int mLastMipmaps = 0;
+
     protected:
         Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle, const Ogre::String& group,
                                    bool isManual, Ogre::ManualResourceLoader* loader,
@@ -45,6 +66,40 @@ namespace
             return new NamedTexture(this, name, handle, group, isManual, loader);
         }
     };
+
+    // The image codec is a plug-in, the one the game lists: loaded for the
+    // picture tests, unloaded before the engine's statics go.
+    class CodecEnvironment : public ::testing::Environment
+    {
+    public:
+        static void ensureLoaded()
+        {
+            if(!mPlugin.empty())
+                return;
+            std::string folder = "/usr/lib/x86_64-linux-gnu/OGRE";
+            if(const char* source = std::getenv("KW_SOURCE_DIR"))
+            {
+                std::ifstream plugins(std::string(source) + "/config/plugins.cfg");
+                for(std::string line; std::getline(plugins, line);)
+                    if(line.rfind("PluginFolder=", 0) == 0)
+                        folder = line.substr(13);
+            }
+            mPlugin = folder + "/Codec_FreeImage";
+            EngineRoot::get().loadPlugin(mPlugin);
+        }
+
+        void TearDown() override
+        {
+            if(!mPlugin.empty())
+                EngineRoot::get().unloadPlugin(mPlugin);
+            mPlugin.clear();
+        }
+
+    private:
+        static std::string mPlugin;
+    };
+    std::string CodecEnvironment::mPlugin;
+    ::testing::Environment* const codecEnvironment = ::testing::AddGlobalTestEnvironment(new CodecEnvironment);
 
     const char* const Group = "tempRes";
     const char* const BaseGroup = "MaterialToolsTest";
@@ -191,4 +246,63 @@ TEST_F(MaterialToolsTest, TangentsBuiltOnceFromTheFirstTextureCoordinates)
     BuildTangents(entity);
     EXPECT_EQ(tangentElements(), 1u);
     BuildTangents(nullptr);
+}
+
+TEST_F(MaterialToolsTest, ChromaKeyedTextureFromTheGamesOwnPictures)
+{
+    CodecEnvironment::ensureLoaded();
+    const char* const pictures = "MaterialToolsTest/Pictures";
+    TempDir dir;
+    // Left half within 0.1 of black (16/255), right half just outside it in red (26/255).
+    dir.write("key.bmp", PictureWriter::bmp24(4, 2, [](uint32_t x, uint32_t) {
+        return x < 2 ? 0xFF101010u : 0xFF1A0000u;
+    }));
+    dir.write("broken.bmp", "BM and nothing more");
+    EngineRoot::addLocation(dir.path(), pictures);
+    auto& textures = static_cast<NamedTextureManager&>(Ogre::TextureManager::getSingleton());
+    const Ogre::ColourValue black(0, 0, 0);
+
+    Ogre::TexturePtr texture = loadChromaKeyedTexture("key.bmp", black, pictures, "Keyed/", 3, 0.1f, false, 64);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getName(), "Keyed/key.bmp");
+    EXPECT_EQ(texture->getGroup(), pictures);
+    EXPECT_EQ(textures.mLastMipmaps, 3);
+    const Ogre::Image& keyed = textures.mLastImage;
+    ASSERT_EQ(keyed.getWidth(), 4u);
+    ASSERT_EQ(keyed.getHeight(), 2u);
+    for(uint32_t y = 0; y < 2; ++y)
+        for(uint32_t x = 0; x < 4; ++x)
+        {
+            const Ogre::ColourValue c = keyed.getColourAt(x, y, 0);
+            const bool inKey = x < 2;
+            EXPECT_EQ(c.a, inKey ? 0.0f : 1.0f) << x << "," << y;
+            // Keyed pixels keep their colour.
+            EXPECT_NEAR(c.r, inKey ? 16 / 255.0f : 26 / 255.0f, 1e-3f) << x << "," << y;
+        }
+    EXPECT_EQ(mLog.criticalCount(), 0u);
+
+    ASSERT_TRUE(loadChromaKeyedTexture("key.bmp", black, pictures, "Square/", 0, 0.1f, true, 8));
+    EXPECT_EQ(textures.mLastImage.getWidth(), 8u);
+    EXPECT_EQ(textures.mLastImage.getHeight(), 8u);
+
+    const struct
+    {
+        const char* file;
+        const char* group;
+        unsigned int size;
+        const char* logged;
+    } refusals[] = {
+        {"missing.bmp", pictures, 64, "missing.bmp not found in the resource group"},
+        {"key.bmp", "NoSuchGroup", 64, "key.bmp not found in the resource group NoSuchGroup"},
+        {"broken.bmp", pictures, 64, "broken.bmp could not be decoded"},
+        {"key.bmp", pictures, 0, "a size of 0 is refused"},
+        {"key.bmp", pictures, 8193, "a size of 8193 is refused"},
+    };
+    for(const auto& r : refusals)
+    {
+        mLog.clear();
+        EXPECT_FALSE(loadChromaKeyedTexture(r.file, black, r.group, "Refused/", 0, 0.1f, true, r.size)) << r.logged;
+        EXPECT_TRUE(mLog.contains(r.logged)) << r.logged;
+    }
+    EngineRoot::dropGroup(pictures);
 }

@@ -226,3 +226,48 @@ TEST_F(MeshToolsTest, TranslateMeshMovesVerticesAndBoundsAndCentroidFollows)
     expectNear(FindCentroid(entity), Ogre::Vector3(11, 1, -1), "centroid after");
     EXPECT_EQ(FindCentroid(nullptr), Ogre::Vector3::ZERO);
 }
+
+TEST_F(MeshToolsTest, ColourAttributeWidensTheTextureCoordinateBuffer)
+{
+    const Ogre::Vector3 up = Ogre::Vector3::UNIT_Y;
+    const std::vector<Corner> corners = {
+        {{0, 0, 0}, up, {0.25f, 0.5f}}, {{2, 0, 0}, up, {1, 0}}, {{1, 3, -6}, up, {0, 1}}};
+    MeshFixture::Options options;
+    options.textureCoordinates = true;
+    options.separateNormals = true;   // the coordinates' buffer is source 0, the normals' stays as it was
+    Ogre::Entity* entity = make(corners, options);
+    Ogre::VertexData* data = entity->getMesh()->sharedVertexData;
+    const Ogre::HardwareVertexBuffer* normals = data->vertexBufferBinding->getBuffer(1).get();
+    const Ogre::HardwareBuffer::Usage usage = data->vertexBufferBinding->getBuffer(0)->getUsage();
+    const std::vector<Ogre::Vector3> positions = MeshFixture::read(entity, Ogre::VES_POSITION);
+    const std::vector<Ogre::Vector3> uvs = MeshFixture::read(entity, Ogre::VES_TEXTURE_COORDINATES);
+
+    AddColorAttrib(entity);
+    const Ogre::VertexElement* colour = data->vertexDeclaration->findElementBySemantic(Ogre::VES_DIFFUSE);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->getSource(), 0u);
+    EXPECT_EQ(colour->getOffset(), 20u);   // after position and coordinates
+    Ogre::HardwareVertexBufferSharedPtr widened = data->vertexBufferBinding->getBuffer(0);
+    EXPECT_EQ(widened->getVertexSize(), 24u);
+    EXPECT_EQ(widened->getNumVertices(), 3u);
+    EXPECT_EQ(widened->getUsage(), usage);
+    EXPECT_EQ(data->vertexBufferBinding->getBuffer(1).get(), normals);
+    EXPECT_EQ(MeshFixture::read(entity, Ogre::VES_POSITION), positions);
+    EXPECT_EQ(MeshFixture::read(entity, Ogre::VES_TEXTURE_COORDINATES), uvs);
+    std::vector<Ogre::uint32> packed(3);
+    for(size_t v = 0; v < packed.size(); ++v)
+        widened->readData(v * 24 + 20, 4, &packed[v]);
+    EXPECT_EQ(packed, std::vector<Ogre::uint32>(3, 0xFFFFFFFFu));
+
+    // Colours are added once; a mesh without coordinates keeps its buffers.
+    AddColorAttrib(entity);
+    EXPECT_EQ(data->vertexBufferBinding->getBuffer(0), widened);
+    EXPECT_EQ(data->vertexDeclaration->getElementCount(), 4u);
+    Ogre::Entity* plain = make(corners);
+    Ogre::VertexBufferBinding* plainBinding = plain->getMesh()->sharedVertexData->vertexBufferBinding;
+    const Ogre::HardwareVertexBuffer* plainBuffer = plainBinding->getBuffer(0).get();
+    AddColorAttrib(plain);
+    AddColorAttrib(nullptr);
+    EXPECT_EQ(plainBinding->getBuffer(0).get(), plainBuffer);
+    EXPECT_TRUE(mLog.contains("[CRITICAL]: [AddColorAttrib]: MeshToolsTest/1: no shared texture coordinates"));
+}
