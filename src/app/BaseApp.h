@@ -5,7 +5,8 @@
 // the frame callbacks until one returns false. Split by operation:
 // BaseApp.cpp (construction, start-up, teardown), BaseApp_lua.cpp (the Lua
 // state and scripts), BaseApp_frame.cpp (frames and window events),
-// BaseApp_input.cpp (keyboard and mouse routing).
+// BaseApp_input.cpp (keyboard and mouse routing), BaseApp_hotkeys.cpp (race
+// hotkeys and stunt cheats).
 #pragma once
 
 #include "app/InputTarget.h"
@@ -95,8 +96,10 @@ public:
     GameState& getGameState() override { return mGameState; }
     SoundsProcesser& getSoundsProcesser() { return mSoundsProcesser; }
     MusicProcessor& getMusicProcessor() { return mMusicProcessor; }
-    // Tests drive the routing with a switcher of their own, without a window.
+    // Tests drive the routing with a switcher and an input handler (without
+    // devices) of their own, without a window.
     void setGameModeSwitcher(const std::shared_ptr<GameModeSwitcher>& switcher) { mGameModeSwitcher = switcher; }
+    void setInputHandler(const std::shared_ptr<InputHandler>& handler) { mInputHandler = handler; }
     // The one Lua state of the game; null once closed.
     static lua_State* getPipeline();
     bool isShutdown() const { return mShutDown; }

@@ -7,6 +7,7 @@
 #include <OgreLogManager.h>
 
 #include <cstdio>
+#include <exception>
 
 extern "C"
 {
@@ -27,6 +28,15 @@ namespace
         if(baseApp && name)
             baseApp->parseFile(name);
         return 0;
+    }
+
+    void reportLuaFailure(const std::string& name, const std::string& error)
+    {
+        std::printf("Lua Main Script File Error [%s]", name.c_str());
+        std::printf("Debug: %s", error.c_str());
+        std::fflush(stdout);
+        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: Lua Main Script File Error: " + error,
+                                                    Ogre::LML_CRITICAL);
     }
 
     int LuaPanic(lua_State* L)
@@ -81,11 +91,7 @@ bool BaseApp::runLuaScript(const std::string& name)
     const std::string error = message ? message : "(not a text)";
     lua_pop(mPipeline, 1);
     mLuaError = 1;
-    std::printf("Lua Main Script File Error [%s]", name.c_str());
-    std::printf("Debug: %s", error.c_str());
-    std::fflush(stdout);
-    Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: Lua Main Script File Error: " + error,
-                                                Ogre::LML_CRITICAL);
+    reportLuaFailure(name, error);
     return false;
 }
 
@@ -97,6 +103,18 @@ void BaseApp::doLuaMainFile()
 
 void BaseApp::parseFile(const std::string& name)
 {
-    if(mPipeline)
+    if(!mPipeline)
+        return;
+    // Reached from inside a running script: no exception may unwind through the
+    // interpreter's frames, so a script that cannot be opened fails like one
+    // that cannot be loaded, and the game goes on.
+    try
+    {
         runLuaScript(name);
+    }
+    catch(const std::exception& e)
+    {
+        mLuaError = 1;
+        reportLuaFailure(name, e.what());
+    }
 }

@@ -138,7 +138,7 @@ void GameModeSwitcher::harvest(GameMode oldMode, bool automatic, Harvest& harves
         {
             const std::vector<uint32_t> awards = state.mChampionship.mPendingAwards;
             if(!awards.empty() && awards.front() <= 3)
-                state.mPlayerData.mLevel = std::min(state.mPlayerData.mLevel + 1, 3);
+                state.mPlayerData.mLevel = std::clamp(state.mPlayerData.mLevel + 1, 0, 3);
             for(uint32_t flag : awards)
             {
                 if(flag < state.mPlayerData.mFruit.size())

@@ -61,8 +61,10 @@ std::vector<ResourcesConfig::Location> ResourcesConfig::parse(const std::string&
     std::string group;
     while(std::getline(lines, line))
     {
+        // The engine's own reader: "#" and "@" start comments, a run of
+        // separators ("FileSystem\t= media") splits the type from the location.
         line = trim(line);
-        if(line.empty() || line[0] == '#')
+        if(line.empty() || line[0] == '#' || line[0] == '@')
             continue;
         if(line.front() == '[')
         {
@@ -70,11 +72,14 @@ std::vector<ResourcesConfig::Location> ResourcesConfig::parse(const std::string&
             group = trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
             continue;
         }
-        const size_t separator = line.find_first_of("\t:=");
+        const char* const separators = "\t:=";
+        const size_t separator = line.find_first_of(separators);
         if(separator == std::string::npos || group.empty())
             continue;
+        const size_t value = line.find_first_not_of(separators, separator);
         const std::string type = trim(line.substr(0, separator));
-        const std::string name = expand(trim(line.substr(separator + 1)), environment);
+        const std::string name =
+            value == std::string::npos ? std::string() : expand(trim(line.substr(value)), environment);
         if(!type.empty() && !name.empty())
             locations.push_back({group, type, name});
     }

@@ -4,6 +4,7 @@
 #include "app/InputContext.h"
 #include "app/InputHandler.h"
 #include "app/LoaderListener.h"
+#include "state/DisplayText.h"
 #include "state/GameState.h"
 
 #include <OgreCamera.h>
@@ -64,7 +65,7 @@ void BaseMenuMode::showTitle(const std::string& title)
         mOverlay->add2D(mPanel);
         mOverlay->show();
     }
-    mPanel->getChild(TitleElement)->setCaption(title);
+    mPanel->getChild(TitleElement)->setCaption(toDisplayText(title));
 }
 
 void BaseMenuMode::clearData()

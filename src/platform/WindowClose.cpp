@@ -39,8 +39,9 @@ namespace platform
             else
                 others.push_back(event);
         }
-        for(XEvent& other : others)
-            XPutBackEvent(display, &other);
+        // Each one put back goes to the front of the queue: last first keeps their order.
+        for(auto other = others.rbegin(); other != others.rend(); ++other)
+            XPutBackEvent(display, &*other);
         return mRequested;
     }
 }

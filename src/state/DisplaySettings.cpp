@@ -8,8 +8,9 @@ namespace
 {
     const Ogre::RenderWindow* gameWindow()
     {
+        // Without a render system the engine throws instead of finding no window.
         Ogre::Root* root = Ogre::Root::getSingletonPtr();
-        if(!root)
+        if(!root || !root->getRenderSystem())
             return nullptr;
         return dynamic_cast<const Ogre::RenderWindow*>(root->getRenderTarget("Kartwell Vavura"));
     }

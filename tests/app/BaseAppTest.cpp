@@ -2,12 +2,25 @@
 // the hotkeys and stunt cheats, driven without a window through a switcher
 // whose modes record what reaches them.
 #include "app/BaseApp.h"
+#include "app/InputHandler.h"
+#include "support/DebugScene.h"
+#include "support/EngineRoot.h"
 #include "support/LogCapture.h"
 #include "support/RecordingModes.h"
+#include "support/TempDir.h"
+#include "vehicles/CameraMan.h"
 #include "vehicles/InitialVehicleSetup.h"
 #include "vehicles/PhysicsVehicle.h"
 
+#include <OgreCamera.h>
+#include <OgreSceneManager.h>
+
 #include <gtest/gtest.h>
+
+extern "C"
+{
+#include <lua.h>
+}
 
 using namespace RecordingModes;
 
@@ -77,6 +90,7 @@ TEST_F(BaseAppTest, EscapeAndEnterInTheMainMenu)
         {OptionTrophies, false, false, {"default background 1"}, false},
         {OptionCredits, false, true, {"default background 1"}, false},
         {OptionCredits, false, false, {}, false},
+        {OptionChangeName, false, true, {"default background 1"}, false},   // the first screen
         {OptionChangeName, true, false, {}, false},
         {ModeSingleMulti, true, false, {}, true},   // Enter on the question ends the game: last
     };
@@ -187,12 +201,19 @@ TEST_F(BaseAppTest, StuntCheatsOneAtATime)
     EXPECT_FALSE(state().mCheatUsed) << "spider and lunar do not spoil lap times";
 
     app.enableJump();
+    ASSERT_TRUE(vehicle.mCheatJump);
     ASSERT_TRUE(vehicle.mJumpDone);
+    journal.events.clear();
+    vehicle.mCheatJump = false;   // as the car does when it jumps
     vehicle.mJumpDone();
-    EXPECT_FALSE(vehicle.mCheatJump && vehicle.mCheatLunar);
+    EXPECT_EQ((Log{"cheat sign 20 off"}), journal.events) << "the jump's end switches every cheat off";
 
+    state().mCheatUsed = false;
+    journal.events.clear();
     app.enableNitro();
     EXPECT_TRUE(vehicle.mNitro);
+    EXPECT_TRUE(state().mCheatUsed) << "nitro spoils lap times";
+    EXPECT_EQ((Log{"cheat sign 20 off", "nitro sign"}), journal.events);
     app.enableApollo();
     journal.events.clear();
     app.enableNitro();
@@ -222,4 +243,158 @@ TEST_F(BaseAppTest, CheatsAndWeaponsOnlyWhereTheyBelong)
     state().mRaceStarted = true;
     app.createBombByPlayer();
     EXPECT_EQ((Log{"bomb"}), journal.events);
+}
+
+TEST_F(BaseAppTest, EachStuntCheatSwitchesOnAloneAndOffAgain)
+{
+    go(RaceSingle);
+    state().mRaceStarted = true;
+    const struct
+    {
+        void (BaseApp::*key)();
+        bool PhysicsVehicle::*flag;
+        bool spoilsLaps;
+        int sign;
+    } cheats[] = {
+        {&BaseApp::enableSticky, &PhysicsVehicle::mCheatSticky, true, 12},
+        {&BaseApp::enableSpider, &PhysicsVehicle::mCheatSpider, false, 13},
+        {&BaseApp::enableICBM, &PhysicsVehicle::mCheatICBM, true, 14},
+        {&BaseApp::enableApollo, &PhysicsVehicle::mCheatApollo, true, 15},
+        {&BaseApp::enableLunar, &PhysicsVehicle::mCheatLunar, false, 16},
+        {&BaseApp::enableJump, &PhysicsVehicle::mCheatJump, true, 17},
+        {&BaseApp::enableHover, &PhysicsVehicle::mCheatHover, true, 18},
+        {&BaseApp::enableGlider, &PhysicsVehicle::mCheatGlider, true, 19},
+    };
+    for(const auto& c : cheats)
+    {
+        SCOPED_TRACE("cheat " + std::to_string(c.sign));
+        state().mCheatUsed = false;
+        vehicle.mApolloSteps = 0;
+        journal.events.clear();
+        (app.*c.key)();
+        EXPECT_TRUE(vehicle.*c.flag);
+        EXPECT_EQ(c.spoilsLaps, state().mCheatUsed);
+        EXPECT_EQ((Log{"cheat sign 20 off", "cheat sign " + std::to_string(c.sign) + " on"}), journal.events);
+        EXPECT_EQ(c.sign == 15 ? 1 : 0, vehicle.mApolloSteps) << "apollo starts its count at 1";
+
+        journal.events.clear();
+        (app.*c.key)();
+        EXPECT_FALSE(vehicle.*c.flag) << "the same key switches it off";
+        EXPECT_EQ((Log{"cheat sign 20 off"}), journal.events);
+    }
+    EXPECT_FLOAT_EQ(1.0f, setup.mStickyFactor);
+    EXPECT_FLOAT_EQ(2.0f, setup.mMaxTravel);
+}
+
+TEST_F(BaseAppTest, WhileARaceLoadsOnlyTheReturnKeyActs)
+{
+    bool pausedAfterMouse = false;
+    bool requestAfterEscape = true;
+    bool pausedAfterReturn = true;
+    factory.duringRaceInit = [&] {
+        state().setGamePaused();
+        app.mouseReleased(OIS::MouseEvent(nullptr, OIS::MouseState()), OIS::MB_Left);
+        pausedAfterMouse = state().isGamePaused();
+        app.setShutdown(true);
+        requestAfterEscape = switcher->isSwitchRequested();
+        release(OIS::KC_RETURN);
+        pausedAfterReturn = state().isGamePaused();
+    };
+    go(RaceSingle);
+    EXPECT_TRUE(pausedAfterMouse) << "the mouse is ignored while the race loads";
+    EXPECT_FALSE(requestAfterEscape) << "so is ESC";
+    EXPECT_FALSE(pausedAfterReturn) << "the release of Return still ends the pause";
+}
+
+TEST_F(BaseAppTest, DroppedCameraAndRenderTypeNeedARaceCamera)
+{
+    const auto input = std::make_shared<InputHandler>(&app);
+    app.setInputHandler(input);
+    DebugScene scene;
+    Ogre::Camera* engineCamera = scene.get()->createCamera("BaseAppTestCamera");
+    CameraMan camera(engineCamera, CameraPosition_Chase);
+    KWPlayerCar& car = state().getPlayerCar();
+
+    go(RaceSingle);
+    app.dropCamera();
+    EXPECT_TRUE(car.mCameraAttached) << "not before the start signal";
+    state().mRaceStarted = true;
+    app.dropCamera();
+    EXPECT_TRUE(car.mCameraAttached) << "not without a race camera";
+    input->resetCameraMenPointer(&camera);
+
+    const struct
+    {
+        CameraPositions view;
+        bool finished;
+        bool drops;
+    } cases[] = {
+        {CameraPosition_Chase, false, true},
+        {CameraPosition_ChaseFar, false, true},
+        {CameraPosition_Bumper, false, false},   // the cockpit view
+        {CameraPosition_Chase, true, false},     // after the finish
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.view) + (c.finished ? " finished" : ""));
+        camera.setCameraPositionType(c.view);
+        state().mRaceFinished = c.finished;
+        car.mCameraAttached = true;
+        app.dropCamera();
+        EXPECT_EQ(!c.drops, car.mCameraAttached);
+        app.dropCamera();
+        EXPECT_TRUE(car.mCameraAttached) << "the key toggles";
+    }
+    state().mRaceFinished = false;
+
+    const Ogre::PolygonMode cycle[] = {Ogre::PM_WIREFRAME, Ogre::PM_POINTS, Ogre::PM_SOLID};
+    for(Ogre::PolygonMode next : cycle)
+    {
+        app.switchRenderType();
+        EXPECT_EQ(next, engineCamera->getPolygonMode());
+    }
+
+    go(MenuSinglePlayer);
+    go(MenuMultiplayer);
+    go(RaceMultiplayer);
+    state().mRaceStarted = true;
+    camera.setCameraPositionType(CameraPosition_Chase);
+    app.dropCamera();
+    EXPECT_FALSE(car.mCameraAttached) << "a networked race drops the camera too";
+    app.switchRenderType();
+    EXPECT_EQ(Ogre::PM_SOLID, engineCamera->getPolygonMode()) << "but keeps its render type";
+    input->resetCameraMenPointer(nullptr);
+}
+
+TEST(BaseAppLuaTest, ScriptsThatFailLeaveTheGameRunning)
+{
+    LogCapture log;
+    TempDir scripts;
+    scripts.write("good.lua", "ran = 'good'");
+    scripts.write("broken.lua", "ran = ");
+    EngineRoot::addLocation(scripts.path(), "Lua");
+    BaseApp app;
+
+    const struct
+    {
+        const char* name;
+        bool runs;
+    } cases[] = {
+        {"good.lua", true},
+        {"broken.lua", false},
+        {"missing.lua", false},   // reached from a running script: nothing may unwind into it
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        EXPECT_NO_THROW(app.parseFile(c.name));
+        EXPECT_EQ(c.runs ? 0u : 1u, log.count("[CRITICAL]: Lua Main Script File Error: "));
+        ASSERT_NE(nullptr, BaseApp::getPipeline()) << "a failed script leaves the Lua state open";
+    }
+    lua_State* lua = BaseApp::getPipeline();
+    lua_getglobal(lua, "ran");
+    EXPECT_STREQ("good", lua_tostring(lua, -1));
+    lua_pop(lua, 1);
+    EngineRoot::dropGroup("Lua");
 }

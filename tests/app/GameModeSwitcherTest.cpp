@@ -2,10 +2,13 @@
 // happens to them: which mode is built on which screen, behind which loading
 // screen, what is harvested, and what is left alone.
 #include "support/FakeClock.h"
+#include "support/LapLines.h"
 #include "support/RaceState.h"
 #include "support/RecordingModes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace RecordingModes;
 
@@ -34,6 +37,32 @@ namespace
             switcher->switchMode(mode);
             frame();
             return switcher->getMode();
+        }
+
+        // The player's car drives one lap of 1.7 s from the start signal, so it has a best lap.
+        void driveOneLap()
+        {
+            LapUtils& tracker = race.state.getPlayerCar().getLapUtils();
+            tracker = LapUtils(&clock);
+            const LapLine line = LapLines::squareCircuit();
+            ASSERT_TRUE(tracker.setData(line.mPositions, line.mDirections, line.mKeys, line.mCheckpoints, nullptr,
+                                        false, false));
+            auto at = [&](unsigned segment) {
+                clock.advance(100);
+                tracker.checkCheckPoints(line.onSegment(segment, 0.5f), false);
+            };
+            at(line.size() - 1);
+            tracker.getLapTimer().reset();
+            tracker.getAfterFinishLineTimer().reset();
+            for(unsigned segment = 0; segment < line.size(); ++segment)
+                at(segment);
+            at(0);
+            ASSERT_FLOAT_EQ(1.7f, tracker.getBestLapTime());
+        }
+
+        std::string availableTrack(unsigned int index) const
+        {
+            return race.state.getSTRKartwell().getArrayValue("", "available tracks").at(index);
         }
 
         RaceState race;
@@ -80,28 +109,38 @@ TEST_F(GameModeSwitcherTest, RacesAreBuiltBehindTheirLoadingScreens)
 
 TEST_F(GameModeSwitcherTest, FinishedRaceLeavesAfterTenSeconds)
 {
+    race.state.setRaceParameters(availableTrack(0), Novice);
     ASSERT_EQ(RaceSingle, go(RaceSingle));
+    driveOneLap();   // well under the track's hot lap time
     race.state.mRaceFinished = true;
     race.state.mFinishTimer.reset();
     clock.advance(10000);
     EXPECT_TRUE(frame().empty()) << "exactly 10,000 ms is not yet over";
     clock.advance(1);
-    EXPECT_EQ((Log{"clear race", "build menu 0/20", "show menu screen", "init menu 0/20 ready=0", "hide menu screen",
-                   "camera menu 0/20"}),
+    EXPECT_EQ((Log{"clear race", "build menu 0/20", "show menu screen", "init menu 0/20 ready=0",
+                   "progress menu screen half", "hide menu screen", "camera menu 0/20"}),
               frame());
     EXPECT_EQ(MenuSinglePlayer, switcher->getMode());
     EXPECT_TRUE(switcher->getContext().getLapController()) << "the race's positions were kept";
     EXPECT_TRUE(switcher->getContext().getFinishBoard()) << "and its results board";
+    EXPECT_TRUE(race.state.mPlayerData.mFruit[22]) << "the hot lap trophy of track 0";
+    EXPECT_TRUE(race.log.contains("[GameState::savePlayerData]: save sucess"));
 }
 
 TEST_F(GameModeSwitcherTest, TimeTrialOffersTheBestLapOnTheWayOut)
 {
+    race.state.setRaceParameters(availableTrack(0), Novice);
+    race.state.mPlayerName = "Lapper";
     ASSERT_EQ(RaceTimeTrial, go(RaceTimeTrial));
+    driveOneLap();
     clock.advance(20000);
     EXPECT_TRUE(frame().empty()) << "a time trial never sets the finished flag, so it never ends by itself";
     EXPECT_EQ(MenuSinglePlayer, go(MenuTimeTrial));
     EXPECT_TRUE(journal.has("build menu 2/6")) << "the time-trial menu on its track screen";
     EXPECT_FALSE(switcher->getContext().getFinishBoard()) << "a time trial fills no board";
+    const std::vector<std::string> names = race.state.getSTRHiscores().getArrayValue(
+        race.state.getTrackNameAsOriginal() + " parameters", "names");
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "Lapper")) << "the best lap is in the hiscores";
 }
 
 TEST_F(GameModeSwitcherTest, ChampionshipRaceUsesTheNextTrackAndItsScreen)
@@ -131,6 +170,21 @@ TEST_F(GameModeSwitcherTest, WonChampionshipRaisesTheLevelAndGrantsItsTrophies)
     EXPECT_TRUE(race.log.contains("[GameState::savePlayerData]: save sucess"));
 }
 
+TEST_F(GameModeSwitcherTest, ChampionshipFinishedWithoutNewAwardsReturnsToTheMainMenu)
+{
+    race.state.setAICountInRace(0);
+    race.state.mChampionship.mTracksDone = 2;
+    race.state.mChampionship.mPlayerPoints = 20;
+    std::fill(race.state.mPlayerData.mFruit.begin(), race.state.mPlayerData.mFruit.end(), true);
+    const int level = race.state.mPlayerData.mLevel;
+    ASSERT_EQ(RaceChampionship, go(RaceChampionship));
+    EXPECT_EQ(MenuSinglePlayer, go(MenuChampionship));
+    ASSERT_TRUE(race.state.mChampionship.mIsFinished);
+    ASSERT_FALSE(race.state.mChampionship.mHasNewAwards) << "every trophy was held already";
+    EXPECT_TRUE(journal.has("build menu 0/0"));
+    EXPECT_EQ(level, race.state.mPlayerData.mLevel) << "no award, no new level";
+}
+
 TEST_F(GameModeSwitcherTest, LeavingTheChampionshipMenuKeepsIt)
 {
     ASSERT_EQ(RaceChampionship, go(RaceChampionship));
@@ -148,7 +202,8 @@ TEST_F(GameModeSwitcherTest, LobbyWithoutARoomFallsBackToTheServerScreen)
     EXPECT_EQ(MenuSinglePlayer, go(MenuMultiplayer));
     EXPECT_EQ((Log{"clear menu 0/14", "build lobby", "init lobby ready=1", "camera lobby", "clear lobby",
                    "build menu 0/1", "init menu 0/1 ready=1", "camera menu 0/1"}),
-              journal.events);
+              journal.events)
+        << "built quietly: no loading screen and no progress shown";
     EXPECT_EQ(MultiIP, switcher->getSubmenuState());
 }
 
@@ -163,8 +218,11 @@ TEST_F(GameModeSwitcherTest, NetworkedRaceTakesTheLobbysControllerAndGivesItBack
 
     EXPECT_EQ(MenuMultiplayer, go(MenuMultiplayer));
     EXPECT_TRUE(journal.has("build lobby after race, track dam"));
+    EXPECT_TRUE(journal.has("progress menu screen half")) << "the lobby after a race loads behind the menu screen";
     EXPECT_EQ(controller, factory.lastController);
     EXPECT_EQ(nullptr, controller->getEvents()) << "the race stopped listening before it was destroyed";
+    EXPECT_TRUE(switcher->getContext().getLapController()) << "the networked race's positions were kept";
+    EXPECT_FALSE(switcher->getContext().getFinishBoard()) << "but it fills no results board";
 
     EXPECT_EQ(MenuSinglePlayer, go(MenuSinglePlayer));
     EXPECT_EQ("desert track", race.state.mTrackName);

@@ -29,7 +29,8 @@ difference=$(compare -metric AE "$KW_RUN/screenshot.png" "$KW_RUN/typed.png" nul
 kw_e2e_expect "[ \"\${difference%% *}\" != 0 ]" "typing on the name entry changed nothing on the screen"
 
 log=$KW_RUN/Ogre.log
-order=("[BaseApp::setup]: Enter" "[GameState::initOriginalData]: 1.21.0 Build df301ec"
+order=("[BaseApp::setup]: Enter" "to resource group 'PF'" "[GameState::initOriginalData]: 1.21.0 Build df301ec"
+       "_createRenderWindow \"Kartwell Vavura\"" "SceneManagerFactory for type 'CustomSceneManager' registered."
        "Creating resources for group General" "[BaseApp::setup]: Exit")
 last=0
 for line in "${order[@]}"; do
@@ -44,5 +45,9 @@ kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpec
 kw_e2e_close_window
 kw_e2e_wait_exit
 kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
-grep -qF "*-*-* OGRE Shutdown" "$log" || kw_e2e_fail "the engine was not shut down in order"
+# The overlay system goes before the engine root, as the teardown orders them.
+fonts=$(grep -nF "Unregistering ResourceManager for type Font" "$log" | head -n 1 | cut -d: -f1)
+shutdown=$(grep -nF "*-*-* OGRE Shutdown" "$log" | head -n 1 | cut -d: -f1)
+kw_e2e_expect "[ -n \"$fonts\" ] && [ -n \"$shutdown\" ] && [ \"$fonts\" -lt \"$shutdown\" ]" \
+    "the engine was not shut down in order"
 [ -d "$KW_RUN/user" ] || kw_e2e_fail "the player's folder was not made"

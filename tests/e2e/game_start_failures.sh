@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Start-up failures end the game with 1 and say why: without "data.pf" the
 # error box says "Packed file not found!"; with a broken "Main.lua" no window
-# opens.
-# usage: game_start_failures.sh KARTWELL SAMPLE_DATA_DIR
+# opens. A damaged player name in "player.str" is no failure: the game starts.
+# usage: game_start_failures.sh KARTWELL SAMPLE_DATA_DIR KWDATA
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-60}
 source "$(dirname "$0")/harness.sh"
-kartwell=$1 data=$2
+kartwell=$1 data=$2 kwdata=$3
 
 kw_e2e_begin game_without_data_pf
 mkdir "$KW_RUN/data"
@@ -32,4 +32,19 @@ kw_e2e_expect "[ $KW_EXIT -eq 1 ]" "exit status $KW_EXIT with a broken Main.lua"
 grep -qF "Lua Main Script File Error [Main.lua]" "$KW_RUN/stdout" || kw_e2e_fail "stdout does not report the Lua error"
 grep -qF "[CRITICAL]: Lua Main Script File Error: " "$KW_RUN/Ogre.log" || kw_e2e_fail "Ogre.log does not report the Lua error"
 grep -qF "Creating resources for group General" "$KW_RUN/Ogre.log" && kw_e2e_fail "the game went on after Main.lua failed"
+grep -qF "_createRenderWindow" "$KW_RUN/Ogre.log" && kw_e2e_fail "a window was opened although Main.lua failed"
+kw_e2e_cleanup
+trap - EXIT
+
+kw_e2e_begin game_with_damaged_player_name
+kw_e2e_game_folder "$data"
+mkdir -p "$KW_RUN/user"
+printf 'player name = Mo\377r\303\r\n' | "$kwdata" str encode >"$KW_RUN/user/player.str" \
+    || kw_e2e_fail "kwdata could not write player.str"
+kw_e2e_start "$kartwell"
+kw_e2e_wait_window "Kartwell Vavura"
+kw_e2e_wait_log "[BaseApp::setup]: Exit"
+kw_e2e_stop
+kw_e2e_wait_exit
+kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT with a damaged player name"
 exit 0

@@ -15,6 +15,7 @@
 #include "ui/UIBackgroundLoaderProgressTracksChampionship.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ namespace RecordingModes
         return switcher && switcher->isModeReady() ? "ready=1" : "ready=0";
     }
 
+    // Every fake reports one loading step, as a real mode reports many: the
+    // journal then shows on which screen, if any, the progress appeared.
+    inline void reportStep(LoaderListener* listener)
+    {
+        if(listener)
+            listener->loadState(0.5f, "half");
+    }
+
     class Menu : public MenuMode
     {
     public:
@@ -48,7 +57,11 @@ namespace RecordingModes
               mName("menu " + std::to_string(kind) + "/" + std::to_string(screen))
         {
         }
-        void initData(LoaderListener* l) override { mJournal.add("init " + mName + " " + readiness(l)); }
+        void initData(LoaderListener* l) override
+        {
+            mJournal.add("init " + mName + " " + readiness(l));
+            reportStep(l);
+        }
         void initCamera() override { mJournal.add("camera " + mName); }
         void clearData() override { mJournal.add("clear " + mName); }
         void keyUp(MyGUI::KeyCode key, wchar_t text) override
@@ -91,7 +104,11 @@ namespace RecordingModes
         {
             mIsEnterToRoom = true;
         }
-        void initData(LoaderListener* l) override { mJournal.add("init lobby " + readiness(l)); }
+        void initData(LoaderListener* l) override
+        {
+            mJournal.add("init lobby " + readiness(l));
+            reportStep(l);
+        }
         void initCamera() override { mJournal.add("camera lobby"); }
         void clearData() override { mJournal.add("clear lobby"); }
         void setSession(const std::string& track) { mSessionStartInfo.mTrackName = track; }
@@ -103,11 +120,17 @@ namespace RecordingModes
     class Race : public SinglePlayerMode
     {
     public:
-        Race(const ModeContext& c, Journal& journal) : SinglePlayerMode(c), mJournal(journal) {}
+        // duringInit: what a test does while the race loads (may be empty).
+        Race(const ModeContext& c, Journal& journal, std::function<void()> duringInit)
+            : SinglePlayerMode(c), mJournal(journal), mDuringInit(std::move(duringInit))
+        {
+        }
         void initData(LoaderListener* l) override
         {
             mJournal.add("init race " + readiness(l));
-            l->loadState(0.5f, "half");
+            reportStep(l);
+            if(mDuringInit)
+                mDuringInit();
         }
         void initCamera() override { mJournal.add("camera race"); }
         void clearData() override { mJournal.add("clear race"); }
@@ -121,6 +144,7 @@ namespace RecordingModes
 
     private:
         Journal& mJournal;
+        std::function<void()> mDuringInit;
     };
 
     class NetworkRace : public MultiPlayerMode
@@ -212,7 +236,7 @@ namespace RecordingModes
         std::shared_ptr<BaseRaceMode> createSinglePlayerMode(const ModeContext& c) override
         {
             mJournal.add("build race");
-            return std::make_shared<Race>(c, mJournal);
+            return std::make_shared<Race>(c, mJournal, duringRaceInit);
         }
         std::shared_ptr<MultiPlayerMode> createMultiPlayerMode(
             const ModeContext& c, const std::shared_ptr<MultiplayerController>& controller) override
@@ -245,6 +269,8 @@ namespace RecordingModes
         }
 
         bool mLobbyEntersRoom = true;
+        // Run inside the next single-player races' initData, while the mode is not ready.
+        std::function<void()> duringRaceInit;
         std::shared_ptr<Menu> lastMenu;
         std::shared_ptr<MenuMultiMode> lastLobby;
         std::shared_ptr<MultiplayerController> lastController;
