@@ -298,33 +298,25 @@ unsigned LapUtils::getRelativeClosestSegment(const Ogre::Vector3& position) cons
 
     // Each walk moves only to a strictly closer segment, so it ends within one lap.
     const unsigned last = mLastSegment;
-    const float here = d(last);
-    const float forward = d(next(last));
-    if(forward < here)
-    {
-        unsigned i = next(last);
-        float di = forward;
-        for(float dn = d(next(i)); dn < di; dn = d(next(i)))
+    auto walk = [&](auto step, float firstDistance) {
+        unsigned i = step(last);
+        float di = firstDistance;
+        for(float dn = d(step(i)); dn < di; dn = d(step(i)))
         {
-            i = next(i);
+            i = step(i);
             di = dn;
         }
         return i;
-    }
+    };
+    const float here = d(last);
+    const float forward = d(next(last));
+    if(forward < here)
+        return walk(next, forward);
     if(forward == here)
         return last;
     const float backward = d(previous(last));
     if(backward < here)
-    {
-        unsigned i = previous(last);
-        float di = backward;
-        for(float dp = d(previous(i)); dp < di; dp = d(previous(i)))
-        {
-            i = previous(i);
-            di = dp;
-        }
-        return i;
-    }
+        return walk(previous, backward);
     return last;
 }
 

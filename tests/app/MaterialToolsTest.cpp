@@ -20,9 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 namespace
 {
     // Texture units name their textures through the texture manager; without a
@@ -66,40 +63,6 @@ namespace
             return new NamedTexture(this, name, handle, group, isManual, loader);
         }
     };
-
-    // The image codec is a plug-in, the one the game lists: loaded for the
-    // picture tests, unloaded before the engine's statics go.
-    class CodecEnvironment : public ::testing::Environment
-    {
-    public:
-        static void ensureLoaded()
-        {
-            if(!mPlugin.empty())
-                return;
-            std::string folder = "/usr/lib/x86_64-linux-gnu/OGRE";
-            if(const char* source = std::getenv("KW_SOURCE_DIR"))
-            {
-                std::ifstream plugins(std::string(source) + "/config/plugins.cfg");
-                for(std::string line; std::getline(plugins, line);)
-                    if(line.rfind("PluginFolder=", 0) == 0)
-                        folder = line.substr(13);
-            }
-            mPlugin = folder + "/Codec_FreeImage";
-            EngineRoot::get().loadPlugin(mPlugin);
-        }
-
-        void TearDown() override
-        {
-            if(!mPlugin.empty())
-                EngineRoot::get().unloadPlugin(mPlugin);
-            mPlugin.clear();
-        }
-
-    private:
-        static std::string mPlugin;
-    };
-    std::string CodecEnvironment::mPlugin;
-    ::testing::Environment* const codecEnvironment = ::testing::AddGlobalTestEnvironment(new CodecEnvironment);
 
     const char* const Group = "tempRes";
     const char* const BaseGroup = "MaterialToolsTest";
@@ -250,7 +213,7 @@ TEST_F(MaterialToolsTest, TangentsBuiltOnceFromTheFirstTextureCoordinates)
 
 TEST_F(MaterialToolsTest, ChromaKeyedTextureFromTheGamesOwnPictures)
 {
-    CodecEnvironment::ensureLoaded();
+    EngineRoot::ensureImageCodec();
     const char* const pictures = "MaterialToolsTest/Pictures";
     TempDir dir;
     // Left half within 0.1 of black (16/255), right half just outside it in red (26/255).

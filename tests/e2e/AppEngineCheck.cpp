@@ -5,6 +5,7 @@
 // logs a line to Ogre.log ("[AppEngineCheck]: ..."); a failed check ends the
 // program with 1. Then it draws until SIGTERM (exit 0) or the time limit (exit 3),
 // logging every key and mouse press it receives.
+#include "CheckProgram.h"
 #include "app/CustomFont.h"
 #include "app/CustomOverlaySystem.h"
 #include "app/CustomSceneManager.h"
@@ -246,26 +247,6 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if(argc < 3)
-    {
-        std::fprintf(stderr, "usage: kw-app-engine-check PLUGINS_CFG CONFIG_DIR [--max-seconds N]\n");
-        return 2;
-    }
-    double maxSeconds = 60.0;
-    if(argc >= 5 && std::strcmp(argv[3], "--max-seconds") == 0)
-        maxSeconds = std::atof(argv[4]);
-    platform::installStopSignalHandlers();
-    try
-    {
-        return run(argv[1], argv[2], maxSeconds);
-    }
-    catch(const Ogre::Exception& e)
-    {
-        platform::showErrorMessageBox("An exception has occured!", e.getFullDescription());
-    }
-    catch(const std::exception& e)
-    {
-        platform::showErrorMessageBox("App engine check failed:", e.what());
-    }
-    return 1;
+    return runCheckProgram(argc, argv, "kw-app-engine-check PLUGINS_CFG CONFIG_DIR [--max-seconds N]", 2,
+                           [](const std::vector<std::string>& a, double maxSeconds) { return run(a[0], a[1], maxSeconds); });
 }

@@ -3,6 +3,7 @@
 // middle of a dark blue screen and keeps drawing until SIGTERM (exit 0) or until
 // the time limit (exit 3). Proves that the engine, its OpenGL render system and
 // the test harness's X server work together before any game code is involved.
+#include "CheckProgram.h"
 #include "platform/MessageBox.h"
 #include "platform/StopSignal.h"
 
@@ -80,22 +81,6 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if(argc < 2)
-    {
-        std::fprintf(stderr, "usage: kw-engine-smoke PLUGINS_CFG [--max-seconds N]\n");
-        return 2;
-    }
-    double maxSeconds = 60.0;
-    if(argc >= 4 && std::strcmp(argv[2], "--max-seconds") == 0)
-        maxSeconds = std::atof(argv[3]);
-    platform::installStopSignalHandlers();
-    try
-    {
-        return run(argv[1], maxSeconds);
-    }
-    catch(const Ogre::Exception& e)
-    {
-        platform::showErrorMessageBox("An exception has occured!", e.getFullDescription());
-    }
-    return 1;
+    return runCheckProgram(argc, argv, "kw-engine-smoke PLUGINS_CFG [--max-seconds N]", 1,
+                           [](const std::vector<std::string>& a, double maxSeconds) { return run(a[0], maxSeconds); });
 }

@@ -5,9 +5,9 @@
 // keyed texture is drawn over a blue screen, so the harness can see that its
 // transparent half shows the background. Prints "[TextureCheck]: failures N"
 // and keeps drawing until SIGTERM (exit 0 when nothing failed, else 5).
+#include "CheckProgram.h"
 #include "formats/TEXLoader.h"
 #include "formats/TextureLoader.h"
-#include "platform/MessageBox.h"
 #include "platform/StopSignal.h"
 #include "state/PFLoader.h"
 #include "writers/PFWriter.h"
@@ -220,22 +220,6 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if(argc < 3)
-    {
-        std::fprintf(stderr, "usage: kw-texture-check PLUGINS_CFG SAMPLE_DATA_DIR [--max-seconds N]\n");
-        return 2;
-    }
-    double maxSeconds = 60.0;
-    if(argc >= 5 && std::strcmp(argv[3], "--max-seconds") == 0)
-        maxSeconds = std::atof(argv[4]);
-    platform::installStopSignalHandlers();
-    try
-    {
-        return run(argv[1], argv[2], maxSeconds);
-    }
-    catch(const Ogre::Exception& e)
-    {
-        platform::showErrorMessageBox("An exception has occured!", e.getFullDescription());
-    }
-    return 1;
+    return runCheckProgram(argc, argv, "kw-texture-check PLUGINS_CFG SAMPLE_DATA_DIR [--max-seconds N]", 2,
+                           [](const std::vector<std::string>& a, double maxSeconds) { return run(a[0], a[1], maxSeconds); });
 }

@@ -15,47 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 namespace
 {
-    // The image codec is a plug-in: the one the game lists, loaded once and
-    // unloaded before the process ends (its own shutdown cannot run after the
-    // engine's statics are gone).
-    class CodecEnvironment : public ::testing::Environment
-    {
-    public:
-        static void ensureLoaded()
-        {
-            if(!mPlugin.empty())
-                return;
-            std::string folder = "/usr/lib/x86_64-linux-gnu/OGRE";
-            if(const char* source = std::getenv("KW_SOURCE_DIR"))
-            {
-                std::ifstream plugins(std::string(source) + "/config/plugins.cfg");
-                for(std::string line; std::getline(plugins, line);)
-                    if(line.rfind("PluginFolder=", 0) == 0)
-                        folder = line.substr(13);
-            }
-            mPlugin = folder + "/Codec_FreeImage";
-            EngineRoot::get().loadPlugin(mPlugin);
-        }
-
-        void TearDown() override
-        {
-            if(!mPlugin.empty())
-                EngineRoot::get().unloadPlugin(mPlugin);
-            mPlugin.clear();
-        }
-
-    private:
-        static std::string mPlugin;
-    };
-    std::string CodecEnvironment::mPlugin;
-    ::testing::Environment* const codecEnvironment = ::testing::AddGlobalTestEnvironment(new CodecEnvironment);
-
     uint32_t halves(uint32_t x, uint32_t width)
     {
         return x < width / 2 ? 0xFFFF0000u : 0xFF0000FFu;
@@ -66,7 +29,7 @@ namespace
     protected:
         TextureLoaderTest()
         {
-            CodecEnvironment::ensureLoaded();
+            EngineRoot::ensureImageCodec();
             archive.addFile("pics", "pic.bmp", PictureWriter::bmp24(100, 60, [](uint32_t x, uint32_t) { return halves(x, 100); }));
             archive.addFile("pics", "pic.BMP", PictureWriter::bmp24(8, 4, [](uint32_t, uint32_t) { return 0xFF00FF00u; }));
             archive.addFile("pics", "pic", PictureWriter::bmp24(8, 4, [](uint32_t, uint32_t) { return 0xFF00FF00u; }));

@@ -5,6 +5,45 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace
+{
+    class CodecEnvironment : public ::testing::Environment
+    {
+    public:
+        static void ensureLoaded()
+        {
+            if(!mPlugin.empty())
+                return;
+            std::string folder = "/usr/lib/x86_64-linux-gnu/OGRE";
+            if(const char* source = std::getenv("KW_SOURCE_DIR"))
+            {
+                std::ifstream plugins(std::string(source) + "/config/plugins.cfg");
+                for(std::string line; std::getline(plugins, line);)
+                    if(line.rfind("PluginFolder=", 0) == 0)
+                        folder = line.substr(13);
+            }
+            mPlugin = folder + "/Codec_FreeImage";
+            EngineRoot::get().loadPlugin(mPlugin);
+        }
+
+        void TearDown() override
+        {
+            if(!mPlugin.empty())
+                EngineRoot::get().unloadPlugin(mPlugin);
+            mPlugin.clear();
+        }
+
+    private:
+        static std::string mPlugin;
+    };
+    std::string CodecEnvironment::mPlugin;
+    ::testing::Environment* const codecEnvironment = ::testing::AddGlobalTestEnvironment(new CodecEnvironment);
+}
 
 namespace EngineRoot
 {
@@ -29,5 +68,10 @@ namespace EngineRoot
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         if(groups.resourceGroupExists(group))
             groups.destroyResourceGroup(group);
+    }
+
+    void ensureImageCodec()
+    {
+        CodecEnvironment::ensureLoaded();
     }
 }

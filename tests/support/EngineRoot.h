@@ -17,4 +17,7 @@ namespace EngineRoot
     void addLocation(const std::string& folder, const std::string& group, bool writable = false);
     // Removes every location of the group and the group itself.
     void dropGroup(const std::string& group);
+    // Loads the image codec plug-in the game lists, once; it is unloaded when the
+    // tests end, before the engine's statics go (its shutdown cannot run after).
+    void ensureImageCodec();
 }

@@ -1,0 +1,40 @@
+#include "CheckProgram.h"
+
+#include "platform/MessageBox.h"
+#include "platform/StopSignal.h"
+
+#include <OgreException.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int runCheckProgram(int argc, char** argv, const char* usage, size_t argumentCount,
+                    const std::function<int(const std::vector<std::string>& arguments, double maxSeconds)>& run)
+{
+    const size_t given = argc > 0 ? static_cast<size_t>(argc - 1) : 0;
+    if(given < argumentCount)
+    {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return 2;
+    }
+    const std::vector<std::string> arguments(argv + 1, argv + 1 + argumentCount);
+    double maxSeconds = 60.0;
+    if(given >= argumentCount + 2 && std::strcmp(argv[argumentCount + 1], "--max-seconds") == 0)
+        maxSeconds = std::atof(argv[argumentCount + 2]);
+
+    platform::installStopSignalHandlers();
+    try
+    {
+        return run(arguments, maxSeconds);
+    }
+    catch(const Ogre::Exception& e)
+    {
+        platform::showErrorMessageBox("An exception has occured!", e.getFullDescription());
+    }
+    catch(const std::exception& e)
+    {
+        platform::showErrorMessageBox("Check failed:", e.what());
+    }
+    return 1;
+}

@@ -1,0 +1,13 @@
+// The frame every check program of the whole-program tests shares: its usage
+// line, the optional "--max-seconds N" after its arguments, polite stops on
+// SIGTERM, and errors shown the way the game shows them (exit 1).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Calls run with the program's arguments and time limit (60 s unless given);
+// returns what run returns, 2 on a usage error, 1 when run throws.
+int runCheckProgram(int argc, char** argv, const char* usage, size_t argumentCount,
+                    const std::function<int(const std::vector<std::string>& arguments, double maxSeconds)>& run);
