@@ -30,7 +30,7 @@ class UIBackgroundLoaderProgress;
 class UIBackgroundLoaderProgressTracks;
 class UIBackgroundLoaderProgressTracksChampionship;
 
-class GameModeSwitcher : public LoaderListener
+class GameModeSwitcher final : public LoaderListener
 {
 public:
     // Builds the first menu (the name entry) at once, behind the splash screen.

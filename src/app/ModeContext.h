@@ -20,7 +20,7 @@ class GameModeSwitcher;
 class GameState;
 class BaseApp;
 class LapController;
-class finishBoardElement;
+struct finishBoardElement;
 class SoundsProcesser;
 class MusicProcessor;
 

@@ -1,0 +1,53 @@
+#include "FuzzTarget.h"
+
+#include "state/PFLoader.h"
+
+#include <OgreLogManager.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+    struct ScratchFolder
+    {
+        ScratchFolder()
+            : mPath(std::filesystem::temp_directory_path() / ("kw-fuzz-" + std::to_string(::getpid())))
+        {
+            std::filesystem::create_directories(mPath / PFLoader::mAndroidStorageDir);
+        }
+        ~ScratchFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(mPath, ignored);
+        }
+        std::filesystem::path mPath;
+    };
+
+    const ScratchFolder& scratch()
+    {
+        static const ScratchFolder folder;
+        return folder;
+    }
+}
+
+void kwFuzzQuietEngine()
+{
+    if(Ogre::LogManager::getSingletonPtr())
+        return;
+    static Ogre::LogManager logs;
+    logs.createLog("fuzz.log", true, false, true);
+}
+
+bool kwFuzzOpenArchive(PFLoader& loader, const std::string& archiveBytes)
+{
+    kwFuzzQuietEngine();
+    const ScratchFolder& folder = scratch();
+    {
+        std::ofstream out(folder.mPath / PFLoader::mAndroidStorageDir / "fuzz.pf", std::ios::binary | std::ios::trunc);
+        out.write(archiveBytes.data(), static_cast<std::streamsize>(archiveBytes.size()));
+    }
+    return loader.init("fuzz.pf", folder.mPath.string());
+}
