@@ -42,6 +42,9 @@ function(kw_add_subsystem name)
             target_link_libraries(${target} PUBLIC kw_${dep})
         endforeach()
         kw_use_pch(${target})
+        # The subsystems call each other in cycles (see src/CMakeLists.txt): let the
+        # linker pass over a cycle often enough to pick up what a late member needs.
+        set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
     else()
         # Not written yet, or headers only: callers can already depend on it.
         add_library(${target} INTERFACE)

@@ -726,19 +726,18 @@ namespace DE2
             out.mColours.emplace_back(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, 1.0f);
         }
 
-        // Texture file names: derived once per stored name, collected sorted
-        // with their UV flags, then numbered.
-        std::vector<const std::string*> nameOfStored(file.mTextureNames.size(), nullptr);
+        // Texture file names: derived once per stored name the part uses,
+        // collected sorted with their UV flags, then numbered. Kept to the names
+        // this part uses: a model of many parts and many names would otherwise
+        // cost parts x names.
+        std::unordered_map<uint16_t, std::string> derived;
         std::map<std::string, bool> uvFlags;
-        std::vector<std::string> derived(file.mTextureNames.size());
         for(const DE2_Triangle& tri : part.mTriangles)
         {
-            if(!nameOfStored[tri.name])
-            {
-                derived[tri.name] = textureFileName(file.mTextureNames[tri.name]);
-                nameOfStored[tri.name] = &derived[tri.name];
-            }
-            bool& uv = uvFlags[*nameOfStored[tri.name]];
+            auto it = derived.find(tri.name);
+            if(it == derived.end())
+                it = derived.emplace(tri.name, textureFileName(file.mTextureNames[tri.name])).first;
+            bool& uv = uvFlags[it->second];
             uv = uv || tri.usesUVList();
         }
         std::map<std::string, uint32_t> position;
@@ -749,10 +748,10 @@ namespace DE2
             out.mUVTextures.push_back(entry.second);
         }
         out.mTextureCount = static_cast<uint32_t>(out.mTextureNames.size());
-        std::vector<uint32_t> textureOfStored(file.mTextureNames.size(), 0);
-        for(size_t i = 0; i < derived.size(); ++i)
-            if(nameOfStored[i])
-                textureOfStored[i] = position[derived[i]];
+        std::unordered_map<uint16_t, uint32_t> textureOfStored;
+        textureOfStored.reserve(derived.size());
+        for(const auto& entry : derived)
+            textureOfStored[entry.first] = position[entry.second];
         out.mTriangleTextures.reserve(t);
         for(const DE2_Triangle& tri : part.mTriangles)
             out.mTriangleTextures.push_back(textureOfStored[tri.name]);

@@ -2,6 +2,10 @@
 
 #include "state/FileView.h"
 
+#include <OgreLogManager.h>
+
+#include <string>
+
 bool DE2Loader::load(std::vector<MSHData>& out, const Ogre::DataStreamPtr& stream, bool withoutNormals)
 {
     out.clear();
@@ -10,8 +14,7 @@ bool DE2Loader::load(std::vector<MSHData>& out, const Ogre::DataStreamPtr& strea
     mDE2File.Clear();
     if(!DE2::readDE2(stream, mDE2File))
         return false;
-    convert(out, withoutNormals);
-    return true;
+    return convert(out, withoutNormals);
 }
 
 bool DE2Loader::load(std::vector<MSHData>& out, const PFLoader& archive, const std::string& folder,
@@ -29,12 +32,33 @@ bool DE2Loader::load(std::vector<MSHData>& out, FileView& view, bool withoutNorm
     mDE2File.Clear();
     if(!DE2::readDE2(view, mDE2File))
         return false;
-    convert(out, withoutNormals);
-    return true;
+    return convert(out, withoutNormals);
 }
 
-void DE2Loader::convert(std::vector<MSHData>& out, bool withoutNormals) const
+bool DE2Loader::convert(std::vector<MSHData>& out, bool withoutNormals)
 {
+    // Mesh-part records may name a part more than once, and each record becomes
+    // a whole copy: without a budget a small file could ask for gigabytes. A
+    // model that draws more than twice the triangles it holds is refused.
+    uint64_t held = 0;
+    for(const DE2::DE2_Part& part : mDE2File.mParts)
+        held += part.mTriangleCount;
+    uint64_t drawn = 0;
+    for(uint32_t partIndex : mDE2File.mMeshParts)
+    {
+        if(partIndex < mDE2File.mParts.size())
+            drawn += mDE2File.mParts[partIndex].mTriangleCount;
+    }
+    if(drawn > 2 * held + MeshPartSlack)
+    {
+        Ogre::LogManager::getSingleton().logMessage(
+            "[CRITICAL]: [DE2Loader::load]: the mesh parts draw " + std::to_string(drawn) + " triangles of " +
+                std::to_string(held) + " the model holds; model refused",
+            Ogre::LML_CRITICAL);
+        mDE2File.Clear();
+        return false;
+    }
+
     out.reserve(mDE2File.mMeshParts.size());
     for(uint32_t partIndex : mDE2File.mMeshParts)
     {
@@ -42,6 +66,7 @@ void DE2Loader::convert(std::vector<MSHData>& out, bool withoutNormals) const
         DE2::processPart(mDE2File, partIndex, out.back());
         expandCorners(out.back(), withoutNormals);
     }
+    return true;
 }
 
 void DE2Loader::expandCorners(MSHData& part, bool withoutNormals)

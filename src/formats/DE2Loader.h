@@ -22,7 +22,8 @@ public:
 
     // `out` is emptied first in every case. True when the model was read: `out`
     // then holds one record per mesh part, in the file's order. False for a null
-    // or unreadable stream, or a model the reader refused (logged there).
+    // or unreadable stream, a model the reader refused (logged there), or one
+    // whose mesh parts would draw more than twice the triangles it holds.
     // withoutNormals: no corner normals, 21 staging floats a triangle instead of 30.
     // The stream is read from its position to its end (see DE2::readDE2).
     bool load(std::vector<MSHData>& out, const Ogre::DataStreamPtr& stream, bool withoutNormals);
@@ -39,7 +40,11 @@ public:
     static void expandCorners(MSHData& part, bool withoutNormals);
 
 private:
-    void convert(std::vector<MSHData>& out, bool withoutNormals) const;
+    // Room for small models that list a part twice on purpose.
+    static constexpr uint64_t MeshPartSlack = 4096;
+
+    // False, with the model cleared, when its mesh parts would draw far more than it holds.
+    bool convert(std::vector<MSHData>& out, bool withoutNormals);
 
     DE2::DE2_File mDE2File;
 };

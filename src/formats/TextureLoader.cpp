@@ -39,39 +39,56 @@ namespace
         return v;
     }
 
+    enum class Header
+    {
+        Other,        // a type the codec alone judges
+        Incomplete,   // too short, or without the signature of its type
+        Sized         // width and height as declared
+    };
+
     // The size a picture's header declares, for the types the older game ships,
-    // so that a hostile header is refused before the codec allocates for it.
-    bool declaredSize(const std::string& bytes, std::string type, uint64_t& width, uint64_t& height)
+    // so that a hostile header is refused before the codec allocates for it. A
+    // header cut short is refused too: the codec would fill the missing fields
+    // with whatever its buffers held and allocate for that.
+    Header declaredSize(const std::string& bytes, std::string type, uint64_t& width, uint64_t& height)
     {
         for(char& c : type)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if(type == "bmp" && bytes.size() >= 26 && bytes.compare(0, 2, "BM") == 0)
+        if(type == "bmp")
         {
+            // The file header, then an info header of at least its 12-byte core
+            // form; any longer form is read as its 40-byte version at least.
+            if(bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0)
+                return Header::Incomplete;
             if(le(bytes, 14, 4) == 12)
             {
                 width = le(bytes, 18, 2);
                 height = le(bytes, 20, 2);
+                return Header::Sized;
             }
-            else
-            {
-                width = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(le(bytes, 18, 4))));
-                height = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(le(bytes, 22, 4))));
-            }
-            return true;
+            if(bytes.size() < 54)
+                return Header::Incomplete;
+            width = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(le(bytes, 18, 4))));
+            height = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(le(bytes, 22, 4))));
+            return Header::Sized;
         }
-        if(type == "tga" && bytes.size() >= 18)
+        if(type == "tga")
         {
+            if(bytes.size() < 18)
+                return Header::Incomplete;
             width = le(bytes, 12, 2);
             height = le(bytes, 14, 2);
-            return true;
+            return Header::Sized;
         }
-        if(type == "png" && bytes.size() >= 24 && bytes.compare(1, 3, "PNG") == 0)
+        if(type == "png")
         {
+            if(bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+                return Header::Incomplete;
             width = be32(bytes, 16);
             height = be32(bytes, 20);
-            return true;
+            return Header::Sized;
         }
-        return false;
+        return Header::Other;
     }
 
     bool sizeAllowed(uint64_t width, uint64_t height)
@@ -83,7 +100,14 @@ namespace
 bool TextureLoader::loadPicture(const FileView& view, const std::string& type, Ogre::Image& image) const
 {
     uint64_t width = 0, height = 0;
-    if(declaredSize(view.bytes(), type, width, height) && !sizeAllowed(width, height))
+    const Header header = declaredSize(view.bytes(), type, width, height);
+    if(header == Header::Incomplete)
+    {
+        logCritical("loadPicture", view.getName() + " is not a whole " + type + " picture (" +
+                                       std::to_string(view.size()) + " bytes)");
+        return false;
+    }
+    if(header == Header::Sized && !sizeAllowed(width, height))
     {
         logCritical("loadPicture", view.getName() + ": a picture of " + std::to_string(width) + " x " +
                                        std::to_string(height) + " is refused");

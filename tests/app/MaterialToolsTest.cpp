@@ -257,7 +257,7 @@ TEST_F(MaterialToolsTest, ChromaKeyedTextureFromTheGamesOwnPictures)
     } refusals[] = {
         {"missing.bmp", pictures, 64, "missing.bmp not found in the resource group"},
         {"key.bmp", "NoSuchGroup", 64, "key.bmp not found in the resource group NoSuchGroup"},
-        {"broken.bmp", pictures, 64, "broken.bmp could not be decoded"},
+        {"broken.bmp", pictures, 64, "broken.bmp is not a whole bmp picture"},
         {"key.bmp", pictures, 0, "a size of 0 is refused"},
         {"key.bmp", pictures, 8193, "a size of 8193 is refused"},
     };

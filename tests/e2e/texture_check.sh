@@ -14,7 +14,7 @@ kw_e2e_wait_log "[TextureCheck]: frame rendered"
 grep -q "\[TextureCheck\]: failures 0$" "$KW_RUN/Ogre.log" || kw_e2e_fail "checks failed: $(grep 'FAILED' "$KW_RUN/Ogre.log")"
 grep -q "\[TEXLoader::load\]: \[OriginalGrey\]" "$KW_RUN/Ogre.log" || kw_e2e_fail "no TEXLoader log line"
 grep -q "\[TextureLoader::loadChroma\]: \[key.BMP\]" "$KW_RUN/Ogre.log" || kw_e2e_fail "no loadChroma log line with the file name"
-grep -q "\[CRITICAL\]: \[TextureLoader::loadPicture\]: bad.bmp could not be decoded" "$KW_RUN/Ogre.log" \
+grep -q "\[CRITICAL\]: \[TextureLoader::loadPicture\]: bad.bmp is not a whole bmp picture" "$KW_RUN/Ogre.log" \
     || kw_e2e_fail "the damaged bitmap was not logged"
 
 sleep 1

@@ -152,6 +152,25 @@ TEST_F(DE2LoaderTest, LoadEmptiesItsOutputFirstAndKeepsTheModel)
     EXPECT_FALSE(loader.load(parts, streamOf(bytes), false));
     EXPECT_TRUE(parts.empty());
     EXPECT_EQ(0u, loader.getDE2File().mPartCount);
+
+    // Mesh parts naming one part over and over: a small file must not draw
+    // without bound. Part 0 holds 2 of the model's 3 triangles.
+    const DE2Writer::Model small = ModelFixtures::smallModel();
+    const struct
+    {
+        size_t copies;
+        bool loads;
+    } repeats[] = {{2000, true}, {2100, false}};
+    for(const auto& r : repeats)
+    {
+        SCOPED_TRACE(r.copies);
+        LogCapture log;
+        DE2Writer::Model repeated = small;
+        repeated.meshParts.assign(r.copies, small.meshParts[0]);
+        EXPECT_EQ(r.loads, loader.load(parts, streamOf(DE2Writer::build(repeated)), true));
+        EXPECT_EQ(r.loads ? r.copies : 0u, parts.size());
+        EXPECT_EQ(r.loads ? 0u : 1u, log.count("triangles of 3 the model holds; model refused"));
+    }
 }
 
 TEST_F(DE2LoaderTest, SharedCornersAreStoredOnceInSceneCoordinates)
@@ -218,6 +237,28 @@ TEST_F(DE2LoaderTest, TextureNamesAreSortedWithTheirUVFlags)
     EXPECT_EQ((std::vector<std::string>{"grass.tex", "road.tex"}), out.mTextureNames);
     EXPECT_EQ((std::vector<bool>{false, true}), out.mUVTextures);
     EXPECT_EQ((std::vector<uint32_t>{1, 0, 1, 0}), out.mTriangleTextures);
+}
+
+TEST_F(DE2LoaderTest, EachPartCostsOnlyTheNamesItUses)
+{
+    // A hostile model of many one-triangle parts over a long name list: making
+    // every part once must not cost parts x names (minutes before this held).
+    DE2::DE2_File file = onePart({});
+    const uint32_t parts = 20000;
+    file.mTextureNames.resize(200000);
+    for(size_t i = 0; i < file.mTextureNames.size(); ++i)
+        file.mTextureNames[i] = "t" + std::to_string(i) + ".bmp";
+    file.mParts.resize(parts);
+    file.mPartCount = parts;
+    for(uint32_t p = 0; p < parts; ++p)
+        file.mParts[p].mTriangles = {triangle(0, 1, 2, 0, 1, 2, 0, static_cast<uint16_t>(p * 3 % 65536))};
+    for(uint32_t p = 0; p < parts; ++p)
+    {
+        DE2::processPart(file, p, out);
+        ASSERT_EQ(1u, out.mTextureCount);
+        ASSERT_EQ("t" + std::to_string(p * 3 % 65536) + ".tex", out.mTextureNames[0]);
+        ASSERT_EQ(std::vector<uint32_t>{0}, out.mTriangleTextures);
+    }
 }
 
 TEST(DE2TextureNameTest, DerivedFileNames)

@@ -47,6 +47,10 @@ namespace
             std::string hugeTga = PictureWriter::tga32(1, 1, [](uint32_t, uint32_t) { return 0xFF000000u; });
             hugeTga[12] = hugeTga[13] = hugeTga[14] = hugeTga[15] = '\xFF';
             archive.addFile("pics", "huge.tga", hugeTga);
+            // Headers cut before they end: the codec would make up the missing
+            // fields and allocate gigabytes for them.
+            archive.addFile("pics", "cut.tga", hugeTga.substr(0, 16));
+            archive.addFile("pics", "cut.bmp", huge.substr(0, 24));
             EXPECT_TRUE(dir.open(pf, "pics.pf", archive));
         }
 
@@ -90,16 +94,29 @@ TEST_F(TextureLoaderTest, PicturesDecodeByTheExtensionAsWritten)
 
 TEST_F(TextureLoaderTest, DamagedOrOversizedPicturesAreRefusedNotThrown)
 {
-    for(const char* file : {"bad.bmp", "empty.bmp", "pic.xyz", "huge.bmp", "huge.tga"})
+    const struct
     {
-        SCOPED_TRACE(file);
+        const char* file;
+        const char* logged;
+    } cases[] = {
+        {"bad.bmp", "bad.bmp"},
+        {"empty.bmp", "empty.bmp is not a whole bmp picture (0 bytes)"},
+        {"pic.xyz", "pic.xyz"},
+        {"huge.bmp", "a picture of 100000 x 2 is refused"},
+        {"huge.tga", "a picture of 65535 x 65535 is refused"},
+        {"cut.tga", "cut.tga is not a whole tga picture (16 bytes)"},
+        {"cut.bmp", "cut.bmp is not a whole bmp picture (24 bytes)"},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
         log.clear();
         Ogre::Image image;
-        EXPECT_FALSE(loader.loadPicture(pf, "pics", file, image));
+        EXPECT_FALSE(loader.loadPicture(pf, "pics", c.file, image));
         EXPECT_EQ(1u, log.criticalCount());
+        EXPECT_TRUE(log.contains(c.logged));
         EXPECT_EQ(0u, image.getWidth());
     }
-    EXPECT_TRUE(log.contains("a picture of 65535 x 65535 is refused"));
 }
 
 TEST_F(TextureLoaderTest, PowerOfTwoRuleStretches)

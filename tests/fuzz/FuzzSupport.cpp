@@ -33,6 +33,18 @@ namespace
     }
 }
 
+const std::string& kwFuzzUserDir()
+{
+    static const std::string path = scratch().mPath.string();
+    return path;
+}
+
+void kwFuzzWriteUserFile(const std::string& name, const std::string& bytes)
+{
+    std::ofstream out(scratch().mPath / PFLoader::mAndroidStorageDir / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 void kwFuzzQuietEngine()
 {
     if(Ogre::LogManager::getSingletonPtr())
@@ -44,10 +56,6 @@ void kwFuzzQuietEngine()
 bool kwFuzzOpenArchive(PFLoader& loader, const std::string& archiveBytes)
 {
     kwFuzzQuietEngine();
-    const ScratchFolder& folder = scratch();
-    {
-        std::ofstream out(folder.mPath / PFLoader::mAndroidStorageDir / "fuzz.pf", std::ios::binary | std::ios::trunc);
-        out.write(archiveBytes.data(), static_cast<std::streamsize>(archiveBytes.size()));
-    }
-    return loader.init("fuzz.pf", folder.mPath.string());
+    kwFuzzWriteUserFile("fuzz.pf", archiveBytes);
+    return loader.init("fuzz.pf", kwFuzzUserDir());
 }

@@ -19,8 +19,13 @@ void kwFuzzQuietEngine();
 
 class PFLoader;
 
-// Writes bytes as the archive file "fuzz.pf" of a scratch user folder (one per
-// process, removed at exit) and opens it through the directory route: the
+// A scratch user folder, one per process, removed at exit; files written with
+// kwFuzzWriteUserFile are found there by the user file access and the directory
+// route of PFLoader (<dir>/kartwell/<name>).
+const std::string& kwFuzzUserDir();
+void kwFuzzWriteUserFile(const std::string& name, const std::string& bytes);
+
+// Writes bytes as the archive file "fuzz.pf" of the scratch user folder and opens it through the directory route: the
 // loader's init result. Readers that take their file from an archive use it with
 // an archive made by PFWriter around the fuzzed file.
 bool kwFuzzOpenArchive(PFLoader& loader, const std::string& archiveBytes);

@@ -1,5 +1,6 @@
 #include "support/EngineRoot.h"
 
+#include "support/ImageCodecPlugin.h"
 #include "support/LogCapture.h"
 
 #include <OgreResourceGroupManager.h>
@@ -7,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 
 namespace
 {
@@ -19,15 +18,7 @@ namespace
         {
             if(!mPlugin.empty())
                 return;
-            std::string folder = "/usr/lib/x86_64-linux-gnu/OGRE";
-            if(const char* source = std::getenv("KW_SOURCE_DIR"))
-            {
-                std::ifstream plugins(std::string(source) + "/config/plugins.cfg");
-                for(std::string line; std::getline(plugins, line);)
-                    if(line.rfind("PluginFolder=", 0) == 0)
-                        folder = line.substr(13);
-            }
-            mPlugin = folder + "/Codec_FreeImage";
+            mPlugin = imageCodecPlugin();
             EngineRoot::get().loadPlugin(mPlugin);
         }
 
