@@ -2,9 +2,9 @@
 
 #include "formats/TextureLoader.h"
 #include "state/FileView.h"
+#include "state/GameLog.h"
 
 #include <OgreEntity.h>
-#include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreMesh.h>
 #include <OgrePass.h>
@@ -12,14 +12,6 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
-
-namespace
-{
-    void logCritical(const std::string& method, const std::string& text)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [" + method + "]: " + text, Ogre::LML_CRITICAL);
-    }
-}
 
 Ogre::MaterialPtr CloneMaterial(const std::string& newName, const std::string& baseName,
                                 std::vector<std::string> textureNames, float scale, const std::string& group)

@@ -1,8 +1,9 @@
 #include "app/MeshTools.h"
 
+#include "state/GameLog.h"
+
 #include <OgreEntity.h>
 #include <OgreHardwareBufferManager.h>
-#include <OgreLogManager.h>
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
 
@@ -18,11 +19,6 @@ namespace
 {
     const size_t WheelCount = 4;
     const float PointTolerance = 0.001f;
-
-    void logCritical(const std::string& method, const std::string& text)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [" + method + "]: " + text, Ogre::LML_CRITICAL);
-    }
 
     // One distinct corner position of a mesh while its normals are smoothed.
     struct NormalAdjustmentHelper

@@ -390,14 +390,19 @@ namespace Ogre
         return mRadius;
     }
 
-    void MovableText::_updateRenderQueue(RenderQueue* queue)
+    void MovableText::refreshIfDirty()
     {
-        if(!isVisible())
-            return;
         if(mGeometryDirty)
             _setupGeometry();
         if(mColorsDirty)
             _updateColors();
+    }
+
+    void MovableText::_updateRenderQueue(RenderQueue* queue)
+    {
+        if(!isVisible())
+            return;
+        refreshIfDirty();
         if(!mRenderOp.vertexData || mRenderOp.vertexData->vertexCount == 0)
             return;
         queue->addRenderable(this, mRenderQueueID, OGRE_RENDERABLE_DEFAULT_PRIORITY);
@@ -433,10 +438,7 @@ namespace Ogre
     {
         if(!isVisible())
             return;
-        if(mGeometryDirty)
-            _setupGeometry();
-        if(mColorsDirty)
-            _updateColors();
+        refreshIfDirty();
         op = mRenderOp;
     }
 

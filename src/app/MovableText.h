@@ -80,6 +80,8 @@ namespace Ogre
     private:
         void _setupGeometry();
         void _updateColors();
+        // Rebuilds what a caption, font or colour change left stale, before drawing.
+        void refreshIfDirty();
         void freeVertexData();
         float spaceAdvance() const;
 

@@ -2,8 +2,7 @@
 
 #include "formats/MSHData.h"
 #include "state/FileView.h"
-
-#include <OgreLogManager.h>
+#include "state/GameLog.h"
 
 #include <cctype>
 #include <cmath>
@@ -15,12 +14,6 @@ namespace DE2
 {
     namespace
     {
-        void logCritical(const std::string& where, const std::string& message)
-        {
-            Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [DE2::" + where + "]: " + message,
-                                                        Ogre::LML_CRITICAL);
-        }
-
         // The bytes of the marker as they lie in the file.
         const char markerBytes[4] = {0x78, 0x56, 0x34, 0x12};
 
@@ -559,7 +552,7 @@ namespace DE2
         Reader reader(view, file);
         if(reader.read())
             return true;
-        logCritical("readDE2", view.getName() + ": " + reader.reason() + "; the model is not used");
+        logCritical("DE2::readDE2", view.getName() + ": " + reader.reason() + "; the model is not used");
         file.Clear();
         return false;
     }
@@ -627,8 +620,8 @@ namespace DE2
         const DE2_Part& part = file.mParts[partIndex];
         if(!indicesFit(file, part))
         {
-            logCritical("processPart", "part " + std::to_string(partIndex) +
-                                           " names a vertex, texture coordinate or texture beyond the lists");
+            logCritical("DE2::processPart", "part " + std::to_string(partIndex) +
+                                            " names a vertex, texture coordinate or texture beyond the lists");
             return;
         }
         const size_t t = part.mTriangles.size();
@@ -672,9 +665,9 @@ namespace DE2
                 }
             if(coords.size() >= MSHData::MaxTexCoords)
             {
-                logCritical("processPart", "part " + std::to_string(partIndex) + " needs more than " +
-                                               std::to_string(MSHData::MaxTexCoords - 1) +
-                                               " texture coordinates; it is not drawn");
+                logCritical("DE2::processPart", "part " + std::to_string(partIndex) + " needs more than " +
+                                                std::to_string(MSHData::MaxTexCoords - 1) +
+                                                " texture coordinates; it is not drawn");
                 out.clear();
                 return;
             }

@@ -1,6 +1,7 @@
 #include "formats/TEXLoader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 #include "state/PFLoader.h"
 
 #include <OgreLogManager.h>
@@ -12,12 +13,6 @@
 
 namespace
 {
-    void logCritical(const std::string& where, const std::string& message)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [TEXLoader::" + where + "]: " + message,
-                                                    Ogre::LML_CRITICAL);
-    }
-
     uint32_t u32At(const uint8_t* p)
     {
         return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -58,7 +53,8 @@ void TEXLoader::applyGamma(Ogre::Image& image, float gamma)
         return;
     if(!(gamma > 0.0f) || !std::isfinite(gamma))
     {
-        logCritical("applyGamma", "gamma " + std::to_string(gamma) + " is not a positive number; the picture keeps its colours");
+        logCritical("TEXLoader::applyGamma",
+                    "gamma " + std::to_string(gamma) + " is not a positive number; the picture keeps its colours");
         return;
     }
     const std::vector<float> table = gammaTable(gamma);
@@ -132,22 +128,22 @@ bool TEXLoader::decode(FileView& view, Ogre::Image& image) const
     uint8_t header[HeaderSize];
     if(!view.read(header, HeaderSize))
     {
-        logCritical("decode", view.getName() + " is shorter than a texture header");
+        logCritical("TEXLoader::decode", view.getName() + " is shorter than a texture header");
         return false;
     }
     const uint32_t width = u32At(header + 20), height = u32At(header + 24);
     if(!sizeAllowed(width, height))
     {
-        logCritical("decode", view.getName() + ": a size of " + std::to_string(width) + " x " +
-                                  std::to_string(height) + " is refused");
+        logCritical("TEXLoader::decode", view.getName() + ": a size of " + std::to_string(width) + " x " +
+                                         std::to_string(height) + " is refused");
         return false;
     }
     const Ogre::PixelFormat format = formatOf(u32At(header + 28));
     const size_t size = Ogre::PixelUtil::getMemorySize(width, height, 1, format);
     if(view.remaining() < size)
     {
-        logCritical("decode", view.getName() + " ends before its " + std::to_string(width) + " x " +
-                                  std::to_string(height) + " pixels");
+        logCritical("TEXLoader::decode", view.getName() + " ends before its " + std::to_string(width) + " x " +
+                                         std::to_string(height) + " pixels");
         return false;
     }
     auto* pixels = OGRE_ALLOC_T(Ogre::uchar, size, Ogre::MEMCATEGORY_GENERAL);

@@ -1,8 +1,7 @@
 #include "formats/TRALoader.h"
 
 #include "state/FileView.h"
-
-#include <OgreLogManager.h>
+#include "state/GameLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,12 +9,6 @@
 
 namespace
 {
-    void logCritical(const std::string& message)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [TRALoader::load]: " + message,
-                                                    Ogre::LML_CRITICAL);
-    }
-
     uint32_t u32At(const std::string& bytes, size_t at)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
@@ -33,7 +26,8 @@ bool TRALoader::load(FileView& view, std::shared_ptr<Ogre::Image>& image) const
     view.readU32(columns);
     if(view.hasFailed() || marker != 0 || rows == 0 || columns == 0 || rows > MaxCells || columns > MaxCells)
     {
-        logCritical(view.getName() + ": not a terrain map of 1 to " + std::to_string(MaxCells) + " rows and columns");
+        logCritical("TRALoader::load",
+                    view.getName() + ": not a terrain map of 1 to " + std::to_string(MaxCells) + " rows and columns");
         return false;
     }
 
@@ -42,7 +36,7 @@ bool TRALoader::load(FileView& view, std::shared_ptr<Ogre::Image>& image) const
     const size_t present = std::min(cellBytes, view.remaining());
     view.read(cells.data(), present);
     if(present < cellBytes)
-        logCritical(view.getName() + " ends before its cells; the missing cells read as surface 0");
+        logCritical("TRALoader::load", view.getName() + " ends before its cells; the missing cells read as surface 0");
 
     // Columns 2k and 2k + 1 read the low bits of the same byte; the high bits are
     // never used. With an odd column count the last cell of a row can point one

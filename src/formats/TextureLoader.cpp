@@ -1,6 +1,7 @@
 #include "formats/TextureLoader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 #include "state/GeometryHelpers.h"
 #include "state/PFLoader.h"
 
@@ -17,12 +18,6 @@
 
 namespace
 {
-    void logCritical(const std::string& where, const std::string& message)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [TextureLoader::" + where + "]: " + message,
-                                                    Ogre::LML_CRITICAL);
-    }
-
     uint32_t le(const std::string& b, size_t at, int bytes)
     {
         uint32_t v = 0;
@@ -103,14 +98,14 @@ bool TextureLoader::loadPicture(const FileView& view, const std::string& type, O
     const Header header = declaredSize(view.bytes(), type, width, height);
     if(header == Header::Incomplete)
     {
-        logCritical("loadPicture", view.getName() + " is not a whole " + type + " picture (" +
-                                       std::to_string(view.size()) + " bytes)");
+        logCritical("TextureLoader::loadPicture", view.getName() + " is not a whole " + type + " picture (" +
+                                                      std::to_string(view.size()) + " bytes)");
         return false;
     }
     if(header == Header::Sized && !sizeAllowed(width, height))
     {
-        logCritical("loadPicture", view.getName() + ": a picture of " + std::to_string(width) + " x " +
-                                       std::to_string(height) + " is refused");
+        logCritical("TextureLoader::loadPicture", view.getName() + ": a picture of " + std::to_string(width) + " x " +
+                                                      std::to_string(height) + " is refused");
         return false;
     }
     try
@@ -122,8 +117,9 @@ bool TextureLoader::loadPicture(const FileView& view, const std::string& type, O
         picture.load(stream, type);
         if(!sizeAllowed(picture.getWidth(), picture.getHeight()) || picture.getDepth() != 1)
         {
-            logCritical("loadPicture", view.getName() + ": a picture of " + std::to_string(picture.getWidth()) +
-                                           " x " + std::to_string(picture.getHeight()) + " is refused");
+            logCritical("TextureLoader::loadPicture", view.getName() + ": a picture of " +
+                                                          std::to_string(picture.getWidth()) + " x " +
+                                                          std::to_string(picture.getHeight()) + " is refused");
             return false;
         }
         image = picture;
@@ -131,7 +127,8 @@ bool TextureLoader::loadPicture(const FileView& view, const std::string& type, O
     }
     catch(const Ogre::Exception& e)
     {
-        logCritical("loadPicture", view.getName() + " could not be decoded as " + type + ": " + e.getDescription());
+        logCritical("TextureLoader::loadPicture",
+                    view.getName() + " could not be decoded as " + type + ": " + e.getDescription());
         return false;
     }
 }
@@ -178,7 +175,8 @@ void TextureLoader::applyGamma(Ogre::Image& image, float gamma)
         return;
     if(!(gamma > 0.0f) || !std::isfinite(gamma))
     {
-        logCritical("applyGamma", "gamma " + std::to_string(gamma) + " is not a positive number; the picture keeps its colours");
+        logCritical("TextureLoader::applyGamma",
+                    "gamma " + std::to_string(gamma) + " is not a positive number; the picture keeps its colours");
         return;
     }
     // The engine changes 24- and 32-bit pixels only (and since 1.12 throws for
@@ -256,7 +254,7 @@ Ogre::TexturePtr TextureLoader::loadChroma(const PFLoader& pf, const std::string
 {
     if(resize && !sizeAllowed(size, size))
     {
-        logCritical("loadChroma", file + ": a size of " + std::to_string(size) + " is refused");
+        logCritical("TextureLoader::loadChroma", file + ": a size of " + std::to_string(size) + " is refused");
         return Ogre::TexturePtr();
     }
     Ogre::Image picture;
@@ -279,8 +277,8 @@ Ogre::TexturePtr TextureLoader::generate(const std::string& name, unsigned int w
     Ogre::Image image;
     if(!fill(image, width, height, colour, format))
     {
-        logCritical("generate", name + ": " + std::to_string(width) + " x " + std::to_string(height) + " " +
-                                    Ogre::PixelUtil::getFormatName(format) + " cannot be made");
+        logCritical("TextureLoader::generate", name + ": " + std::to_string(width) + " x " + std::to_string(height) +
+                                                   " " + Ogre::PixelUtil::getFormatName(format) + " cannot be made");
         return Ogre::TexturePtr();
     }
     Ogre::TexturePtr texture = createTexture(image, name, group);

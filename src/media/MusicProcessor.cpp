@@ -1,17 +1,10 @@
 #include "media/MusicProcessor.h"
 
+#include "state/GameLog.h"
 #include "state/UserFiles.h"
-
-#include <OgreLogManager.h>
 
 namespace
 {
-    void logCritical(const std::string& text)
-    {
-        if(Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-            log->logMessage("[CRITICAL]: [MusicProcessor::initTrack]: " + text, Ogre::LML_CRITICAL);
-    }
-
     // The whole file, through the player's storage (the user-file access of the
     // game state). False when it cannot be read.
     bool readMusicFile(const std::string& folder, const std::string& name, std::vector<char>& bytes)
@@ -67,10 +60,10 @@ void MusicProcessor::initTrack(const std::string& name, bool loop)
     mMusic->setVolume(mVolume * 100.0f);
 
     if(!readMusicFile(mUserDir, name, mFileBytes))
-        logCritical("music file " + name + " not found");
+        logCritical("MusicProcessor::initTrack", "music file " + name + " not found");
     mMusic->setLoop(loop);
     if(!mFileBytes.empty() && !mMusic->openFromMemory(mFileBytes.data(), mFileBytes.size()))
-        logCritical("music file " + name + " cannot be played");
+        logCritical("MusicProcessor::initTrack", "music file " + name + " cannot be played");
 }
 
 void MusicProcessor::play()

@@ -3,6 +3,7 @@
 #include "state/GameState.h"
 
 #include "state/Conversions.h"
+#include "state/GameLog.h"
 #include "state/PlayerNames.h"
 
 #include <OgreLogManager.h>
@@ -11,11 +12,6 @@
 
 namespace
 {
-    void logCritical(const std::string& message)
-    {
-        Ogre::LogManager::getSingleton().logMessage(message, Ogre::LML_CRITICAL);
-    }
-
     // A list item read as a number: what the text begins with, 0 when nothing.
     uint32_t leadingNumber(const std::string& text)
     {
@@ -31,19 +27,19 @@ void GameState::initOriginalData()
 
     if(!mPFLoaderData.init("data.pf", mUserDir))
     {
-        logCritical("[CRITICAL]: Unable to locate data.pf file");
+        logCriticalText("[CRITICAL]: Unable to locate data.pf file");
         return;
     }
     if(!mPFLoaderGameshell.init("gameshell.pf", mUserDir))
     {
-        logCritical("[CRITICAL]: Unable to locate gameshell.pf file");
+        logCriticalText("[CRITICAL]: Unable to locate gameshell.pf file");
         return;
     }
     const bool storeFound = mPFLoaderStore.init("store.pf", mUserDir);
     mPatchFound = mPFLoaderPatch.init("patch.pf", mUserDir);
     if(!storeFound)
     {
-        logCritical("[CRITICAL]: Unable to locate store.pf file");
+        logCriticalText("[CRITICAL]: Unable to locate store.pf file");
         return;
     }
 
@@ -179,5 +175,5 @@ void GameState::savePlayerData()
     if(mSTRPlayerSettings.lastWriteOk)
         Ogre::LogManager::getSingleton().logMessage("[GameState::savePlayerData]: save sucess");
     else
-        logCritical("[GameState::savePlayerData]: save error");
+        logCriticalText("[GameState::savePlayerData]: save error");
 }

@@ -1,10 +1,10 @@
 #include "state/PFLoader.h"
 
+#include "state/GameLog.h"
 #include "state/GameResources.h"
 #include "state/Tools.h"
 
 #include <OgreLogManager.h>
-
 
 const std::string PFLoader::mAndroidStorageDir = "kartwell";
 
@@ -16,11 +16,6 @@ namespace
     {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + position);
         return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    }
-
-    void logCritical(const std::string& message)
-    {
-        Ogre::LogManager::getSingleton().logMessage(message, Ogre::LML_CRITICAL);
     }
 }
 
@@ -54,7 +49,7 @@ bool PFLoader::init(const std::string& fileName, const std::string& userDir)
         }
         catch(const Ogre::Exception& e)
         {
-            logCritical("[PFLoader::init]: Init pf file error: " + e.getFullDescription());
+            logCriticalText("[PFLoader::init]: Init pf file error: " + e.getFullDescription());
             return false;
         }
     }
@@ -69,7 +64,7 @@ bool PFLoader::init(const std::string& fileName, const std::string& userDir)
     // A refused archive leaves the loader wholly as it was: the kept table must
     // go on naming offsets in the archive it was read from.
     auto refuse = [&](const std::string& why) {
-        logCritical("[CRITICAL]: [PFLoader::init]: " + why);
+        logCritical("PFLoader::init", why);
         stream->close();
         mFileName = previousFileName;
         mUserDir = previousUserDir;

@@ -1,9 +1,8 @@
 #include "state/SectionsFile.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 #include "state/UserFiles.h"
-
-#include <OgreLogManager.h>
 
 #include <cstring>
 
@@ -22,10 +21,6 @@ namespace
         putU32(out, bits);
     }
 
-    void logCritical(const std::string& message)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: " + message, Ogre::LML_CRITICAL);
-    }
 }
 
 bool SectionsFile::readString(FileView& view, std::string& text)
@@ -97,9 +92,9 @@ bool SectionsFile::load(const std::string& userDir, const std::string& fileName)
     const size_t before = mSectionNames.size();
     if(read(view))
         return true;
-    logCritical("[SectionsFile::load]: " + fileName + " is damaged at byte " + std::to_string(view.tell()) + " of " +
-                std::to_string(view.size()) + ": " + std::to_string(mSectionNames.size() - before) +
-                " whole sections kept");
+    logCritical("SectionsFile::load", fileName + " is damaged at byte " + std::to_string(view.tell()) + " of " +
+                                          std::to_string(view.size()) + ": " +
+                                          std::to_string(mSectionNames.size() - before) + " whole sections kept");
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "state/UserFiles.h"
 
+#include "state/GameLog.h"
 #include "state/GameResources.h"
 #include "state/PFLoader.h"
 
@@ -16,11 +17,6 @@
 namespace
 {
     const char* const UserGroup = "PF";
-
-    void logCritical(const std::string& message)
-    {
-        Ogre::LogManager::getSingleton().logMessage(message, Ogre::LML_CRITICAL);
-    }
 
     std::string directoryPath(const std::string& directory, const std::string& fileName)
     {
@@ -97,7 +93,7 @@ UserFileWriter::UserFileWriter(const std::string& directory, const std::string& 
         folder = writableFolder(UserGroup);
         if(folder.empty())
         {
-            logCritical("[CRITICAL]: [UserFileWriter]: no writable location in the resource group PF for " + fileName);
+            logCritical("UserFileWriter", "no writable location in the resource group PF for " + fileName);
             return;
         }
     }
@@ -123,7 +119,7 @@ bool UserFileWriter::write(const std::string& bytes)
     const int fd = ::open(mTemporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if(fd < 0)
     {
-        logCritical("[CRITICAL]: [UserFileWriter::write]: cannot create " + mTemporary + ": " + std::strerror(errno));
+        logCritical("UserFileWriter::write", "cannot create " + mTemporary + ": " + std::strerror(errno));
         return false;
     }
     mWritten = true;
@@ -135,8 +131,7 @@ bool UserFileWriter::write(const std::string& bytes)
             continue;
         if(n <= 0)
         {
-            logCritical("[CRITICAL]: [UserFileWriter::write]: cannot write " + mTemporary + ": " +
-                        std::strerror(errno));
+            logCritical("UserFileWriter::write", "cannot write " + mTemporary + ": " + std::strerror(errno));
             ::close(fd);
             return false;
         }
@@ -145,7 +140,7 @@ bool UserFileWriter::write(const std::string& bytes)
     // On disk before it replaces the old file, so a power cut leaves one or the other.
     if(::fsync(fd) != 0 || ::close(fd) != 0)
     {
-        logCritical("[CRITICAL]: [UserFileWriter::write]: cannot finish " + mTemporary + ": " + std::strerror(errno));
+        logCritical("UserFileWriter::write", "cannot finish " + mTemporary + ": " + std::strerror(errno));
         return false;
     }
     return true;
@@ -157,7 +152,7 @@ bool UserFileWriter::commit()
         return false;
     if(std::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
     {
-        logCritical("[CRITICAL]: [UserFileWriter::commit]: cannot replace " + mTarget + ": " + std::strerror(errno));
+        logCritical("UserFileWriter::commit", "cannot replace " + mTarget + ": " + std::strerror(errno));
         return false;
     }
     mWritten = false;

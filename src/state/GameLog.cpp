@@ -1,0 +1,14 @@
+#include "state/GameLog.h"
+
+#include <OgreLogManager.h>
+
+void logCriticalText(const std::string& text)
+{
+    if(Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logMessage(text, Ogre::LML_CRITICAL);
+}
+
+void logCritical(const std::string& where, const std::string& message)
+{
+    logCriticalText("[CRITICAL]: [" + where + "]: " + message);
+}
