@@ -1,5 +1,6 @@
 #include "formats/TextureLoader.h"
 
+#include "formats/PictureDecoder.h"
 #include "state/FileView.h"
 #include "state/GameLog.h"
 #include "state/GeometryHelpers.h"
@@ -11,7 +12,6 @@
 #include <OgreRoot.h>
 #include <OgreTextureManager.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -45,10 +45,9 @@ namespace
     // so that a hostile header is refused before the codec allocates for it. A
     // header cut short is refused too: the codec would fill the missing fields
     // with whatever its buffers held and allocate for that.
-    Header declaredSize(const std::string& bytes, std::string type, uint64_t& width, uint64_t& height)
+    // type: in lower case.
+    Header declaredSize(const std::string& bytes, const std::string& type, uint64_t& width, uint64_t& height)
     {
-        for(char& c : type)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if(type == "bmp")
         {
             // The file header, then an info header of at least its 12-byte core
@@ -94,8 +93,10 @@ namespace
 
 bool TextureLoader::loadPicture(const FileView& view, const std::string& type, Ogre::Image& image) const
 {
+    std::string lower = type;
+    Ogre::StringUtil::toLowerCase(lower);
     uint64_t width = 0, height = 0;
-    const Header header = declaredSize(view.bytes(), type, width, height);
+    const Header header = declaredSize(view.bytes(), lower, width, height);
     if(header == Header::Incomplete)
     {
         logCritical("TextureLoader::loadPicture", view.getName() + " is not a whole " + type + " picture (" +
@@ -107,6 +108,23 @@ bool TextureLoader::loadPicture(const FileView& view, const std::string& type, O
         logCritical("TextureLoader::loadPicture", view.getName() + ": a picture of " + std::to_string(width) + " x " +
                                                       std::to_string(height) + " is refused");
         return false;
+    }
+    // Bitmaps and Targa files, what the older game ships, never reach the codec:
+    // its loaders trust their headers. Ours checks every field against the bytes.
+    if(lower == "bmp" || lower == "tga")
+    {
+        std::string error;
+        Ogre::Image picture;
+        const bool decoded = lower == "bmp" ? PictureDecoder::decodeBmp(view.bytes(), picture, error)
+                                            : PictureDecoder::decodeTga(view.bytes(), picture, error);
+        if(!decoded)
+        {
+            logCritical("TextureLoader::loadPicture",
+                        view.getName() + " could not be decoded as " + type + ": " + error);
+            return false;
+        }
+        image = picture;
+        return true;
     }
     try
     {

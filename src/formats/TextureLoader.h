@@ -1,5 +1,6 @@
-// Turns the older game's pictures (bitmaps, Targa files, whatever the engine's
-// image codec reads) into engine textures, optionally gamma-corrected or keyed
+// Turns the older game's pictures (bitmaps and Targa files through our own
+// bounded decoder, other types through the engine's image codec) into engine
+// textures, optionally gamma-corrected or keyed
 // on a colour, and makes one-colour textures. The texture source of the whole 2D
 // interface. Stateless. Decoding, gamma, keying and resizing work on plain
 // images; making the texture needs a render system. Pictures above 8192 x 8192
@@ -41,7 +42,7 @@ public:
     void adjustTextureSizeIfNecessary(Ogre::Image& image) const;
 
     // The steps, each on plain images.
-    // The picture of a file, decoded by the codec its extension names (case as
+    // The picture of a file, decoded as its extension names it (case as
     // written). False as for load; the image is then untouched.
     bool loadPicture(const PFLoader& pf, const std::string& folder, const std::string& file,
                      Ogre::Image& image) const;
