@@ -8,6 +8,7 @@
 #include "app/ModeContext.h"
 #include "app/ResourcesConfig.h"
 #include "platform/WindowClose.h"
+#include "state/GameLog.h"
 #include "state/GameResources.h"
 #include "state/STRLoader.h"
 
@@ -82,9 +83,7 @@ bool BaseApp::setup()
         if(key >= 0 && key <= 255)
             STRLoader::setKey(static_cast<unsigned char>(key));
         else
-            Ogre::LogManager::getSingleton().logMessage(
-                "[CRITICAL]: [BaseApp::setup]: Data.SettingsKey must be 0 to 255; the default key stays",
-                Ogre::LML_CRITICAL);
+            logCritical("BaseApp::setup", "Data.SettingsKey must be 0 to 255; the default key stays");
     }
     if(std::optional<std::string> name = mLuaManager.ReadScalarString("Data.UnlockPlayerName", getPipeline()))
         mGameState.setUnlockPlayerName(*name);

@@ -2,6 +2,7 @@
 // the Lua function "parseFile", and the panic handler.
 #include "app/BaseApp.h"
 
+#include "state/GameLog.h"
 #include "state/GameResources.h"
 
 #include <OgreLogManager.h>
@@ -35,15 +36,13 @@ namespace
         std::printf("Lua Main Script File Error [%s]", name.c_str());
         std::printf("Debug: %s", error.c_str());
         std::fflush(stdout);
-        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: Lua Main Script File Error: " + error,
-                                                    Ogre::LML_CRITICAL);
+        logCriticalText("[CRITICAL]: Lua Main Script File Error: " + error);
     }
 
     int LuaPanic(lua_State* L)
     {
         const char* message = mPipeline ? lua_tostring(L, -1) : nullptr;
-        Ogre::LogManager::getSingleton().logMessage(
-            std::string("[CRITICAL]: Lua Panic: ") + (message ? message : "(not a text)"), Ogre::LML_CRITICAL);
+        logCriticalText(std::string("[CRITICAL]: Lua Panic: ") + (message ? message : "(not a text)"));
         return 0;
     }
 }

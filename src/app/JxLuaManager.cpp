@@ -1,5 +1,7 @@
 #include "app/JxLuaManager.h"
 
+#include "state/GameLog.h"
+
 #include <OgreLogManager.h>
 
 #include <lua.hpp>
@@ -174,12 +176,7 @@ namespace
 
     void logCallError(const char* operation, const std::string& name, const std::string& message)
     {
-        if(Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-        {
-            log->logMessage(std::string("[CRITICAL]: [JxLuaManager::") + operation + "]: Lua function \"" + name +
-                                "\" failed: " + message,
-                            Ogre::LML_CRITICAL);
-        }
+        logCritical(std::string("JxLuaManager::") + operation, "Lua function \"" + name + "\" failed: " + message);
     }
 
     struct CallOptions

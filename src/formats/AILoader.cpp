@@ -3,6 +3,7 @@
 #include "rules/FinishBoard.h"
 #include "rules/MinStdRandom.h"
 #include "state/FileView.h"
+#include "state/GameLog.h"
 #include "state/GameState.h"
 
 #include <OgreEntity.h>
@@ -21,9 +22,7 @@ namespace
 
     void logProblem(const char* method, const FileView& view, const std::string& why)
     {
-        Ogre::LogManager::getSingleton().logMessage(
-            std::string("[CRITICAL]: [AILoader::") + method + "]: " + view.getName() + " " + why + "; not used",
-            Ogre::LML_CRITICAL);
+        logCritical(std::string("AILoader::") + method, view.getName() + " " + why + "; not used");
     }
 
     Ogre::Vector3 readFileVector(FileView& view)
@@ -246,10 +245,8 @@ void AILoader::load(GameState& state, Ogre::SceneManager* sceneManager, bool deb
         const uint32_t slot = car.getSlotIndex();
         if(slot >= SlotCount)
         {
-            Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [AILoader::load]: computer car " +
-                                                            std::to_string(i) + " has the AI slot " +
-                                                            std::to_string(slot) + ", not 0 to 11; it gets no path",
-                                                        Ogre::LML_CRITICAL);
+            logCritical("AILoader::load", "computer car " + std::to_string(i) + " has the AI slot " +
+                std::to_string(slot) + ", not 0 to 11; it gets no path");
             continue;
         }
         car.setAIData(records[slot], sceneManager, debug);

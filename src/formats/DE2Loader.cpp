@@ -1,6 +1,7 @@
 #include "formats/DE2Loader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 
 #include <OgreLogManager.h>
 
@@ -51,10 +52,8 @@ bool DE2Loader::convert(std::vector<MSHData>& out, bool withoutNormals)
     }
     if(drawn > 2 * held + MeshPartSlack)
     {
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [DE2Loader::load]: the mesh parts draw " + std::to_string(drawn) + " triangles of " +
-                std::to_string(held) + " the model holds; model refused",
-            Ogre::LML_CRITICAL);
+        logCritical("DE2Loader::load", "the mesh parts draw " + std::to_string(drawn) + " triangles of " +
+            std::to_string(held) + " the model holds; model refused");
         mDE2File.Clear();
         return false;
     }

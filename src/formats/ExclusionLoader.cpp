@@ -1,6 +1,7 @@
 #include "formats/ExclusionLoader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 #include "state/GameState.h"
 
 #include <OgreLogManager.h>
@@ -17,9 +18,7 @@ namespace
 
     void logRefusal(const FileView& view, const std::string& why)
     {
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [ExclusionLoader::load]: " + view.getName() + " " + why + "; the exclusion boxes are not used",
-            Ogre::LML_CRITICAL);
+        logCritical("ExclusionLoader::load", view.getName() + " " + why + "; the exclusion boxes are not used");
     }
 
     // The box's orientation in the scene: the file's rotation as an angle about

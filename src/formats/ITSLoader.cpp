@@ -1,6 +1,7 @@
 #include "formats/ITSLoader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 
 #include <OgreLogManager.h>
 
@@ -20,11 +21,9 @@ unsigned int ITSLoader::load(FileView& view, std::vector<short>& samples) const
     if(view.hasFailed() || view.size() < HeaderSize || size > view.size() - HeaderSize ||
        (count > 0 && multiplier == 0))
     {
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [ITSLoader::load]: " + view.getName() + ": a header of " + std::to_string(multiplier) +
-                " x " + std::to_string(count) + " sample bytes does not fit the file of " +
-                std::to_string(view.size()) + " bytes",
-            Ogre::LML_CRITICAL);
+        logCritical("ITSLoader::load", view.getName() + ": a header of " + std::to_string(multiplier) + " x " +
+            std::to_string(count) + " sample bytes does not fit the file of " + std::to_string(view.size()) +
+            " bytes");
         return 0;
     }
     const auto* bytes = reinterpret_cast<const signed char*>(view.bytes().data() + HeaderSize);

@@ -1,6 +1,7 @@
 #include "formats/LLTLoader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 #include "state/GameState.h"
 
 #include <OgreEntity.h>
@@ -25,9 +26,7 @@ namespace
 
     void logRefusal(const FileView& view, const std::string& why)
     {
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [LLTLoader::readPoints]: " + view.getName() + " " + why + "; the lap line is not used",
-            Ogre::LML_CRITICAL);
+        logCritical("LLTLoader::readPoints", view.getName() + " " + why + "; the lap line is not used");
     }
 
     template <typename T>

@@ -1,6 +1,7 @@
 #include "formats/PHYLoader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 #include "state/GameState.h"
 #include "vehicles/InitialVehicleSetup.h"
 
@@ -23,10 +24,8 @@ bool PHYLoader::read(FileView& view, InitialVehicleSetup& setup)
 {
     if(view.remaining() < RecordSize)
     {
-        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [PHYLoader::load]: " + view.getName() + " holds " +
-                                                        std::to_string(view.remaining()) +
-                                                        " bytes, a start record 192; the slot is left out",
-                                                    Ogre::LML_CRITICAL);
+        logCritical("PHYLoader::load", view.getName() + " holds " + std::to_string(view.remaining()) +
+            " bytes, a start record 192; the slot is left out");
         return false;
     }
     setup = InitialVehicleSetup();

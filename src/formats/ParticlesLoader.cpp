@@ -1,6 +1,7 @@
 #include "formats/ParticlesLoader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 #include "state/GameState.h"
 
 #include <OgreLogManager.h>
@@ -54,10 +55,8 @@ bool ParticlesLoader::read(FileView& view, std::vector<Particle>& particles)
     auto next = [&](unsigned int block) {
         if(view.readLine(line))
             return true;
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [ParticlesLoader::load]: " + view.getName() + " ends inside block " +
-                std::to_string(block + 1) + " of 16; the particle table is not used",
-            Ogre::LML_CRITICAL);
+        logCritical("ParticlesLoader::load", view.getName() + " ends inside block " + std::to_string(block + 1) +
+            " of 16; the particle table is not used");
         return false;
     };
 
@@ -92,11 +91,9 @@ bool ParticlesLoader::read(FileView& view, std::vector<Particle>& particles)
         nameEnd(line, nameLength);
         if(nameLength > MaxNameLength)
         {
-            Ogre::LogManager::getSingleton().logMessage(
-                "[CRITICAL]: [ParticlesLoader::load]: " + view.getName() + " holds a name of " +
-                    std::to_string(nameLength) + " characters in block " + std::to_string(block + 1) +
-                    ", more than 255; the particle table is not used",
-                Ogre::LML_CRITICAL);
+            logCritical("ParticlesLoader::load", view.getName() + " holds a name of " +
+                std::to_string(nameLength) + " characters in block " + std::to_string(block + 1) +
+                ", more than 255; the particle table is not used");
             return false;
         }
         particle.mEmits = emits(line);

@@ -1,6 +1,7 @@
 #include "formats/SUSLoader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 
 #include <OgreLogManager.h>
 
@@ -56,10 +57,8 @@ void SUSLoader::load(FileView& view, std::vector<std::vector<Ogre::Vector3>>& wh
             complete = readWheelSuspension(view, record[w]);
         if(!complete)
         {
-            Ogre::LogManager::getSingleton().logMessage(
-                "[CRITICAL]: [SUSLoader::load]: " + view.getName() + ": record " + std::to_string(r) +
-                    " is incomplete; the suspension points are not used",
-                Ogre::LML_CRITICAL);
+            logCritical("SUSLoader::load", view.getName() + ": record " + std::to_string(r) +
+                " is incomplete; the suspension points are not used");
             return;
         }
         if(r == 0 || (!name.empty() && name.back() == '0'))

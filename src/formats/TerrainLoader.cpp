@@ -1,6 +1,7 @@
 #include "formats/TerrainLoader.h"
 
 #include "state/FileView.h"
+#include "state/GameLog.h"
 #include "state/GameState.h"
 
 #include <OgreLogManager.h>
@@ -12,8 +13,7 @@ namespace
 {
     void logProblem(const FileView& view, const std::string& what)
     {
-        Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [TerrainLoader::load]: " + view.getName() + " " + what,
-                                                    Ogre::LML_CRITICAL);
+        logCritical("TerrainLoader::load", view.getName() + " " + what);
     }
 
     // Up to `count` integers separated by white space, as "%d" reads them one

@@ -1,5 +1,6 @@
 #include "rules/LapUtils.h"
 
+#include "state/GameLog.h"
 #include "state/GeometryHelpers.h"
 
 #include <OgreEntity.h>
@@ -27,8 +28,7 @@ namespace
 
     void logRefusal(const std::string& why)
     {
-        if(Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-            log->logMessage("[CRITICAL]: [LapUtils::setData]: lap line refused: " + why, Ogre::LML_CRITICAL);
+        logCritical("LapUtils::setData", "lap line refused: " + why);
     }
 }
 

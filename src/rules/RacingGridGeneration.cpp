@@ -1,5 +1,6 @@
 #include "rules/RacingGridGeneration.h"
 
+#include "state/GameLog.h"
 #include "state/GameState.h"
 
 #include <OgreLogManager.h>
@@ -137,10 +138,8 @@ std::vector<std::string> RacingGridGeneration::generate(GameState& state,
     }
     if(tooShort)
     {
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [RacingGridGeneration::generate]: \"available characters\" holds " +
-                std::to_string(chars.size()) + " characters, fewer than the grid tables name",
-            Ogre::LML_CRITICAL);
+        logCritical("RacingGridGeneration::generate", "\"available characters\" holds " +
+            std::to_string(chars.size()) + " characters, fewer than the grid tables name");
     }
 
     for(const std::string& taken : takenCharacters)

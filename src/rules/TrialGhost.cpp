@@ -1,5 +1,6 @@
 #include "rules/TrialGhost.h"
 
+#include "state/GameLog.h"
 #include "state/SectionsFile.h"
 
 #include <OgreLogManager.h>
@@ -116,9 +117,7 @@ bool TrialGhost::saveBinToFile(const std::string& userDirectory)
     file.updateSection(mSectionName, mBestTime, mGhostSamples, mCharacter);
     if(file.save(userDirectory, mFileName))
         return true;
-    Ogre::LogManager::getSingleton().logMessage(
-        "[CRITICAL]: [TrialGhost::saveBinToFile]: the ghost of " + mSectionName + " was not saved",
-        Ogre::LML_CRITICAL);
+    logCritical("TrialGhost::saveBinToFile", "the ghost of " + mSectionName + " was not saved");
     return false;
 }
 
@@ -133,10 +132,8 @@ void TrialGhost::loadBinFromFile(const std::string& userDirectory)
     if(!isUsable(time, samples))
     {
         // The next lap then becomes the ghost and replaces the section.
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [TrialGhost::loadBinFromFile]: the ghost of " + mSectionName + " in " + mFileName +
-                " is not usable",
-            Ogre::LML_CRITICAL);
+        logCritical("TrialGhost::loadBinFromFile", "the ghost of " + mSectionName + " in " + mFileName +
+            " is not usable");
         return;
     }
     mBestTime = time;

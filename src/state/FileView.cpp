@@ -1,5 +1,6 @@
 #include "state/FileView.h"
 
+#include "state/GameLog.h"
 #include "state/PFLoader.h"
 
 #include <OgreLogManager.h>
@@ -20,10 +21,8 @@ FileView::FileView(const PFLoader& archive, const std::string& folder, const std
     const size_t archiveSize = stream->size();
     if(offset > archiveSize || size > archiveSize - offset)
     {
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [FileView::FileView]: " + folder + "/" + fileName + " lies beyond the end of " +
-                archive.getFileName(),
-            Ogre::LML_CRITICAL);
+        logCritical("FileView::FileView", folder + "/" + fileName + " lies beyond the end of " +
+            archive.getFileName());
         stream->close();
         return;
     }
@@ -32,10 +31,8 @@ FileView::FileView(const PFLoader& archive, const std::string& folder, const std
     stream->close();
     if(got != size)
     {
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [FileView::FileView]: " + folder + "/" + fileName + " could not be read whole from " +
-                archive.getFileName(),
-            Ogre::LML_CRITICAL);
+        logCritical("FileView::FileView", folder + "/" + fileName + " could not be read whole from " +
+            archive.getFileName());
         mBytes.clear();
         return;
     }
