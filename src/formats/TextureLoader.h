@@ -1,10 +1,9 @@
 // Turns the older game's pictures (bitmaps and Targa files through our own
 // bounded decoder, other types through the engine's image codec) into engine
-// textures, optionally gamma-corrected or keyed
-// on a colour, and makes one-colour textures. The texture source of the whole 2D
-// interface. Stateless. Decoding, gamma, keying and resizing work on plain
-// images; making the texture needs a render system. Pictures above 8192 x 8192
-// are refused.
+// textures, optionally gamma-corrected or keyed on a colour, and makes
+// one-colour textures. The texture source of the whole 2D interface. Stateless.
+// Decoding, gamma, keying and resizing work on plain images; making the texture
+// needs a render system. Pictures above 8192 x 8192 are refused.
 #pragma once
 
 #include <OgreColourValue.h>
