@@ -1,5 +1,8 @@
 # Helpers that give every part of the tree the same shape:
-#   kw_add_subsystem(<name> [DEPENDS <subsystem>...])  one static library per folder of src/
+#   kw_add_subsystem(<name> [DEPENDS <subsystem>...] [PROGRAM <file>...])
+#                                                       one static library per folder of src/,
+#                                                       lowest first (PROGRAM: files of the
+#                                                       folder that belong to the program)
 #   kw_add_test_suite(<folder> LIBS <targets>...)       one GoogleTest executable per folder of tests/
 #   kw_use_pch(<target>)                                 reuse the one precompiled engine header
 
@@ -29,11 +32,23 @@ function(kw_use_pch target)
     target_link_libraries(${target} PRIVATE kw_engine_deps)
 endfunction()
 
+# The subsystems in the order declared, lowest first (global property KW_LAYERS).
 function(kw_add_subsystem name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;PROGRAM" ${ARGN})
     set(target kw_${name})
+    # The libraries form layers: each may link only those declared before it.
+    get_property(layers GLOBAL PROPERTY KW_LAYERS)
+    foreach(dep IN LISTS ARG_DEPENDS)
+        if(NOT dep IN_LIST layers)
+            message(FATAL_ERROR "kw_${name} depends on kw_${dep}, which is not below it: libraries link only "
+                                "libraries declared before them (src/CMakeLists.txt)")
+        endif()
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY KW_LAYERS ${name})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
-    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    foreach(file IN LISTS ARG_PROGRAM)
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${name}/${file})
+    endforeach()
     if(sources)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -42,9 +57,6 @@ function(kw_add_subsystem name)
             target_link_libraries(${target} PUBLIC kw_${dep})
         endforeach()
         kw_use_pch(${target})
-        # The subsystems call each other in cycles (see src/CMakeLists.txt): let the
-        # linker pass over a cycle often enough to pick up what a late member needs.
-        set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
     else()
         # Not written yet, or headers only: callers can already depend on it.
         add_library(${target} INTERFACE)

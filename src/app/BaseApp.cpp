@@ -25,7 +25,8 @@
 
 BaseApp* baseApp = nullptr;
 
-BaseApp::BaseApp() : mSceneFactory(std::make_shared<CustomSceneManagerFactory>())
+BaseApp::BaseApp(GameModeFactory& modes, const CarFactory& cars)
+    : mSceneFactory(std::make_shared<CustomSceneManagerFactory>()), mGameState(cars), mModeFactory(modes)
 {
     baseApp = this;
     initLua();
@@ -103,7 +104,7 @@ bool BaseApp::setup()
     mTrayMgr = std::make_shared<CustomTrayManager>("InterfaceName", mWindow);
     mTrayMgr->hideCursor();
 
-    mGameModeSwitcher = std::make_shared<GameModeSwitcher>(createModeContext());
+    mGameModeSwitcher = std::make_shared<GameModeSwitcher>(createModeContext(), mModeFactory);
     createFrameListener();
 
     mMusicProcessor.initTrack("track_0.ogg", true);

@@ -31,6 +31,8 @@ class InputHandler;
 class CustomOverlaySystem;
 class CustomTrayManager;
 class CustomSceneManagerFactory;
+class CarFactory;
+class GameModeFactory;
 class GameModeSwitcher;
 class ModeContext;
 namespace platform
@@ -41,7 +43,10 @@ namespace platform
 class BaseApp : public Ogre::FrameListener, public OgreBites::WindowEventListener, public InputTarget
 {
 public:
-    BaseApp();
+    // modes: makes the modes and loading screens, cars: the game state's cars;
+    // both come from the program, which alone names the concrete classes. The
+    // mode factory must outlive the application object.
+    BaseApp(GameModeFactory& modes, const CarFactory& cars);
     ~BaseApp() override;
     BaseApp(const BaseApp&) = delete;
     BaseApp& operator=(const BaseApp&) = delete;
@@ -134,6 +139,7 @@ private:
     MusicProcessor mMusicProcessor;
     GameState mGameState;
     std::shared_ptr<GameModeSwitcher> mGameModeSwitcher;
+    GameModeFactory& mModeFactory;
     JxLuaManager mLuaManager;
     bool mIsWindowListener = false;
     std::shared_ptr<platform::WindowCloseWatcher> mCloseWatcher;

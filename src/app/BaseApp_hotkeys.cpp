@@ -7,6 +7,7 @@
 #include "app/InputHandler.h"
 #include "vehicles/CameraMan.h"
 #include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/KWPlayerCar.h"
 #include "vehicles/PhysicsVehicle.h"
 
 #include <OgreCamera.h>

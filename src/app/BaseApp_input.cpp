@@ -7,6 +7,7 @@
 #include "app/CustomTrayManager.h"
 #include "app/GameModeSwitcher.h"
 #include "app/InputHandler.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <OgreRenderWindow.h>
 

@@ -11,8 +11,8 @@
 #include "ui/UIBackgroundLoaderProgressTracks.h"
 #include "ui/UIBackgroundLoaderProgressTracksChampionship.h"
 
-GameModeSwitcher::GameModeSwitcher(const ModeContext& context, GameModeFactory* factory)
-    : mOwnFactory(factory ? nullptr : new GameModeFactory), mFactory(factory ? factory : mOwnFactory.get()),
+GameModeSwitcher::GameModeSwitcher(const ModeContext& context, GameModeFactory& factory)
+    : mFactory(&factory),
       mContext(context)
 {
     mSplashScreen = mFactory->createSplashScreen(mContext);
@@ -112,14 +112,7 @@ void GameModeSwitcher::clear()
         mRaceMode->clearData();
         mRaceMode.reset();
     }
-}
-
-namespace
-{
-    MultiPlayerMode* asNetworkedRace(GameMode mode, const std::shared_ptr<BaseRaceMode>& race)
-    {
-        return mode == RaceMultiplayer ? dynamic_cast<MultiPlayerMode*>(race.get()) : nullptr;
-    }
+    mNetworkedRace = nullptr;
 }
 
 void GameModeSwitcher::keyUp(MyGUI::KeyCode key, wchar_t text)
@@ -128,7 +121,7 @@ void GameModeSwitcher::keyUp(MyGUI::KeyCode key, wchar_t text)
         mMenuMode->keyUp(key, text);
     if(mMenuMultiMode)
         mMenuMultiMode->keyUp(key, text);
-    if(MultiPlayerMode* race = asNetworkedRace(mGameMode, mRaceMode))
+    if(MultiPlayerMode* race = networkedRace())
         race->keyUp(key, text);
 }
 
@@ -164,7 +157,7 @@ void GameModeSwitcher::mouseMoved(const Ogre::Vector2& position)
 
 void GameModeSwitcher::tabPressed()
 {
-    if(MultiPlayerMode* race = asNetworkedRace(mGameMode, mRaceMode))
+    if(MultiPlayerMode* race = networkedRace())
         race->tabPressed();
 }
 

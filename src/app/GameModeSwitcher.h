@@ -8,8 +8,8 @@
 #include "app/GameMode.h"
 #include "app/LoaderListener.h"
 #include "app/ModeContext.h"
-#include "menus/SinglePlayerMenuStates.h"
-#include "net/MultiplayerSessionStartInfo.h"
+#include "app/MultiplayerSessionStartInfo.h"
+#include "app/SinglePlayerMenuStates.h"
 #include "platform/KeyCode.h"
 #include "state/InputKeyMapping.h"
 
@@ -24,6 +24,7 @@ class GameModeFactory;
 class MenuMode;
 class MenuMultiMode;
 class BaseRaceMode;
+class MultiPlayerMode;
 class MultiplayerController;
 class UIBackground;
 class UIBackgroundLoaderProgress;
@@ -34,8 +35,9 @@ class GameModeSwitcher final : public LoaderListener
 {
 public:
     // Builds the first menu (the name entry) at once, behind the splash screen.
-    // factory: not owned, must outlive the switcher; null uses the game's own.
-    explicit GameModeSwitcher(const ModeContext& context, GameModeFactory* factory = nullptr);
+    // factory: not owned, must outlive the switcher (the game's own is made next
+    // to main; tests hand in fakes).
+    GameModeSwitcher(const ModeContext& context, GameModeFactory& factory);
     ~GameModeSwitcher();
     GameModeSwitcher(const GameModeSwitcher&) = delete;
     GameModeSwitcher& operator=(const GameModeSwitcher&) = delete;
@@ -109,7 +111,6 @@ private:
     template <typename Mode>
     void buildQuietly(const std::shared_ptr<Mode>& mode);
 
-    std::unique_ptr<GameModeFactory> mOwnFactory;
     GameModeFactory* mFactory;
     ModeContext mContext;
     GameMode mGameMode = MenuSinglePlayer;
@@ -128,4 +129,8 @@ private:
     std::shared_ptr<MenuMode> mMenuMode;
     std::shared_ptr<MenuMultiMode> mMenuMultiMode;
     std::shared_ptr<BaseRaceMode> mRaceMode;
+    // mRaceMode when the factory made it as a networked race: the shell reaches
+    // that mode's own operations without a cast, which would link the network code.
+    MultiPlayerMode* mNetworkedRace = nullptr;
+    MultiPlayerMode* networkedRace() const { return mGameMode == RaceMultiplayer ? mNetworkedRace : nullptr; }
 };

@@ -16,6 +16,7 @@
 #include "ui/UIBackground.h"
 #include "ui/UIBackgroundLoaderProgressTracks.h"
 #include "ui/UIBackgroundLoaderProgressTracksChampionship.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <OgreLogManager.h>
 
@@ -107,7 +108,7 @@ void GameModeSwitcher::harvestPositions()
 void GameModeSwitcher::harvestBoard()
 {
     mContext.setFinishBoard(
-        std::make_shared<const std::vector<finishBoardElement>>(FinishBoard::prepareFinishBoard(mContext)));
+        std::make_shared<const std::vector<finishBoardElement>>(FinishBoard::prepareFinishBoard(mContext.getGameState(), mContext.getLapController().get())));
 }
 
 void GameModeSwitcher::harvest(GameMode oldMode, bool automatic, Harvest& harvested)
@@ -121,7 +122,7 @@ void GameModeSwitcher::harvest(GameMode oldMode, bool automatic, Harvest& harves
         harvestPositions();
         harvestBoard();
         unsigned int trackIndex = 0;
-        if(Championship::checkEmergentGunBeaten(mContext, bestLap, trackIndex))
+        if(Championship::checkEmergentGunBeaten(mContext.getGameState(), bestLap, trackIndex))
         {
             const unsigned int flag = 22 + trackIndex;
             if(flag < state.mPlayerData.mFruit.size())
@@ -133,7 +134,7 @@ void GameModeSwitcher::harvest(GameMode oldMode, bool automatic, Harvest& harves
     {
         harvestPositions();
         harvestBoard();
-        state.mChampionship.trackFinished(mContext, bestLap);
+        state.mChampionship.trackFinished(state, mContext.getFinishBoard().get(), bestLap);
         if(state.mChampionship.mIsFinished && state.mChampionship.mHasNewAwards)
         {
             const std::vector<uint32_t> awards = state.mChampionship.mPendingAwards;
@@ -153,7 +154,7 @@ void GameModeSwitcher::harvest(GameMode oldMode, bool automatic, Harvest& harves
     }
     else if(oldMode == RaceMultiplayer && mRaceMode && (automatic || to == MenuMultiplayer))
     {
-        if(auto* race = dynamic_cast<MultiPlayerMode*>(mRaceMode.get()))
+        if(MultiPlayerMode* race = mNetworkedRace)
         {
             harvested.mController = race->getController();
             harvested.mSessionStartInfo = race->getSessionStartInfo();
@@ -256,6 +257,7 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
     {
         mGameMode = to;
         mRaceMode = mFactory->createSinglePlayerMode(mContext);
+        mNetworkedRace = nullptr;
         buildBehind(mRaceMode, Build::BehindTrackScreen, 0, to == RaceSingle);
     }
     else if((oldMode == MenuSinglePlayer || oldMode == MenuChampionship) && to == RaceChampionship)
@@ -267,6 +269,7 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
             state.setRaceParameters(tracks[trackIndex], state.mAIStrength);
         mGameMode = RaceChampionship;
         mRaceMode = mFactory->createSinglePlayerMode(mContext);
+        mNetworkedRace = nullptr;
         buildBehind(mRaceMode, Build::BehindChampionshipScreen, trackIndex, true);
     }
     else if(oldMode == MenuSinglePlayer && to == MenuMultiplayer)
@@ -298,6 +301,7 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
         mGameMode = RaceMultiplayer;
         std::shared_ptr<MultiPlayerMode> race = mFactory->createMultiPlayerMode(mContext, harvested.mController);
         mRaceMode = race;
+        mNetworkedRace = race.get();
         buildBehind(mRaceMode, Build::BehindTrackScreen, 0, true);
         race->prepareDataForSession(harvested.mSessionStartInfo);
     }

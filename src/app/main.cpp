@@ -1,9 +1,12 @@
 // Entry point of the game: "kartwell [saferun]". With "saferun" the stored video
 // options (resolution, vsync, full screen) are not read. Exit status 0 after a
-// normal end; 1 after a fatal error, which is shown first.
+// normal end; 1 after a fatal error, which is shown first. Here the program is
+// put together: the game's own modes and cars go to the application object.
 #include "app/BaseApp.h"
+#include "app/DefaultGameModeFactory.h"
 #include "platform/MessageBox.h"
 #include "platform/StopSignal.h"
+#include "vehicles/KWCarFactory.h"
 
 #include <OgreException.h>
 
@@ -15,7 +18,9 @@ int main(int argc, char** argv)
     const bool safeRun = argc > 1 && std::strcmp(argv[1], "saferun") == 0;
     platform::installStopSignalHandlers();
 
-    BaseApp app;
+    DefaultGameModeFactory modes;
+    const KWCarFactory cars;
+    BaseApp app(modes, cars);
     try
     {
         return app.go(safeRun) ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "state/FileView.h"
 #include "state/GameLog.h"
 #include "state/GameState.h"
+#include "vehicles/KWAICar.h"
 
 #include <OgreEntity.h>
 #include <OgreLogManager.h>

@@ -3,6 +3,9 @@
 #include "state/FileView.h"
 #include "state/GameLog.h"
 #include "state/GameState.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWMultiplayerCar.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <OgreEntity.h>
 #include <OgreLogManager.h>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/GameMode.h"
+#include "app/SinglePlayerMenuStates.h"
 #include "menus/BaseMenuMode.h"
-#include "menus/SinglePlayerMenuStates.h"
 
 class MenuMode : public BaseMenuMode
 {

@@ -3,8 +3,8 @@
 // and the mode switcher falls back to the main menu's server screen.
 #pragma once
 
+#include "app/MultiplayerSessionStartInfo.h"
 #include "menus/BaseMenuMode.h"
-#include "net/MultiplayerSessionStartInfo.h"
 
 #include <memory>
 

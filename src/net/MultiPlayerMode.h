@@ -2,8 +2,8 @@
 // others from their car states. Shares the multiplayer controller with the lobby.
 #pragma once
 
+#include "app/MultiplayerSessionStartInfo.h"
 #include "net/MultiplayerControllerEvents.h"
-#include "net/MultiplayerSessionStartInfo.h"
 #include "platform/KeyCode.h"
 #include "race/BaseRaceMode.h"
 
@@ -17,12 +17,14 @@ public:
     MultiPlayerMode(const ModeContext& context, const std::shared_ptr<MultiplayerController>& controller);
     ~MultiPlayerMode() override;
 
+    // Virtual, as the mode switcher calls them: the shell sits below the network
+    // code and reaches it through the table, never by linking it.
     // Takes over the session's players, cars and race settings.
-    void prepareDataForSession(const MultiplayerSessionStartInfo& info);
+    virtual void prepareDataForSession(const MultiplayerSessionStartInfo& info);
 
     // The race chat line.
-    void keyUp(MyGUI::KeyCode key, wchar_t text);
-    void tabPressed();
+    virtual void keyUp(MyGUI::KeyCode key, wchar_t text);
+    virtual void tabPressed();
 
     const std::shared_ptr<MultiplayerController>& getController() const { return mController; }
     const MultiplayerSessionStartInfo& getSessionStartInfo() const { return mSessionStartInfo; }

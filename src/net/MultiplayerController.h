@@ -9,13 +9,15 @@ class MultiplayerController
 {
 public:
     MultiplayerController();
-    ~MultiplayerController();
+    virtual ~MultiplayerController();
 
     void setEvents(MultiplayerControllerEvents* events) { mEvents = events; }
     MultiplayerControllerEvents* getEvents() const { return mEvents; }
 
-    // Drops the network session and resets the session fields.
-    void clearSession();
+    // Drops the network session and resets the session fields. Virtual because
+    // the mode switcher calls it: the shell sits below the network code and
+    // reaches it through the table, never by linking it.
+    virtual void clearSession();
     bool hasSession() const { return mHasSession; }
 
 private:

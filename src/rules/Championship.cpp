@@ -1,9 +1,9 @@
 #include "rules/Championship.h"
 
-#include "app/ModeContext.h"
 #include "rules/finishBoardElement.h"
 #include "state/GameState.h"
 #include "state/Tools.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <algorithm>
 #include <functional>
@@ -97,12 +97,11 @@ void Championship::award(const std::vector<bool>& held, unsigned flag)
     mHasNewAwards = true;
 }
 
-void Championship::trackFinished(const ModeContext& context, float bestLap)
+void Championship::trackFinished(GameState& state, const std::vector<finishBoardElement>* board, float bestLap)
 {
-    GameState& state = context.getGameState();
     mIsStandingsShown = false;
 
-    if(const auto& board = context.getFinishBoard())
+    if(board)
     {
         for(size_t i = 0; i < board->size(); ++i)
         {
@@ -122,7 +121,7 @@ void Championship::trackFinished(const ModeContext& context, float bestLap)
     ++mTracksDone;
 
     unsigned track = 0;
-    if(checkEmergentGunBeaten(context, bestLap, track))
+    if(checkEmergentGunBeaten(state, bestLap, track))
         mHotLapAwards.push_back(HotLapFlag + track);
 
     const int strength = state.mAIStrength;
@@ -182,9 +181,8 @@ std::vector<finishBoardElement> Championship::getLeaderboard() const
     return standings;
 }
 
-bool Championship::checkEmergentGunBeaten(const ModeContext& context, float lapTime, unsigned& trackIndex)
+bool Championship::checkEmergentGunBeaten(const GameState& state, float lapTime, unsigned& trackIndex)
 {
-    const GameState& state = context.getGameState();
     const std::string track = state.getTrackNameAsOriginal();
     const float hotTime = state.getSTRRacetimes().getFloatValue("emergent gun times", track, 0.0f);
     if(!(lapTime > 0.0f && lapTime <= hotTime))
@@ -199,13 +197,12 @@ bool Championship::checkEmergentGunBeaten(const ModeContext& context, float lapT
     return !isHeld(state.mPlayerData.mFruit, HotLapFlag + trackIndex);
 }
 
-std::string Championship::getAwardString(int index, const ModeContext& context, unsigned carIndex,
-                                         unsigned trackIndex)
+std::string Championship::getAwardString(int index, GameState& state, unsigned carIndex, unsigned trackIndex)
 {
     if(index < 0 || index >= AwardTextCount)
         return std::string();
 
-    STRKartwell& catalogue = context.getGameState().getSTRKartwell();
+    STRKartwell& catalogue = state.getSTRKartwell();
     std::string text = std::string("You have been awarded ") + Fruit[index] + " for " + Reason[index];
     if(text.find("%carname%") != std::string::npos)
     {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class ModeContext;
+class GameState;
 struct finishBoardElement;
 
 class Championship
@@ -30,10 +30,10 @@ public:
     // 10, 7, 5, 3, 2, 1 for the first six rows of a board, 0 below.
     uint32_t getPointsFromPosition(unsigned index) const;
 
-    // Counts the race whose results board is in the context; bestLap is the
+    // Counts the race whose results board is given (null: none); bestLap is the
     // player's best lap of it in seconds (0 for none). Ends the championship and
     // queues its awards after the strength's last track.
-    void trackFinished(const ModeContext& context, float bestLap);
+    void trackFinished(GameState& state, const std::vector<finishBoardElement>* board, float bestLap);
 
     // The player and every opponent, most points first (in the position field);
     // on equal points the player comes first.
@@ -41,11 +41,11 @@ public:
 
     // Whether lapTime beats the current track's hot lap time for a trophy the
     // player does not hold yet; trackIndex then names the track's trophy.
-    static bool checkEmergentGunBeaten(const ModeContext& context, float lapTime, unsigned& trackIndex);
+    static bool checkEmergentGunBeaten(const GameState& state, float lapTime, unsigned& trackIndex);
 
     // The sentence of award text index (0 to 11), naming the given entries of
     // "available cars" and "available tracks" where the text has a place for them.
-    static std::string getAwardString(int index, const ModeContext& context, unsigned carIndex, unsigned trackIndex);
+    static std::string getAwardString(int index, GameState& state, unsigned carIndex, unsigned trackIndex);
     // What winning the championship of that strength (0 to 2) unlocked.
     static std::string getUnlockedString(int index);
 

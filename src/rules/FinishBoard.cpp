@@ -1,9 +1,10 @@
 #include "rules/FinishBoard.h"
 
-#include "app/ModeContext.h"
 #include "rules/LapController.h"
 #include "rules/MinStdRandom.h"
 #include "state/GameState.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,19 +40,19 @@ MinStdRandom& FinishBoard::getRandom()
     return random;
 }
 
-std::vector<finishBoardElement> FinishBoard::prepareFinishBoard(const ModeContext& context)
+std::vector<finishBoardElement> FinishBoard::prepareFinishBoard(GameState& state, const LapController* positions)
 {
-    return prepareFinishBoard(context, getRandom());
+    return prepareFinishBoard(state, positions, getRandom());
 }
 
-std::vector<finishBoardElement> FinishBoard::prepareFinishBoard(const ModeContext& context, MinStdRandom& random)
+std::vector<finishBoardElement> FinishBoard::prepareFinishBoard(GameState& state, const LapController* positions,
+                                                                MinStdRandom& random)
 {
-    GameState& state = context.getGameState();
     const unsigned laps = state.mLapsCount;
     const unsigned n = std::min(state.getAICountInRace(), GameState::AICarCount);
 
     // Without a race behind it there is no table, and every position reads 0.
-    const LapController* table = context.getLapController().get();
+    const LapController* table = positions;
     const auto position = [table](unsigned index) { return table ? table->getTotalPosition(index) : 0u; };
     const KWPlayerCar& player = state.getPlayerCar();
     const bool finished = static_cast<uint64_t>(player.getLapUtils().getCurrentLap()) == uint64_t(laps) + 1;

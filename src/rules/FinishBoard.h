@@ -7,17 +7,20 @@
 
 #include <vector>
 
-class ModeContext;
+class GameState;
+class LapController;
 class MinStdRandom;
 
 class FinishBoard
 {
 public:
-    // Reads the last race's positions from the context and the cars, lap count,
-    // computer-car count, AI strength, track and lap-time table from its game state.
-    static std::vector<finishBoardElement> prepareFinishBoard(const ModeContext& context);
+    // Reads the last race's positions (null without a race: every position 0) and
+    // the cars, lap count, computer-car count, AI strength, track and lap-time
+    // table from the game state.
+    static std::vector<finishBoardElement> prepareFinishBoard(GameState& state, const LapController* positions);
     // The same with a generator of the caller's (tests seed their own).
-    static std::vector<finishBoardElement> prepareFinishBoard(const ModeContext& context, MinStdRandom& random);
+    static std::vector<finishBoardElement> prepareFinishBoard(GameState& state, const LapController* positions,
+                                                              MinStdRandom& random);
 
     // The one generator of the run, seeded from the clock at its first draw.
     static MinStdRandom& getRandom();

@@ -4,7 +4,7 @@
 // most 10,000 samples; playback scans them from the start on every call.
 #pragma once
 
-#include "rules/GhostPos.h"
+#include "state/GhostPos.h"
 
 #include <string>
 #include <utility>

@@ -1,14 +1,26 @@
 #include "state/GameState.h"
 
+#include "state/CarFactory.h"
 #include "state/Conversions.h"
+// The cars' lap clocks are reached through inline accessors; no car code is linked.
+#include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWMultiplayerCar.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <OgreControllerManager.h>
 
 #include <algorithm>
 #include <cmath>
 
-GameState::GameState() : mNickName(mPlayerName)
+GameState::GameState(const CarFactory& cars) : mNickName(mPlayerName), mPlayerCar(cars.createPlayerCar())
 {
+    for(unsigned int i = 0; i < AICarCount; ++i)
+    {
+        mAICars[i] = cars.createAICar();
+        mMultiplayerCarsAI[i] = cars.createMultiplayerCar();
+        mMultiplayerCarsHuman[i] = cars.createMultiplayerCar();
+    }
     mPlayerData.mFruit.assign(TrophyCount, false);
     setDefaultKeyCodeMappers();
 }
@@ -79,9 +91,9 @@ void GameState::setGamePaused()
     if(Ogre::ControllerManager* controllers = Ogre::ControllerManager::getSingletonPtr())
         controllers->setTimeFactor(0.0f);
     mRaceTimer.pause();
-    mPlayerCar.getLapUtils().getLapTimer().pause();
+    mPlayerCar->getLapUtils().getLapTimer().pause();
     for(unsigned int i = 0; i < mAICountInRace; ++i)
-        mAICars[i].getLapUtils().getLapTimer().pause();
+        mAICars[i]->getLapUtils().getLapTimer().pause();
 }
 
 void GameState::resetGamePaused()
@@ -90,9 +102,9 @@ void GameState::resetGamePaused()
     if(Ogre::ControllerManager* controllers = Ogre::ControllerManager::getSingletonPtr())
         controllers->setTimeFactor(1.0f);
     mRaceTimer.resume();
-    mPlayerCar.getLapUtils().getLapTimer().resume();
+    mPlayerCar->getLapUtils().getLapTimer().resume();
     for(unsigned int i = 0; i < mAICountInRace; ++i)
-        mAICars[i].getLapUtils().getLapTimer().resume();
+        mAICars[i]->getLapUtils().getLapTimer().resume();
 }
 
 bool GameState::addMultiplayerCarHuman(const std::string& name)
@@ -122,7 +134,7 @@ void GameState::removeMultiplayerCarHuman(const std::string& name)
 KWMultiplayerCar* GameState::getMultiplayerCarHuman(const std::string& name)
 {
     const auto found = mMultiplayerHumanSlots.find(name);
-    return found == mMultiplayerHumanSlots.end() ? nullptr : &mMultiplayerCarsHuman[found->second];
+    return found == mMultiplayerHumanSlots.end() ? nullptr : mMultiplayerCarsHuman[found->second].get();
 }
 
 std::vector<std::string> GameState::getMultiplayerCarHumanNames() const

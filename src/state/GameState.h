@@ -18,10 +18,6 @@
 #include "state/STRPlayerSettings.h"
 #include "state/STRRacecrud.h"
 #include "state/STRRacetimes.h"
-#include "vehicles/InitialVehicleSetup.h"
-#include "vehicles/KWAICar.h"
-#include "vehicles/KWMultiplayerCar.h"
-#include "vehicles/KWPlayerCar.h"
 
 #include <OISKeyboard.h>
 #include <OISMouse.h>
@@ -30,6 +26,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,13 +37,21 @@ namespace Ogre
     class SceneNode;
 }
 
+class CarFactory;
+class InitialVehicleSetup;
+class KWAICar;
+class KWMultiplayerCar;
+class KWPlayerCar;
+
 class GameState
 {
 public:
     static constexpr unsigned int AICarCount = 11;
     static constexpr unsigned int TrophyCount = 34;
 
-    GameState();
+    // The cars come from `cars`, used here only; the car classes sit above the
+    // game state, which owns the cars but never names their code.
+    explicit GameState(const CarFactory& cars);
     ~GameState();
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
@@ -89,12 +94,12 @@ public:
     const STRPlayerSettings& getSTRPlayerSettings() const { return mSTRPlayerSettings; }
 
     // Cars. Indexes are 0 to 10; others give the last car rather than memory beyond.
-    const KWPlayerCar& getPlayerCar() const { return mPlayerCar; }
-    KWPlayerCar& getPlayerCar() { return mPlayerCar; }
-    const KWAICar& getAICar(unsigned int index) const { return mAICars[carIndex(index)]; }
-    KWAICar& getAICar(unsigned int index) { return mAICars[carIndex(index)]; }
-    KWMultiplayerCar& getMultiplayerCarAI(unsigned int index) { return mMultiplayerCarsAI[carIndex(index)]; }
-    KWMultiplayerCar& getMultiplayerCarHuman(unsigned int index) { return mMultiplayerCarsHuman[carIndex(index)]; }
+    const KWPlayerCar& getPlayerCar() const { return *mPlayerCar; }
+    KWPlayerCar& getPlayerCar() { return *mPlayerCar; }
+    const KWAICar& getAICar(unsigned int index) const { return *mAICars[carIndex(index)]; }
+    KWAICar& getAICar(unsigned int index) { return *mAICars[carIndex(index)]; }
+    KWMultiplayerCar& getMultiplayerCarAI(unsigned int index) { return *mMultiplayerCarsAI[carIndex(index)]; }
+    KWMultiplayerCar& getMultiplayerCarHuman(unsigned int index) { return *mMultiplayerCarsHuman[carIndex(index)]; }
 
     // Remote players' cars by name. Each name gets the lowest free car; a twelfth
     // name is refused (false). Unknown names give null.
@@ -201,10 +206,10 @@ private:
     STRRacetimes mSTRRacetimes;
     STRHiscores mSTRHiscores;
     STRPlayerSettings mSTRPlayerSettings;
-    KWPlayerCar mPlayerCar;
+    std::unique_ptr<KWPlayerCar> mPlayerCar;
     unsigned int mAICount = 3;
     unsigned int mAICountInRace = 3;
-    std::array<KWAICar, AICarCount> mAICars;
+    std::array<std::unique_ptr<KWAICar>, AICarCount> mAICars;
     Ogre::Light* mGlobalLight = nullptr;
     Ogre::Light* mShadowLight = nullptr;
     Ogre::ColourValue mSkyColour{233.0f / 255.0f, 201.0f / 255.0f, 133.0f / 255.0f, 1.0f};
@@ -216,8 +221,8 @@ private:
     std::array<int, InputKeyMappingCount> mKeyCodes2{};
     std::array<int, InputKeyMappingCount> mMouseButtons{};
     unsigned int mMultiplayerCountAI = 0;
-    std::array<KWMultiplayerCar, AICarCount> mMultiplayerCarsAI;
-    std::array<KWMultiplayerCar, AICarCount> mMultiplayerCarsHuman;
+    std::array<std::unique_ptr<KWMultiplayerCar>, AICarCount> mMultiplayerCarsAI;
+    std::array<std::unique_ptr<KWMultiplayerCar>, AICarCount> mMultiplayerCarsHuman;
     std::map<std::string, unsigned int> mMultiplayerHumanSlots;
 
     EngineDisplaySettings mEngineDisplaySettings;

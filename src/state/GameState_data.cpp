@@ -5,6 +5,7 @@
 #include "state/Conversions.h"
 #include "state/GameLog.h"
 #include "state/PlayerNames.h"
+#include "vehicles/KWPlayerCar.h"   // the character name: an inline accessor
 
 #include <OgreLogManager.h>
 
@@ -56,7 +57,7 @@ void GameState::initOriginalData()
     setRaceParameters(track, static_cast<AIStrength>(mPlayerData.mLevel), mSTRKartwell.getLapsCount(track));
     mAICountInRace = isAITrack() ? std::min(mAICount, AICarCount) : 0;
 
-    mPlayerCar.setCharacterName(mSTRPlayerSettings.getValue("", "character choice", "frantic"));
+    mPlayerCar->setCharacterName(mSTRPlayerSettings.getValue("", "character choice", "frantic"));
     mOriginalDataFound = true;
 }
 
@@ -138,7 +139,7 @@ void GameState::loadPlayerData()
 
     setRaceParameters("desert track", static_cast<AIStrength>(mPlayerData.mLevel),
                       mSTRKartwell.getLapsCount("desert track"));
-    mPlayerCar.setCharacterName("frantic");
+    mPlayerCar->setCharacterName("frantic");
 }
 
 void GameState::savePlayerData()
@@ -146,7 +147,7 @@ void GameState::savePlayerData()
     STRPlayerSettings::GlobalData g;
     g.mPlayerName = mPlayerName;
     g.mTrackChoice = mTrackName;
-    g.mCharacterChoice = mPlayerCar.getCharacterName();
+    g.mCharacterChoice = mPlayerCar->getCharacterName();
     g.mNumOpponents = mAICount;
     g.mResolution = mDisplaySettings->getVideoMode().value_or(mResolution);
     g.mVSync = mDisplaySettings->isVSync().value_or(mVSync);

@@ -1,6 +1,8 @@
 // The chosen race and the questions that depend on it, and the hiscore update.
 #include "state/GameState.h"
 
+#include "vehicles/KWPlayerCar.h"   // the character name: an inline accessor
+
 void GameState::setRaceParameters(const std::string& track, AIStrength strength, unsigned int laps)
 {
     mTrackName = track;
@@ -30,7 +32,7 @@ void GameState::setRaceParameters(const std::string& track, AIStrength strength)
 
 bool GameState::isSupercar() const
 {
-    return mSTRKartwell.getCarFromCharacter(mPlayerCar.getCharacterName()) == "supercar";
+    return mSTRKartwell.getCarFromCharacter(mPlayerCar->getCharacterName()) == "supercar";
 }
 
 std::string GameState::getTrackNameAsOriginal() const

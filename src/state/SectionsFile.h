@@ -4,7 +4,7 @@
 // player's and is checked as it is read (counts against the bytes left).
 #pragma once
 
-#include "rules/GhostPos.h"
+#include "state/GhostPos.h"
 
 #include <string>
 #include <utility>

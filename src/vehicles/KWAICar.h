@@ -19,8 +19,9 @@ public:
     KWAICar();
     ~KWAICar() override;
 
-    // Keeps a copy of the slot's path data for the driver; the caller may drop its own.
-    void setAIData(const AIWhole& data, Ogre::SceneManager* sceneManager, bool debug);
+    // Keeps a copy of the slot's path data for the driver; the caller may drop its
+    // own. Virtual because the AI path reader, below the car code, calls it.
+    virtual void setAIData(const AIWhole& data, Ogre::SceneManager* sceneManager, bool debug);
     const AIWhole& getAIData() const { return mAIData; }
 
     // Which of the track's twelve AI slots (0 to 11) drives this car.

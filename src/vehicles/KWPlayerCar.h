@@ -20,10 +20,12 @@ public:
     // The player's driving input; the car looks the key up in the game state's
     // bindings. The simulated car that turns it into motion comes with the
     // vehicle code: until then the car takes the input and does nothing.
-    void keyDown(OIS::KeyCode key, const GameState& state);
-    void keyUp(OIS::KeyCode key, const GameState& state);
-    void mousePressed(OIS::MouseButtonID button, const GameState& state);
-    void mouseReleased(OIS::MouseButtonID button, const GameState& state);
+    // Virtual because the shell's input routing calls them: it sits below the
+    // car code and reaches it through the table, never by linking it.
+    virtual void keyDown(OIS::KeyCode key, const GameState& state);
+    virtual void keyUp(OIS::KeyCode key, const GameState& state);
+    virtual void mousePressed(OIS::MouseButtonID button, const GameState& state);
+    virtual void mouseReleased(OIS::MouseButtonID button, const GameState& state);
     // The mouse's absolute position steers in mouse control.
-    void mouseMoved(const Ogre::Vector2& position, float windowWidth);
+    virtual void mouseMoved(const Ogre::Vector2& position, float windowWidth);
 };

@@ -10,6 +10,8 @@
 #include "support/TempDir.h"
 #include "vehicles/CameraMan.h"
 #include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/KWCarFactory.h"
+#include "vehicles/KWPlayerCar.h"
 #include "vehicles/PhysicsVehicle.h"
 
 #include <OgreCamera.h>
@@ -29,13 +31,13 @@ namespace
     class BaseAppTest : public ::testing::Test
     {
     protected:
-        BaseAppTest() : factory(journal), vehicle(&setup)
+        BaseAppTest() : factory(journal), app(factory, KWCarFactory()), vehicle(&setup)
         {
             setup.mMaxTravel = 2.0f;
             vehicle.mSavedMaxTravel = 2.0f;
             const ModeContext context(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, app.getGameState(), &app,
                                       app.getSoundsProcesser(), app.getMusicProcessor());
-            switcher = std::make_shared<GameModeSwitcher>(context, &factory);
+            switcher = std::make_shared<GameModeSwitcher>(context, factory);
             app.setGameModeSwitcher(switcher);
             state().getPlayerCar().setPhysicsVehicle(&vehicle);
         }
@@ -373,7 +375,9 @@ TEST(BaseAppLuaTest, ScriptsThatFailLeaveTheGameRunning)
     scripts.write("good.lua", "ran = 'good'");
     scripts.write("broken.lua", "ran = ");
     EngineRoot::addLocation(scripts.path(), "Lua");
-    BaseApp app;
+    RecordingModes::Journal journal;
+    RecordingModes::Factory modes(journal);
+    BaseApp app(modes, KWCarFactory());
 
     const struct
     {

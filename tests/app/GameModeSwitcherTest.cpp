@@ -5,6 +5,7 @@
 #include "support/LapLines.h"
 #include "support/RaceState.h"
 #include "support/RecordingModes.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace
         GameModeSwitcherTest() : factory(journal)
         {
             race.state.mFinishTimer = PausedTimer(&clock);
-            switcher = std::make_unique<GameModeSwitcher>(race.context(), &factory);
+            switcher = std::make_unique<GameModeSwitcher>(race.context(), factory);
         }
 
         // One frame's end, with what it did.

@@ -5,6 +5,7 @@
 #include "support/ArchiveDir.h"
 #include "support/LogCapture.h"
 #include "vehicles/CameraMan.h"
+#include "vehicles/KWCarFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ namespace
         void switchRenderType() override { mCalls.push_back("render type"); }
         void tabPressed() override { mCalls.push_back("tab"); }
 
-        GameState mState;
+        GameState mState{KWCarFactory()};
 
         std::vector<std::string> mCalls;
 

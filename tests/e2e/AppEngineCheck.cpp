@@ -16,6 +16,7 @@
 #include "app/InputTarget.h"
 #include "platform/MessageBox.h"
 #include "platform/StopSignal.h"
+#include "vehicles/KWCarFactory.h"
 
 #include <Ogre.h>
 #include <OgreFontManager.h>
@@ -71,7 +72,7 @@ namespace
         GameState& getGameState() override { return mState; }
 
     private:
-        GameState mState;
+        GameState mState{KWCarFactory()};
     };
 
     // The locations of the group "General" as the game's resources.cfg lists them,

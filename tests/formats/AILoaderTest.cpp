@@ -7,6 +7,7 @@
 #include "rules/MinStdRandom.h"
 #include "support/DebugScene.h"
 #include "support/TrackFixture.h"
+#include "vehicles/KWAICar.h"
 #include "writers/TrackFilesWriter.h"
 
 #include <OgreSceneManager.h>

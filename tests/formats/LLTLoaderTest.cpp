@@ -6,6 +6,9 @@
 #include "state/FileView.h"
 #include "support/DebugScene.h"
 #include "support/TrackFixture.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWMultiplayerCar.h"
+#include "vehicles/KWPlayerCar.h"
 #include "writers/TrackFilesWriter.h"
 
 #include <OgreEntity.h>

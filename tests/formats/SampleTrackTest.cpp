@@ -13,6 +13,7 @@
 #include "rules/MinStdRandom.h"
 #include "support/TrackFixture.h"
 #include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // queues, for each strength, on the sample world's catalogue and lap-time table.
 #include "rules/Championship.h"
 #include "support/RaceState.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ namespace
         void raceAt(unsigned playerRow, const std::vector<std::string>& opponents = Three, float bestLap = 0.0f)
         {
             race.setBoard(boardWithPlayerAt(playerRow, opponents));
-            championship.trackFinished(race.context(), bestLap);
+            championship.trackFinished(race.state, race.board(), bestLap);
         }
     };
 }
@@ -189,12 +190,12 @@ TEST(ChampionshipTest, HotLaps)
         RaceState race;
         race.state.setRaceParameters(c.track, Advanced, 3);
         unsigned trackIndex = 99;
-        EXPECT_EQ(c.beaten, Championship::checkEmergentGunBeaten(race.context(), c.lapTime, trackIndex));
+        EXPECT_EQ(c.beaten, Championship::checkEmergentGunBeaten(race.state, c.lapTime, trackIndex));
         EXPECT_EQ(c.trackIndex, trackIndex);
         if(c.beaten)
         {
             race.state.mPlayerData.mFruit[22 + c.trackIndex] = true;
-            EXPECT_FALSE(Championship::checkEmergentGunBeaten(race.context(), c.lapTime, trackIndex))
+            EXPECT_FALSE(Championship::checkEmergentGunBeaten(race.state, c.lapTime, trackIndex))
                 << "held already";
         }
     }
@@ -229,14 +230,14 @@ TEST(ChampionshipTest, HotLapOfATrackWithoutATrophy)
         RaceState race("available tracks", c.tracks);
         race.state.setRaceParameters(c.track, Novice, 3);
         unsigned trackIndex = 99;
-        EXPECT_FALSE(Championship::checkEmergentGunBeaten(race.context(), 1.0f, trackIndex));
+        EXPECT_FALSE(Championship::checkEmergentGunBeaten(race.state, 1.0f, trackIndex));
         EXPECT_EQ(c.index, trackIndex);
 
         race.state.mChampionship.init();
         for(int r = 0; r < 3; ++r)
         {
             race.setBoard(boardWithPlayerAt(3, Three));
-            race.state.mChampionship.trackFinished(race.context(), 1.0f);
+            race.state.mChampionship.trackFinished(race.state, race.board(), 1.0f);
         }
         EXPECT_TRUE(race.state.mChampionship.mIsFinished);
         EXPECT_TRUE(race.state.mChampionship.mHotLapAwards.empty());
@@ -297,7 +298,7 @@ TEST(ChampionshipTest, AwardAndUnlockTexts)
         {-1, 0, 0, ""},
     };
     for(const auto& c : cases)
-        EXPECT_EQ(c.text, Championship::getAwardString(c.index, race.context(), c.car, c.track)) << c.index;
+        EXPECT_EQ(c.text, Championship::getAwardString(c.index, race.state, c.car, c.track)) << c.index;
 
     EXPECT_EQ("This has unlocked the Devil's Elbow and Mineshafted tracks", Championship::getUnlockedString(0));
     EXPECT_EQ("This has unlocked the Luge track and the Supercar!", Championship::getUnlockedString(2));

@@ -6,6 +6,8 @@
 #include "support/FakeClock.h"
 #include "support/LapLines.h"
 #include "support/RaceState.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +74,7 @@ namespace
         std::vector<finishBoardElement> board(uint32_t seed)
         {
             MinStdRandom random(seed);
-            return FinishBoard::prepareFinishBoard(context(), random);
+            return FinishBoard::prepareFinishBoard(state, positions(), random);
         }
 
     private:

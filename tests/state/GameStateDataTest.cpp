@@ -5,6 +5,8 @@
 #include "state/STRLoader.h"
 #include "support/GameData.h"
 #include "support/LogCapture.h"
+#include "vehicles/KWCarFactory.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,7 @@ namespace
         LogCapture log;
         GameData data;
         FixedDisplay display;
-        GameState state;
+        GameState state{KWCarFactory()};
     };
 }
 
@@ -81,7 +83,7 @@ TEST(GameStateDataTest, RequiredArchives)
         }
         LogCapture log;
         GameData data(files);
-        GameState state;
+        GameState state{KWCarFactory()};
         state.mUserDir = data.path();
         state.initOriginalData();
 
@@ -281,7 +283,7 @@ TEST(GameStateDataTest, SaveThenLoadGivesTheSameRecord)
     LogCapture log;
     GameData data;
     FixedDisplay display;
-    GameState saved;
+    GameState saved{KWCarFactory()};
     saved.mUserDir = data.path();
     saved.setDisplaySettings(&display);
     saved.initOriginalData();
@@ -308,7 +310,7 @@ TEST(GameStateDataTest, SaveThenLoadGivesTheSameRecord)
     saved.savePlayerData();
     EXPECT_TRUE(log.contains("[GameState::savePlayerData]: save sucess"));
 
-    GameState loaded;
+    GameState loaded{KWCarFactory()};
     loaded.mUserDir = data.path();
     loaded.initOriginalData();
     EXPECT_EQ(saved.mPlayerName, loaded.mPlayerName);

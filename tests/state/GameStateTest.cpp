@@ -2,6 +2,10 @@
 // the chosen race.
 #include "state/GameState.h"
 #include "support/EngineRoot.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWCarFactory.h"
+#include "vehicles/KWMultiplayerCar.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <OgreControllerManager.h>
 #include <gtest/gtest.h>
@@ -10,7 +14,7 @@
 
 TEST(GameStateTest, FreshRecordHoldsTheDefaults)
 {
-    const GameState s;
+    const GameState s{KWCarFactory()};
     EXPECT_EQ("Mordane", s.mPlayerName);
     EXPECT_EQ("Mordane", s.mNickName);
     EXPECT_EQ(0, s.mPlayerData.mLevel);
@@ -40,7 +44,7 @@ TEST(GameStateTest, FreshRecordHoldsTheDefaults)
 
 TEST(GameStateTest, CountsVolumesAndGammaStayInRange)
 {
-    GameState s;
+    GameState s{KWCarFactory()};
     const struct
     {
         unsigned int in, aiCount, inRace, multiplayer;
@@ -86,7 +90,7 @@ TEST(GameStateTest, PauseTwiceThenResumeOnce)
     if(!Ogre::ControllerManager::getSingletonPtr())
         static Ogre::ControllerManager made;
     Ogre::ControllerManager& controllers = Ogre::ControllerManager::getSingleton();
-    GameState s;
+    GameState s{KWCarFactory()};
     s.setAICountInRace(2);
     s.setGamePaused();
     s.setGamePaused();
@@ -112,7 +116,7 @@ TEST(GameStateTest, PauseTwiceThenResumeOnce)
 
 TEST(GameStateTest, RemotePlayersGetDistinctCars)
 {
-    GameState s;
+    GameState s{KWCarFactory()};
     EXPECT_TRUE(s.addMultiplayerCarHuman("zed"));
     EXPECT_TRUE(s.addMultiplayerCarHuman("amy"));
     EXPECT_EQ((std::vector<std::string>{"amy", "zed"}), s.getMultiplayerCarHumanNames());
@@ -135,7 +139,7 @@ TEST(GameStateTest, RemotePlayersGetDistinctCars)
 
 TEST(GameStateTest, BindingsByInputType)
 {
-    GameState s;
+    GameState s{KWCarFactory()};
     EXPECT_TRUE(s.checkKeyCode(OIS::KC_UP, Accelerate));
     EXPECT_EQ(OIS::KC_F12, s.getKeyCode(CheatGlider));
     EXPECT_EQ(-1, s.getMouseID(TurnLeft));
@@ -175,7 +179,7 @@ TEST(GameStateTest, BindingsByInputType)
 
 TEST(GameStateTest, RaceParametersFollowTheTrackAndStrength)
 {
-    GameState s;
+    GameState s{KWCarFactory()};
     using Flag = bool GameState::*;
     const Flag flags[] = {&GameState::mIsDesertTrack,     &GameState::mIsSpeedwayTrack, &GameState::mIsMineshaftTrack,
                           &GameState::mIsStuntTrack,      &GameState::mIsLugeTrack,     &GameState::mIsVededadaz1Track,

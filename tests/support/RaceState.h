@@ -1,7 +1,8 @@
-// A game state started on the sample world, and a mode context around it, for
-// the race rules that read both (results board, championship, grid). The
+// A game state started on the sample world with the last race's positions and
+// results board, for the race rules that read them (results board,
+// championship, grid), and a mode context around it for the mode switcher. The
 // catalogue's global keys can be changed first ("available tracks", ...).
-// Header only: it is compiled into the tests that use it, which link the app.
+// Header only: it is compiled into the tests that use it.
 #pragma once
 
 #include "app/ModeContext.h"
@@ -15,6 +16,7 @@
 #include "support/LogCapture.h"
 
 #include "SampleWorld.h"
+#include "vehicles/KWCarFactory.h"
 #include "writers/PFWriter.h"
 #include "writers/STRWriter.h"
 
@@ -42,8 +44,11 @@ public:
         state.initOriginalData();
     }
 
-    // The context keeps the addresses of the services it is given; the rules
-    // only reach the game state and the last race's results through it.
+    const LapController* positions() const { return mPositions.get(); }
+    const std::vector<finishBoardElement>* board() const { return mBoard.get(); }
+
+    // For the mode switcher, which hands the last race's results on through it.
+    // The context keeps the addresses of the services it is given.
     ModeContext context() const
     {
         ModeContext c(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, const_cast<GameState&>(state), nullptr,
@@ -61,7 +66,7 @@ public:
 
     LogCapture log;
     GameData data;
-    GameState state;
+    GameState state{KWCarFactory()};
 
 private:
     static std::string editedCatalogue(const std::map<std::string, std::string>& keys)

@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
 #include "writers/PFWriter.h"
 
 #include <string>
@@ -30,7 +31,7 @@ public:
     static std::string folderOf(const std::string& track);
 
     LogCapture log;
-    GameState state;
+    GameState state{KWCarFactory()};
 
 private:
     GameData mData;

@@ -3,6 +3,8 @@
 #include "KwData.h"
 
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <OgreResourceGroupManager.h>
 
@@ -28,7 +30,7 @@ namespace KwData
             groups.addResourceLocation(args[2], "FileSystem", "PF", false, false);
         groups.addResourceLocation(args[0], "FileSystem", "PF");
 
-        GameState state;
+        GameState state{KWCarFactory()};
         state.initOriginalData();
         std::printf("archives: data.pf %s, gameshell.pf %s, store.pf %s, patch.pf %s\n",
                     yesNo(state.getPFLoaderData().getEntryCount() > 0),

@@ -10,6 +10,8 @@
 #include "formats/ParticlesLoader.h"
 #include "formats/TerrainLoader.h"
 #include "state/GameState.h"
+#include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/KWCarFactory.h"
 
 #include <OgreResourceGroupManager.h>
 
@@ -136,7 +138,7 @@ namespace KwData
         startEngine();
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(args[0], "FileSystem", "PF");
 
-        GameState state;
+        GameState state{KWCarFactory()};
         state.initOriginalData();
         if(!state.mOriginalDataFound)
         {

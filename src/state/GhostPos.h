@@ -1,6 +1,7 @@
 // One recorded pose of a time-trial car: the body and its four wheels, as the
 // ghost records it every physics step and stores it in the ghost file (35
-// little-endian floats, 140 bytes). A plain value.
+// little-endian floats, 140 bytes). A plain value, kept with the game state
+// because the ghost sections file stores it.
 #pragma once
 
 #include <OgreQuaternion.h>

@@ -1,4 +1,5 @@
 // The screens of the single-player main menu, on one of which a menu mode opens.
+// Here with the mode switcher, which names the screen a new menu opens on.
 #pragma once
 
 enum SinglePlayerMenuStates

@@ -1,6 +1,7 @@
 // What a session start hands to the networked race: the human players, the own
 // grid index, the computer cars' characters, characters by player, the track,
-// the computer strength and the laps. Copied from the lobby into the race.
+// the computer strength and the laps. Copied from the lobby into the race by
+// the mode switcher, which is why it lives here.
 #pragma once
 
 #include <map>

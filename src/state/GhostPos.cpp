@@ -1,6 +1,6 @@
-#include "rules/GhostPos.h"
+#include "state/GhostPos.h"
 
-#include "vehicles/KWBaseGraphicsVehicle.h"
+#include "vehicles/KWBaseGraphicsVehicle.h"   // the car's nodes: inline accessors
 
 #include <cmath>
 
