@@ -78,9 +78,12 @@ function(kw_add_test_suite folder)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} kw_test_support GTest::gmock GTest::gtest_main)
     kw_use_pch(${target})
+    # A unit test that hangs (a cycle in a damaged archive's folder links shows
+    # itself only so) fails at the time limit instead of stopping the run.
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES LABELS ${folder}
+                   TIMEOUT 300
                    ENVIRONMENT "KW_SOURCE_DIR=${PROJECT_SOURCE_DIR};KW_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
