@@ -41,13 +41,15 @@ void BaseMode::createCameraViewport(const std::string& name, const Ogre::ColourV
         return;
     mCamera = mSceneMgr->createCamera(name);
     mMainNode->attachObject(mCamera);
-    mModeContext.getRenderWindow()->addViewport(mCamera)->setBackgroundColour(background);
+    mViewport = mModeContext.getRenderWindow()->addViewport(mCamera);
+    mViewport->setBackgroundColour(background);
 }
 
 void BaseMode::destroyScene()
 {
-    if(mModeContext.getRenderWindow())
-        mModeContext.getRenderWindow()->removeAllViewports();
+    if(mViewport && mModeContext.getRenderWindow())
+        mModeContext.getRenderWindow()->removeViewport(mViewport->getZOrder());
+    mViewport = nullptr;
     if(mSceneMgr && mModeContext.getRoot())
         mModeContext.getRoot()->destroySceneManager(mSceneMgr);
     mSceneMgr = nullptr;

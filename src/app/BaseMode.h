@@ -15,6 +15,7 @@ namespace Ogre
     class Camera;
     class SceneManager;
     class SceneNode;
+    class Viewport;
 }
 class LoaderListener;
 
@@ -44,11 +45,13 @@ protected:
     void createScene();
     // A camera on the main node, drawn over the whole window in the given colour.
     void createCameraViewport(const std::string& name, const Ogre::ColourValue& background);
-    // Drops the window's viewports and the scene made above.
+    // Drops the viewport and the scene made above; viewports of the window that
+    // others made (loading screens, other views) stay.
     void destroyScene();
 
     ModeContext mModeContext;
     Ogre::SceneManager* mSceneMgr = nullptr;
     Ogre::SceneNode* mMainNode = nullptr;
     Ogre::Camera* mCamera = nullptr;
+    Ogre::Viewport* mViewport = nullptr;   // the window's, made by createCameraViewport
 };

@@ -49,7 +49,7 @@ namespace
         {
             switcher->switchMode(mode);
             switcher->frameEnded();
-            ASSERT_EQ(mode == MenuChampionship || mode == MenuTimeTrial ? mode : mode, switcher->getMode());
+            ASSERT_EQ(mode, switcher->getMode());
         }
 
         // What one ESC (or Enter) does: the journal and the request it leaves.

@@ -1,4 +1,8 @@
 #include "app/BaseMode.h"
+#include "media/MusicProcessor.h"
+#include "media/SoundsProcesser.h"
+#include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +19,16 @@ namespace
         void frameRenderingQueued(const Ogre::FrameEvent&) override {}
     };
 
-    // The context only keeps the addresses of the services it is given.
+    // The services a context names: the mode under test reaches none of them.
     struct Services
     {
-        int standIn = 0;
+        GameState state{KWCarFactory()};
+        SoundsProcesser sounds;
+        MusicProcessor music;
 
         ModeContext context()
         {
-            return ModeContext(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               *reinterpret_cast<GameState*>(&standIn), nullptr,
-                               *reinterpret_cast<SoundsProcesser*>(&standIn),
-                               *reinterpret_cast<MusicProcessor*>(&standIn));
+            return ModeContext(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, state, nullptr, sounds, music);
         }
     };
 }

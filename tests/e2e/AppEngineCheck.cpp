@@ -1,19 +1,24 @@
 // kw-app-engine-check PLUGINS_CFG CONFIG_DIR [--max-seconds N]
 // The game's engine layer on a real window: the custom scene manager made by its
-// type name, overlay text drawn through the custom font's shaders, the tray
-// cursor, and the keyboard and mouse opened through the input library. Each check
+// type name, a mode that releases only its own viewport, overlay text drawn
+// through the custom font's shaders, the tray cursor, and the keyboard and
+// mouse opened through the input library. Each check
 // logs a line to Ogre.log ("[AppEngineCheck]: ..."); a failed check ends the
 // program with 1. Then it draws until SIGTERM (exit 0) or the time limit (exit 3),
 // logging every key and mouse press it receives.
 #include "CheckProgram.h"
+#include "app/BaseMode.h"
 #include "app/CustomFont.h"
 #include "app/CustomOverlaySystem.h"
 #include "app/CustomSceneManager.h"
 #include "app/CustomSceneManagerFactory.h"
 #include "app/CustomTrayManager.h"
 #include "app/InputHandler.h"
-#include "state/GameState.h"
 #include "app/InputTarget.h"
+#include "app/ModeContext.h"
+#include "media/MusicProcessor.h"
+#include "media/SoundsProcesser.h"
+#include "state/GameState.h"
 #include "platform/MessageBox.h"
 #include "platform/StopSignal.h"
 #include "vehicles/KWCarFactory.h"
@@ -117,6 +122,43 @@ namespace
         say("particle system from template: quota " + std::to_string(sparks->getParticleQuota()));
     }
 
+    // A mode with a scene and a viewport of its own, made and released as the
+    // mode switcher does.
+    class ViewportMode : public BaseMode
+    {
+    public:
+        using BaseMode::BaseMode;
+        void initData(LoaderListener*) override { createScene(); }
+        void initCamera() override { createCameraViewport("ModeCamera", Ogre::ColourValue::Black); }
+        void clearData() override { destroyScene(); }
+        void frameStarted(const Ogre::FrameEvent&) override {}
+        void frameRenderingQueued(const Ogre::FrameEvent&) override {}
+    };
+
+    // While another part of the game shows a viewport of its own (as loading
+    // screens and race views do), a mode's clearData removes only the mode's.
+    void checkModeViewports(Ogre::Root* root, Ogre::RenderWindow* window, CustomOverlaySystem* overlays)
+    {
+        Ogre::SceneManager* other = root->createSceneManager(CustomSceneManagerFactory::FACTORY_TYPE_NAME);
+        Ogre::Camera* camera = other->createCamera("OtherCamera");
+        other->getRootSceneNode()->attachObject(camera);
+        window->addViewport(camera, 5);
+
+        GameState state{KWCarFactory()};
+        SoundsProcesser sounds;
+        MusicProcessor music;
+        ViewportMode mode(ModeContext(root, window, nullptr, nullptr, overlays, nullptr, state, nullptr, sounds, music));
+        mode.initData(nullptr);
+        mode.initCamera();
+        check(window->getNumViewports() == 2, "the mode adds its viewport");
+        mode.clearData();
+        check(window->getNumViewports() == 1 && window->hasViewportWithZOrder(5),
+              "a mode's clearData leaves the viewports others made");
+        say("a mode's clearData leaves the other viewports");
+        window->removeViewport(5);
+        root->destroySceneManager(other);
+    }
+
     void checkFonts()
     {
         for(const char* name : {"SdkTrays/Caption", "SdkTrays/Value"})
@@ -192,6 +234,7 @@ namespace
         root->addSceneManagerFactory(factory.get());
         Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup("General");
 
+        checkModeViewports(root.get(), window, overlaySystem.get());
         Ogre::SceneManager* scene = root->createSceneManager(CustomSceneManagerFactory::FACTORY_TYPE_NAME);
         checkSceneManager(scene);
         scene->addRenderQueueListener(overlaySystem.get());

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game's engine layer on a real window under Xvfb: the custom scene manager
-# made by type name records its lights, overlay text drawn through the custom
-# font's shaders shows on screen, the tray cursor hides and shows, and the
-# keyboard and mouse of the window deliver a key and a click.
+# made by type name records its lights, a mode releases only its own viewport,
+# overlay text drawn through the custom font's shaders shows on screen, the
+# tray cursor hides and shows, and the keyboard and mouse of the window deliver
+# a key and a click.
 # usage: app_engine.sh CHECK_PROGRAM CONFIG_DIR
 source "$(dirname "$0")/harness.sh"
 check=$1 config=$2
@@ -20,6 +21,7 @@ expect_log()
 expect_log "scene manager type: CustomSceneManager$"
 expect_log "lights in creation order: a, [^,]+, b$"
 expect_log "particle system from template: quota 7$"
+expect_log "a mode's clearData leaves the other viewports$"
 expect_log "font pass of SdkTrays/Caption: font_basicVS/font_basicFS$"
 expect_log "font pass of SdkTrays/Value: font_basicVS/font_basicFS$"
 expect_log "tray cursor hidden$"
