@@ -12,6 +12,7 @@
 #include "race/BaseRaceMode.h"
 #include "rules/FinishBoard.h"
 #include "state/Conversions.h"
+#include "state/GameLog.h"
 #include "state/GameState.h"
 #include "ui/UIBackground.h"
 #include "ui/UIBackgroundLoaderProgressTracks.h"
@@ -265,8 +266,20 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
         // The championship's next track is the entry of "available tracks" it has reached.
         const unsigned int trackIndex = state.mChampionship.mTracksDone;
         const std::vector<std::string> tracks = state.getSTRKartwell().getArrayValue("", "available tracks");
-        if(trackIndex < tracks.size())
-            state.setRaceParameters(tracks[trackIndex], state.mAIStrength);
+        if(trackIndex >= tracks.size())
+        {
+            // A catalogue shorter than the championship: never a race on another
+            // track. The championship ends there and the main menu comes back.
+            logCritical("GameModeSwitcher::frameEnded", "the championship's track " + std::to_string(trackIndex) +
+                                                            " is not among the " + std::to_string(tracks.size()) +
+                                                            " available tracks; the championship ends");
+            state.mChampionship.mIsFinished = true;
+            mGameMode = MenuSinglePlayer;
+            mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, ModeSingleMulti);
+            buildQuietly(mMenuMode);
+            return;
+        }
+        state.setRaceParameters(tracks[trackIndex], state.mAIStrength);
         mGameMode = RaceChampionship;
         mRaceMode = mFactory->createSinglePlayerMode(mContext);
         mNetworkedRace = nullptr;

@@ -5,6 +5,7 @@
 #include "app/InputHandler.h"
 #include "support/DebugScene.h"
 #include "support/EngineRoot.h"
+#include "support/GameData.h"
 #include "support/LogCapture.h"
 #include "support/RecordingModes.h"
 #include "support/TempDir.h"
@@ -33,6 +34,9 @@ namespace
     protected:
         BaseAppTest() : factory(journal), app(factory, KWCarFactory()), vehicle(&setup)
         {
+            // The sample world's catalogue: a championship race needs its tracks.
+            state().mUserDir = data.path();
+            state().initOriginalData();
             setup.mMaxTravel = 2.0f;
             vehicle.mSavedMaxTravel = 2.0f;
             const ModeContext context(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, app.getGameState(), &app,
@@ -66,6 +70,7 @@ namespace
         void release(OIS::KeyCode key) { app.keyUp(OIS::KeyEvent(nullptr, key, 0)); }
 
         LogCapture log;
+        GameData data;
         Journal journal;
         Factory factory;
         BaseApp app;

@@ -155,6 +155,24 @@ TEST_F(GameModeSwitcherTest, ChampionshipRaceUsesTheNextTrackAndItsScreen)
     EXPECT_EQ(RaceChampionship, switcher->getMode());
 }
 
+TEST_F(GameModeSwitcherTest, ChampionshipPastTheAvailableTracksEndsWithoutARace)
+{
+    const size_t available = race.state.getSTRKartwell().getArrayValue("", "available tracks").size();
+    race.state.mChampionship.mTracksDone = static_cast<unsigned>(available);
+    race.state.mAIStrength = Insane;
+    const std::string before = race.state.mTrackName;
+    switcher->switchMode(RaceChampionship);
+    const Log events = frame();
+    EXPECT_EQ(MenuSinglePlayer, switcher->getMode());
+    EXPECT_TRUE(journal.has("build menu 0/0")) << "the main menu";
+    EXPECT_EQ(events.end(), std::find(events.begin(), events.end(), "build race")) << "no race on any track";
+    EXPECT_EQ(before, race.state.mTrackName);
+    EXPECT_TRUE(race.state.mChampionship.mIsFinished);
+    EXPECT_EQ(1u, race.log.count("[CRITICAL]: [GameModeSwitcher::frameEnded]: the championship's track " +
+                                  std::to_string(available) + " is not among the " + std::to_string(available) +
+                                  " available tracks; the championship ends"));
+}
+
 TEST_F(GameModeSwitcherTest, WonChampionshipRaisesTheLevelAndGrantsItsTrophies)
 {
     // The player alone on the last track of a Novice championship: first every time.
