@@ -19,11 +19,26 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 BaseApp* baseApp = nullptr;
+
+namespace
+{
+    // "Data.SettingsKey" as Lua gives it in text: a whole number from 0 to 255.
+    std::optional<unsigned char> settingsKey(const std::string& text)
+    {
+        unsigned int value = 0;
+        const char* end = text.data() + text.size();
+        const auto [at, error] = std::from_chars(text.data(), end, value);
+        if(error != std::errc() || at != end || value > 255)
+            return std::nullopt;
+        return static_cast<unsigned char>(value);
+    }
+}
 
 BaseApp::BaseApp(GameModeFactory& modes, const CarFactory& cars)
     : mSceneFactory(std::make_shared<CustomSceneManagerFactory>()), mGameState(cars), mModeFactory(modes)
@@ -78,13 +93,17 @@ bool BaseApp::setup()
         Ogre::LogManager::getSingleton().setLogDetail(Ogre::LL_BOREME);
     // The older game's data decides the key of its settings files, and the
     // configuration may rename the player who opens every strength.
-    if(mLuaManager.ReadScalarString("Data.SettingsKey", getPipeline()))
+    // A key that is not a whole number from 0 to 255 would read every settings
+    // file as noise: start-up stops instead.
+    if(std::optional<std::string> text = mLuaManager.ReadScalarString("Data.SettingsKey", getPipeline()))
     {
-        const int key = mLuaManager.ReadScalarInt("Data.SettingsKey", getPipeline());
-        if(key >= 0 && key <= 255)
-            STRLoader::setKey(static_cast<unsigned char>(key));
-        else
-            logCritical("BaseApp::setup", "Data.SettingsKey must be 0 to 255; the default key stays");
+        const std::optional<unsigned char> key = settingsKey(*text);
+        if(!key)
+        {
+            logCritical("BaseApp::setup", "Data.SettingsKey must be a whole number from 0 to 255, not \"" + *text + "\"");
+            return false;
+        }
+        STRLoader::setKey(*key);
     }
     if(std::optional<std::string> name = mLuaManager.ReadScalarString("Data.UnlockPlayerName", getPipeline()))
         mGameState.setUnlockPlayerName(*name);
@@ -118,12 +137,16 @@ void BaseApp::setupResources()
     std::ifstream file("./resources.cfg", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    bool userFolderSeen = false;
     for(const ResourcesConfig::Location& location : ResourcesConfig::parse(text, ResourcesConfig::processEnvironment()))
     {
-        // The player's files are written into the group "PF"; its folders must exist.
+        // The player's files are written into the first folder of the group "PF",
+        // which is made when missing; the others (the older game's data) are
+        // never made: a missing data folder is the player's to fix.
         const bool writable = location.mGroup == "PF";
-        if(writable && location.mType == "FileSystem")
+        if(writable && location.mType == "FileSystem" && !userFolderSeen)
         {
+            userFolderSeen = true;
             std::error_code ignored;
             std::filesystem::create_directories(location.mName, ignored);
         }
