@@ -178,6 +178,9 @@ bool BaseApp::configure()
     setOption("VSync Interval", mLuaManager.ReadScalarString("Window.VSyncInterval", getPipeline()).value_or(""));
 
     mWindow = mRoot->initialise(true, "Kartwell Vavura");
+    // The window icon (icon resource 101 of the older game's executable) is left
+    // out: Linux has no such resource and the game carries no icon of its own
+    // yet, so the window manager's default stays.
     mInputHandler = std::make_shared<InputHandler>(mWindow, this);
     mRoot->addSceneManagerFactory(mSceneFactory.get());
     mIsSceneFactoryRegistered = true;
