@@ -334,9 +334,9 @@ bool PictureDecoder::decodeBmp(const std::string& bytes, Ogre::Image& image, std
     const Ogre::PixelFormat format = bpp <= 8 ? (isGreyRamp(palette) ? Ogre::PF_L8 : Ogre::PF_BYTE_BGR)
                                      : (bpp == 32 && (storedAlpha || alpha.mask)) ? Ogre::PF_BYTE_BGRA
                                                                                  : Ogre::PF_BYTE_BGR;
-    Canvas canvas(static_cast<uint32_t>(width), static_cast<uint32_t>(height), format);
     if(compression == 1 || compression == 2)
     {
+        Canvas canvas(static_cast<uint32_t>(width), static_cast<uint32_t>(height), format);
         if(!decodeBmpRle(bytes, offBits, compression == 2, palette, canvas, error))
             return false;
         canvas.moveTo(image);
@@ -349,6 +349,7 @@ bool PictureDecoder::decodeBmp(const std::string& bytes, Ogre::Image& image, std
         error = "the pixels are cut short";
         return false;
     }
+    Canvas canvas(static_cast<uint32_t>(width), static_cast<uint32_t>(height), format);
     for(uint32_t row = 0; row < height; ++row)
     {
         const size_t rowAt = offBits + row * stride;
@@ -451,10 +452,17 @@ bool PictureDecoder::decodeTga(const std::string& bytes, Ogre::Image& image, std
         format = Ogre::PF_L8;
     else if((mapped ? mapDepth : depth) == 32 || (!mapped && depth == 16 && (descriptor & 0x0F) != 0))
         format = Ogre::PF_BYTE_BGRA;
-    Canvas canvas(width, height, format);
-
     const uint32_t pixelSize = (depth + 7) / 8;
     const uint64_t total = static_cast<uint64_t>(width) * height;
+    // Before anything is allocated: the pixels, or at least enough packets (one
+    // byte and one pixel for up to 128 pixels) to cover the picture.
+    const uint64_t least = type < 9 ? total * pixelSize : (total + 127) / 128 * (1 + pixelSize);
+    if(!fits(bytes, at, least))
+    {
+        error = type < 9 ? "the pixels are cut short" : "the runs end before the picture does";
+        return false;
+    }
+    Canvas canvas(width, height, format);
     const bool topDown = (descriptor & 0x20) != 0, mirrored = (descriptor & 0x10) != 0;
     const auto put = [&](uint64_t p, size_t from) {
         Bgra c;
@@ -476,11 +484,6 @@ bool PictureDecoder::decodeTga(const std::string& bytes, Ogre::Image& image, std
 
     if(type < 9)
     {
-        if(!fits(bytes, at, total * pixelSize))
-        {
-            error = "the pixels are cut short";
-            return false;
-        }
         for(uint64_t p = 0; p < total; ++p)
             if(!put(p, at + p * pixelSize))
             {
