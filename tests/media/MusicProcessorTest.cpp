@@ -70,6 +70,37 @@ TEST_F(MusicProcessorTest, VolumeDecidesWhetherMusicPlays)
     EXPECT_EQ(mLog.criticalCount(), 0u);
 }
 
+TEST_F(MusicProcessorTest, PauseAndStopFollowTheRace)
+{
+    MusicProcessor music;
+    music.pause();   // no music yet: nothing to do
+    music.stop();
+    EXPECT_FALSE(music.isPaused());
+    music.setVolume(0.5f);
+    music.initTrack("track_0.ogg", true);
+    music.play();
+    EXPECT_FALSE(music.isPaused());
+
+    music.pause();
+    EXPECT_TRUE(music.isPaused());
+    EXPECT_EQ(status(music), sf::SoundSource::Paused);
+    music.setVolume(0.7f);                                // a paused music stays paused
+    EXPECT_TRUE(music.isPaused());
+    EXPECT_FLOAT_EQ(music.getMusic()->getVolume(), 70.0f);
+    music.play();                                         // the race goes on
+    EXPECT_EQ(status(music), sf::SoundSource::Playing);
+
+    music.stop();
+    EXPECT_FALSE(music.isPaused());
+    EXPECT_EQ(status(music), sf::SoundSource::Stopped);
+    EXPECT_EQ(music.getMusic()->getPlayingOffset(), sf::Time::Zero);
+    music.pause();
+    EXPECT_FALSE(music.isPaused()) << "a stopped music does not pause";
+    music.setVolume(0.0f);
+    music.play();
+    EXPECT_EQ(status(music), sf::SoundSource::Stopped);
+}
+
 TEST_F(MusicProcessorTest, AFileThatCannotPlayLeavesSilence)
 {
     for(const char* name : {"track_9.ogg", "noise.ogg"})
