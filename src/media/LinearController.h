@@ -23,8 +23,6 @@ public:
         mValues.clear();
     }
 
-    size_t size() const { return mKeys.size(); }
-
     // 0 for an empty curve, and for keys that do not ascend or an x that is not a
     // number (no segment holds it).
     T valueAt(T x) const

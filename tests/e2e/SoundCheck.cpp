@@ -7,6 +7,7 @@
 // sound, a surface outside the table and a volume of 0 stay silent. The archives
 // are read from USER_DIR/kartwell. Prints "[SoundCheck]: failures N" to Ogre.log
 // and exits 0 when nothing failed, else 5.
+#include "CheckLog.h"
 #include "CheckProgram.h"
 #include "SampleSounds.h"
 #include "SampleWorld.h"
@@ -27,27 +28,15 @@
 
 namespace
 {
-    int failures = 0;
-
-    void say(const std::string& text)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[SoundCheck]: " + text);
-    }
-
-    void check(bool ok, const std::string& what)
-    {
-        say(std::string(ok ? "ok: " : "FAILED: ") + what);
-        if(!ok)
-            ++failures;
-    }
+    CheckLog checks("SoundCheck");
 
     bool near(double value, double expected, double tolerance)
     {
         return std::fabs(value - expected) <= tolerance * expected;
     }
 
-    // Runs step every physics step (1/60 s) for the given time; false on a stop request.
-    bool during(double seconds, const std::function<void()>& step = [] {})
+    // Runs step about every physics step (1/60 s) for the given time; false on a stop request.
+    bool during(double seconds, const std::function<void()>& step)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while(std::chrono::steady_clock::now() < end)
@@ -87,37 +76,68 @@ namespace
         engine.setLooping(true);
         engine.setRelativeToListener(true);
 
+        const auto engineAt = [&engine](float pitch) {
+            return [&engine, pitch] {
+                engine.setPitch(pitch);
+                if(engine.getSourceState() != 2)
+                    engine.startPlaying();
+            };
+        };
+        const auto once = [](std::function<void()> action) {
+            return [action, done = false]() mutable {
+                if(!done)
+                    action();
+                done = true;
+            };
+        };
         const double gap = 0.7;
-        // The start sequence asks for beep 1 on every frame: it sounds once.
-        return during(0.5) && during(1.5, [&] { sounds.playBeforeStart1(); }) &&
-               during(1.0, [&] { sounds.playSurface(1, 100.0f, 50.0f); }) && during(gap, [&] { sounds.stopSoundSurfaces(); }) &&
-               during(0.5, [&] { sounds.playSurface(2, 100.0f, 50.0f); }) &&
-               during(0.5, [&] { sounds.playSurface(7, 100.0f, 50.0f); }) && during(gap) &&
-               during(1.0, [&] { engine.setPitch(1.0f); if(engine.getSourceState() != 2) engine.startPlaying(); }) &&
-               during(gap, [&] { engine.stopPlaying(); }) &&
-               during(1.0, [&] { engine.setPitch(2.0f); if(engine.getSourceState() != 2) engine.startPlaying(); }) &&
-               during(gap, [&] { engine.stopPlaying(); sounds.setVolume(0.0f); }) &&
-               during(0.5, [&] { sounds.playSurface(1, 100.0f, 50.0f); }) &&
-               during(gap, [&] { sounds.stopSoundSurfaces(); sounds.setVolume(1.0f); }) &&
-               during(2.5, [&, once = true]() mutable { if(once) sounds.playExplosion({0.0f, 0.0f, -10.0f}); once = false; }) &&
-               during(gap) && during(0.5, [&, once = true]() mutable { if(once) sounds.playUIOver(); once = false; }) &&
-               during(gap, [&] { sounds.deinitSoundsUI(); sounds.deinitSounds(); });
+        const struct
+        {
+            double seconds;
+            std::function<void()> step;
+        } script[] = {
+            {0.5, [] {}},
+            // The start sequence asks for beep 1 on every frame: it sounds once.
+            {1.5, [&] { sounds.playBeforeStart1(); }},
+            {1.0, [&] { sounds.playSurface(1, 100.0f, 50.0f); }},
+            {gap, [&] { sounds.stopSoundSurfaces(); }},
+            // A surface whose sound number is past the loops, then one past the table.
+            {0.5, [&] { sounds.playSurface(2, 100.0f, 50.0f); }},
+            {0.5, [&] { sounds.playSurface(7, 100.0f, 50.0f); }},
+            {gap, [] {}},
+            {1.0, engineAt(1.0f)},
+            {gap, [&] { engine.stopPlaying(); }},
+            {1.0, engineAt(2.0f)},
+            {gap, [&] { engine.stopPlaying(); }},
+            {0.5, [&] { sounds.setVolume(0.0f); sounds.playSurface(1, 100.0f, 50.0f); }},
+            {gap, [&] { sounds.stopSoundSurfaces(); sounds.setVolume(1.0f); }},
+            {2.5, once([&] { sounds.playExplosion({0.0f, 0.0f, -10.0f}); })},
+            {gap, [] {}},
+            {0.5, once([&] { sounds.playUIOver(); })},
+            {gap, [&] { sounds.deinitSoundsUI(); sounds.deinitSounds(); }},
+        };
+        for(const auto& stretch : script)
+        {
+            if(!during(stretch.seconds, stretch.step))
+                return false;
+        }
+        return true;
     }
 
     void listen(const std::string& wavFile)
     {
         WavFile wav;
         std::string error;
-        check(wav.read(wavFile, error), "the wave output can be read back " + error);
-        say("heard " + std::to_string(wav.getSeconds()) + " s at " + std::to_string(wav.getRate()) + " Hz, " +
-            std::to_string(wav.getChannels()) + " channels");
+        checks.check(wav.read(wavFile, error), "the wave output can be read back " + error);
+        checks.say("heard " + std::to_string(wav.getSeconds()) + " s at " + std::to_string(wav.getRate()) + " Hz, " +
+                   std::to_string(wav.getChannels()) + " channels");
         const auto spans = wav.loudSpans(0.01, 0.01, 0.15);
         for(const auto& span : spans)
-            say("sound from " + std::to_string(span.from) + " to " + std::to_string(span.to) + " s, loudness " +
-                std::to_string(wav.rms(span.from, span.to - span.from)) + ", pitch " +
-                std::to_string(wav.zeroCrossingFrequency(span.from, span.to - span.from)) + " Hz");
-        check(spans.size() == 6, "six sounds: beep, surface, engine twice, explosion, click (" +
-                                     std::to_string(spans.size()) + ")");
+            checks.say("sound from " + std::to_string(span.from) + " to " + std::to_string(span.to) + " s, loudness " +
+                       std::to_string(wav.rms(span.from, span.to - span.from)) + ", pitch " +
+                       std::to_string(wav.zeroCrossingFrequency(span.from, span.to - span.from)) + " Hz");
+        checks.check(spans.size() == 6,
+                     "six sounds: beep, surface, engine twice, explosion, click; heard " + std::to_string(spans.size()));
         if(spans.size() != 6)
             return;
 
@@ -127,20 +147,20 @@ namespace
             const double length = s.to - s.from;
             const double from = s.from + length * 0.2;
             const double rms = wav.rms(from, length * 0.6);
-            check(rms > 0.02, std::string(what) + " is loud (" + std::to_string(rms) + ")");
+            checks.check(rms > 0.02, std::string(what) + " is loud (" + std::to_string(rms) + ")");
             return wav.zeroCrossingFrequency(from, length * 0.6);
         };
         const double beep = middle(0, "the start beep");
-        check(near(beep, 2.0 * SampleSounds::startBeepFrequency(1), 0.04),
-              "the start beep sounds an octave up (" + std::to_string(beep) + " Hz)");
+        checks.check(near(beep, 2.0 * SampleSounds::startBeepFrequency(1), 0.04),
+                     "the start beep sounds an octave up (" + std::to_string(beep) + " Hz)");
         middle(1, "the surface loop");
-        check(near(spans[1].to - spans[1].from, 1.0, 0.25), "the surface loop lasts while the car is on it");
+        checks.check(near(spans[1].to - spans[1].from, 1.0, 0.25), "the surface loop lasts while the car is on it");
         const double low = middle(2, "the engine loop");
         const double high = middle(3, "the engine loop at pitch 2");
-        check(near(low, SampleSounds::engineFrequency(0, 2), 0.04), "the engine loop at pitch 1 (" + std::to_string(low) + " Hz)");
-        check(near(high, 2.0 * low, 0.04), "pitch 2 doubles the engine's frequency (" + std::to_string(high) + " Hz)");
+        checks.check(near(low, SampleSounds::engineFrequency(0, 2), 0.04), "the engine loop at pitch 1 (" + std::to_string(low) + " Hz)");
+        checks.check(near(high, 2.0 * low, 0.04), "pitch 2 doubles the engine's frequency (" + std::to_string(high) + " Hz)");
         middle(4, "the explosion");
-        check(spans[5].to - spans[5].from < 0.3, "the menu click is short");
+        checks.check(spans[5].to - spans[5].from < 0.3, "the menu click is short");
     }
 
     int run(const std::string& userDir, const std::string& wavFile)
@@ -149,14 +169,13 @@ namespace
         logs.createLog("Ogre.log", true, false);
         PFLoader data;
         PFLoader gameshell;
-        check(data.init("data.pf", userDir) && gameshell.init("gameshell.pf", userDir), "the sample archives open");
+        checks.check(data.init("data.pf", userDir) && gameshell.init("gameshell.pf", userDir), "the sample archives open");
         // Every sound and buffer goes at the end of play: the audio device closes
         // with the last of them, and the wave output finishes its file.
         if(!play(data, gameshell))
             return 1;
         listen(wavFile);
-        say("failures " + std::to_string(failures));
-        return failures == 0 ? 0 : 5;
+        return checks.finish();
     }
 }
 

@@ -3,11 +3,11 @@
 #include "writers/OggWriter.h"
 #include "support/EngineRoot.h"
 #include "support/LogCapture.h"
+#include "support/SilentAudio.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace
 {
@@ -15,7 +15,7 @@ namespace
     class MusicProcessorTest : public ::testing::Test
     {
     protected:
-        static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
+        static void SetUpTestSuite() { SilentAudio::use(); }
 
         void SetUp() override
         {

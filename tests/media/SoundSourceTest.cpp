@@ -5,16 +5,14 @@
 #include "state/PFLoader.h"
 #include "support/ArchiveDir.h"
 #include "support/LogCapture.h"
+#include "support/SilentAudio.h"
 #include "writers/ITSWriter.h"
 #include "writers/PFWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <thread>
 
 namespace
 {
@@ -26,20 +24,11 @@ namespace
         return c;
     }
 
-    // How far into its sample a voice has got once it has surely moved on; the
-    // silent output mixes in real time.
-    float playedOffset(const SoundSource& sound)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while(sound.getVoice().getPlayingOffset().asSeconds() < 0.05f && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return sound.getVoice().getPlayingOffset().asSeconds();
-    }
 
     class SoundSourceTest : public ::testing::Test
     {
     protected:
-        static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
+        static void SetUpTestSuite() { SilentAudio::use(); }
 
         SoundSourceTest()
         {
@@ -111,7 +100,7 @@ TEST_F(SoundSourceTest, PlaysTheSampleOfTheArchive)
 
     sound.startPlaying();
     EXPECT_EQ(2, sound.getSourceState());
-    const float before = playedOffset(sound);
+    const float before = SilentAudio::playedOffset(sound.getVoice());
     ASSERT_GE(before, 0.05f);
     sound.startPlaying();   // a playing voice starts again from the beginning
     EXPECT_EQ(2, sound.getSourceState());

@@ -6,6 +6,7 @@
 #include "state/PFLoader.h"
 #include "support/ArchiveDir.h"
 #include "support/LogCapture.h"
+#include "support/SilentAudio.h"
 #include "support/SampleData.h"
 #include "writers/ITSWriter.h"
 #include "writers/PFWriter.h"
@@ -14,10 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <thread>
 
 namespace
 {
@@ -49,14 +47,6 @@ namespace
         return sound->getVoice().getVolume() / 100.0f;
     }
 
-    // How far the voice has got once it has surely moved on (the output mixes in real time).
-    float playedOffset(const std::shared_ptr<SoundSource>& sound)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while(sound->getVoice().getPlayingOffset().asSeconds() < 0.05f && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return sound->getVoice().getPlayingOffset().asSeconds();
-    }
 
     TerrainData surface(uint8_t flag, uint8_t sound)
     {
@@ -69,7 +59,7 @@ namespace
     class SoundsProcesserTest : public ::testing::Test
     {
     protected:
-        static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
+        static void SetUpTestSuite() { SilentAudio::use(); }
 
         SoundsProcesserTest()
         {
@@ -161,7 +151,7 @@ TEST_F(SoundsProcesserTest, StartBeepsPlayOncePerRace)
         const std::shared_ptr<SoundSource>& sound = mSounds.getStartBeep(beep);
         calls[beep]();
         EXPECT_TRUE(playing(sound));
-        const float offset = playedOffset(sound);
+        const float offset = SilentAudio::playedOffset(sound->getVoice());
         calls[beep]();   // every frame of the start sequence asks again
         EXPECT_GE(sound->getVoice().getPlayingOffset().asSeconds(), offset) << "not restarted";
         sound->stopPlaying();   // as if it had ended
@@ -194,7 +184,7 @@ TEST_F(SoundsProcesserTest, SurfaceAndRollingLoopsFollowTheWheel)
     EXPECT_TRUE(playing(five));
     EXPECT_FLOAT_EQ(0.8f, gain(five));
     EXPECT_EQ(5, mSounds.getCurrentSurface());
-    const float offset = playedOffset(five);
+    const float offset = SilentAudio::playedOffset(five->getVoice());
     mSounds.playSurface(2, 0.0f, 100.0f);
     EXPECT_GE(five->getVoice().getPlayingOffset().asSeconds(), offset) << "staying on 5 does not restart it";
     EXPECT_FLOAT_EQ(0.0f, gain(five));
@@ -210,7 +200,7 @@ TEST_F(SoundsProcesserTest, SurfaceAndRollingLoopsFollowTheWheel)
     EXPECT_TRUE(playing(rolling));
     EXPECT_FLOAT_EQ(0.25f, rolling->getVoice().getPitch());
     EXPECT_FLOAT_EQ(0.4f, gain(rolling));
-    const float rolled = playedOffset(rolling);
+    const float rolled = SilentAudio::playedOffset(rolling->getVoice());
     mSounds.playSurface(0, 100.0f, 300.0f);
     EXPECT_GE(rolling->getVoice().getPlayingOffset().asSeconds(), rolled);
     EXPECT_FLOAT_EQ(0.5f, rolling->getVoice().getPitch());
@@ -245,7 +235,7 @@ TEST_F(SoundsProcesserTest, WeaponsRestartAndStoppingSparesTheMenu)
 {
     loadAll();
     mSounds.playCheatBomb();
-    const float offset = playedOffset(mSounds.getBombSound());
+    const float offset = SilentAudio::playedOffset(mSounds.getBombSound()->getVoice());
     ASSERT_GE(offset, 0.05f);
     mSounds.playCheatBomb();
     EXPECT_LT(mSounds.getBombSound()->getVoice().getPlayingOffset().asSeconds(), offset) << "started again";
@@ -325,7 +315,7 @@ TEST_F(SoundsProcesserTest, ListenerIsTheLibrarysOne)
 
 TEST(SoundsProcesserSampleDataTest, TheSampleDataGivesEverySlotASound)
 {
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    SilentAudio::use();
     PFLoader data, gameshell;
     ASSERT_TRUE(data.init("data.pf", sampleDataDir().path()));
     ASSERT_TRUE(gameshell.init("gameshell.pf", sampleDataDir().path()));

@@ -120,31 +120,27 @@ double WavFile::getSeconds() const
     return mRate == 0 ? 0.0 : static_cast<double>(mMono.size()) / mRate;
 }
 
-size_t WavFile::index(double seconds) const
+std::pair<size_t, size_t> WavFile::samplesOf(double from, double seconds) const
 {
-    if(seconds <= 0.0)
-        return 0;
-    return std::min(mMono.size(), static_cast<size_t>(seconds * mRate));
+    const auto index = [this](double t) {
+        return t <= 0.0 ? size_t(0) : std::min(mMono.size(), static_cast<size_t>(t * mRate));
+    };
+    const size_t begin = index(from);
+    return {begin, std::max(begin, index(from + seconds))};
 }
 
 double WavFile::rms(double from, double seconds) const
 {
-    const size_t begin = index(from);
-    const size_t end = index(from + seconds);
-    if(end <= begin)
-        return 0.0;
+    const auto [begin, end] = samplesOf(from, seconds);
     double sum = 0.0;
     for(size_t i = begin; i < end; ++i)
         sum += static_cast<double>(mMono[i]) * mMono[i];
-    return std::sqrt(sum / static_cast<double>(end - begin));
+    return end == begin ? 0.0 : std::sqrt(sum / static_cast<double>(end - begin));
 }
 
 double WavFile::zeroCrossingFrequency(double from, double seconds) const
 {
-    const size_t begin = index(from);
-    const size_t end = index(from + seconds);
-    if(end <= begin)
-        return 0.0;
+    const auto [begin, end] = samplesOf(from, seconds);
     size_t crossings = 0;
     int sign = 0;
     for(size_t i = begin; i < end; ++i)
@@ -154,7 +150,7 @@ double WavFile::zeroCrossingFrequency(double from, double seconds) const
             ++crossings;
         sign = now;
     }
-    return static_cast<double>(crossings) / 2.0 / (static_cast<double>(end - begin) / mRate);
+    return end == begin ? 0.0 : static_cast<double>(crossings) / 2.0 / (static_cast<double>(end - begin) / mRate);
 }
 
 std::vector<WavFile::Span> WavFile::loudSpans(double threshold, double window, double minGap) const

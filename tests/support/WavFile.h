@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class WavFile
@@ -37,7 +38,8 @@ public:
     std::vector<Span> loudSpans(double threshold, double window, double minGap) const;
 
 private:
-    size_t index(double seconds) const;
+    // The samples [first, second) of a stretch of time, clipped to the file.
+    std::pair<size_t, size_t> samplesOf(double from, double seconds) const;
 
     unsigned int mRate = 0;
     unsigned int mChannels = 0;
