@@ -23,8 +23,7 @@ public:
         mValues.clear();
     }
 
-    // 0 for an empty curve, and for keys that do not ascend or an x that is not a
-    // number (no segment holds it).
+    // 0 for an empty curve and for an x that is not a number (no segment holds it).
     T valueAt(T x) const
     {
         if(mKeys.empty())
