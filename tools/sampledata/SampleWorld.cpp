@@ -1,6 +1,7 @@
 #include "SampleWorld.h"
 
 #include "SampleModels.h"
+#include "SampleSounds.h"
 #include "SampleTrack.h"
 
 #include "writers/OggWriter.h"
@@ -204,6 +205,7 @@ namespace SampleWorld
 
         SampleModels::add(data);
         SampleTrack::add(data);
+        SampleSounds::add(data, gameshell);
 
         if(!writeArchive(store, outDir + "/store.pf", error) ||
            !writeArchive(data, outDir + "/data.pf", error) ||
