@@ -16,6 +16,7 @@ bool StaticMeshProcesser::initCollision(const DE2::DE2_File& content)
     // The file's first view node is a zero-box wrapper; the whole model's box is
     // that of its only child, the top node (init has checked that it exists).
     mTrackBounds = content.mViewHierarchy.front().mChildren.front().mBox;
+    mTerrainNames.insert(content.mTerrainNames.begin(), content.mTerrainNames.end());
     return true;
 }
 

@@ -52,7 +52,8 @@ public:
     void queryLights();
 
     // The collision model alone, without a scene (tools, tests, headless races):
-    // takes the bounds and the trees of a read model. False when refused.
+    // takes the bounds, the trees and the terrain names of a read model. False
+    // when refused.
     bool initCollision(const DE2::DE2_File& content);
     // The box of the whole model (the top node of its view hierarchy) in the
     // model file's coordinates; all zero until a model has been accepted.
