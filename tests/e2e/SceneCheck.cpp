@@ -180,8 +180,12 @@ namespace
         Ogre::SceneManager* scene = root->createSceneManager();
         StaticMeshProcesser track;
         Reports reports;
+        const auto loadStart = std::chrono::steady_clock::now();
         const bool built = track.initParts(lua, scene, scene->getRootSceneNode()->createChildSceneNode(), true, state,
                                            nullptr, &reports);
+        say("initParts took " +
+            std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count()) +
+            " ms");
         check(built, "initParts builds the desert track");
         track.loadTerrainMaps(state);
         TerrainLoader terrain;
