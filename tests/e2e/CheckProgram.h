@@ -5,9 +5,37 @@
 
 #include <functional>
 #include <string>
+#include <string>
 #include <vector>
 
 // Calls run with the program's arguments and time limit (60 s unless given);
 // returns what run returns, 2 on a usage error, 1 when run throws.
 int runCheckProgram(int argc, char** argv, const char* usage, size_t argumentCount,
                     const std::function<int(const std::vector<std::string>& arguments, double maxSeconds)>& run);
+
+namespace Ogre
+{
+    class RenderWindow;
+    class Root;
+}
+
+// What a check program says in "Ogre.log", each line "[Name]: ...", and how many
+// of its checks failed.
+class CheckLog
+{
+public:
+    explicit CheckLog(std::string name) : mName(std::move(name)) {}
+    void say(const std::string& text) const;
+    // "ok: what" or "FAILED: what"; counts the failures.
+    void check(bool ok, const std::string& what);
+    int failures() const { return mFailures; }
+
+private:
+    std::string mName;
+    int mFailures = 0;
+};
+
+// Draws frames until SIGTERM (then 0 when no check failed, else 5), the window
+// closes or a frame fails (4), or maxSeconds pass (3). Says "frame rendered"
+// after the first frame.
+int renderUntilStopped(Ogre::Root& root, Ogre::RenderWindow* window, double maxSeconds, const CheckLog& log);

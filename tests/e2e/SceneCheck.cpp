@@ -30,19 +30,10 @@ extern "C"
 
 namespace
 {
-    int failures = 0;
+    CheckLog checks("SceneCheck");
 
-    void say(const std::string& text)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[SceneCheck]: " + text);
-    }
-
-    void check(bool ok, const std::string& what)
-    {
-        say(std::string(ok ? "ok: " : "FAILED: ") + what);
-        if(!ok)
-            ++failures;
-    }
+    void say(const std::string& text) { checks.say(text); }
+    void check(bool ok, const std::string& what) { checks.check(ok, what); }
 
     struct Reports : public LoaderListener
     {
@@ -206,30 +197,9 @@ namespace
         const Ogre::ColourValue sky = state.getSTRKartwell().getTrackSkyColor(state.getTrackNameAsOriginal());
         window->addViewport(camera)->setBackgroundColour(sky);
         camera->setAspectRatio(640.0f / 480.0f);
-        say("failures " + std::to_string(failures));
+        say("failures " + std::to_string(checks.failures()));
 
-        const auto start = std::chrono::steady_clock::now();
-        bool announced = false;
-        int result = failures == 0 ? 0 : 5;
-        while(!platform::isStopRequested())
-        {
-            OgreBites::WindowEventUtilities::messagePump();
-            if(window->isClosed() || !root->renderOneFrame())
-            {
-                result = 4;
-                break;
-            }
-            if(!announced)
-            {
-                say("frame rendered");
-                announced = true;
-            }
-            if(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds)
-            {
-                result = 3;
-                break;
-            }
-        }
+        const int result = renderUntilStopped(*root, window, maxSeconds, checks);
         root.reset();
         lua_close(lua);
         return result;

@@ -26,19 +26,10 @@
 
 namespace
 {
-    int failures = 0;
+    CheckLog checks("TextureCheck");
 
-    void say(const std::string& text)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[TextureCheck]: " + text);
-    }
-
-    void check(bool ok, const std::string& what)
-    {
-        say(std::string(ok ? "ok: " : "FAILED: ") + what);
-        if(!ok)
-            ++failures;
-    }
+    void say(const std::string& text) { checks.say(text); }
+    void check(bool ok, const std::string& what) { checks.check(ok, what); }
 
     bool near(const Ogre::ColourValue& a, const Ogre::ColourValue& b, float tolerance = 0.02f)
     {
@@ -197,24 +188,9 @@ namespace
         window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue(0.0f, 0.0f, 0.6f));
         if(Ogre::TextureManager::getSingleton().resourceExists("OriginalKeyed", "tempRes"))
             showKeyed(scene);
-        say("failures " + std::to_string(failures));
+        say("failures " + std::to_string(checks.failures()));
 
-        const auto start = std::chrono::steady_clock::now();
-        bool announced = false;
-        while(!platform::isStopRequested())
-        {
-            OgreBites::WindowEventUtilities::messagePump();
-            if(window->isClosed() || !root->renderOneFrame())
-                return 4;
-            if(!announced)
-            {
-                say("frame rendered");
-                announced = true;
-            }
-            if(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds)
-                return 3;
-        }
-        return failures == 0 ? 0 : 5;
+        return renderUntilStopped(*root, window, maxSeconds, checks);
     }
 }
 
