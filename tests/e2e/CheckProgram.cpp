@@ -4,6 +4,12 @@
 #include "platform/StopSignal.h"
 
 #include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreWindowEventUtilities.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,4 +43,24 @@ int runCheckProgram(int argc, char** argv, const char* usage, size_t argumentCou
         platform::showErrorMessageBox("Check failed:", e.what());
     }
     return 1;
+}
+
+int renderUntilStopped(Ogre::Root& root, Ogre::RenderWindow* window, double maxSeconds, const CheckLog& log)
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool announced = false;
+    while(!platform::isStopRequested())
+    {
+        OgreBites::WindowEventUtilities::messagePump();
+        if(window->isClosed() || !root.renderOneFrame())
+            return 4;
+        if(!announced)
+        {
+            log.say("frame rendered");
+            announced = true;
+        }
+        if(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds)
+            return 3;
+    }
+    return log.getFailures() == 0 ? 0 : 5;
 }

@@ -5,20 +5,16 @@
 // keyed texture is drawn over a blue screen, so the harness can see that its
 // transparent half shows the background. Prints "[TextureCheck]: failures N"
 // and keeps drawing until SIGTERM (exit 0 when nothing failed, else 5).
-#include "CheckLog.h"
 #include "CheckProgram.h"
 #include "formats/TEXLoader.h"
 #include "formats/TextureLoader.h"
-#include "platform/StopSignal.h"
 #include "state/PFLoader.h"
 #include "writers/PFWriter.h"
 #include "writers/PictureWriter.h"
 #include "writers/TEXWriter.h"
 
 #include <Ogre.h>
-#include <OgreWindowEventUtilities.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -188,22 +184,7 @@ namespace
             showKeyed(scene);
         checks.say("failures " + std::to_string(checks.getFailures()));
 
-        const auto start = std::chrono::steady_clock::now();
-        bool announced = false;
-        while(!platform::isStopRequested())
-        {
-            OgreBites::WindowEventUtilities::messagePump();
-            if(window->isClosed() || !root->renderOneFrame())
-                return 4;
-            if(!announced)
-            {
-                checks.say("frame rendered");
-                announced = true;
-            }
-            if(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds)
-                return 3;
-        }
-        return checks.getFailures() == 0 ? 0 : 5;
+        return renderUntilStopped(*root, window, maxSeconds, checks);
     }
 }
 

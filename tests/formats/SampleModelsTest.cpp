@@ -64,14 +64,24 @@ namespace
         STRKartwell catalogue;
     };
 
+    void leavesOf(const DE2::DE2_CollisionInfo& node, std::vector<const DE2::DE2_CollisionInfo*>& out)
+    {
+        if(node.mChildren.empty())
+            out.push_back(&node);
+        for(const DE2::DE2_CollisionInfo& child : node.mChildren)
+            leavesOf(child, out);
+    }
+
     // Every triangle is one leaf of its part's tree, inside the leaf's box.
     void expectTreeCovers(const DE2::DE2_File& file, size_t p)
     {
-        const DE2::DE2_CollisionInfo& root = file.mCollisionTrees[p];
+        std::vector<const DE2::DE2_CollisionInfo*> leaves;
+        for(const DE2::DE2_CollisionInfo& child : file.mCollisionTrees[p].mChildren)
+            leavesOf(child, leaves);
         std::set<int> seen;
-        for(const DE2::DE2_CollisionInfo& leaf : root.mChildren)
+        for(const DE2::DE2_CollisionInfo* node : leaves)
         {
-            ASSERT_TRUE(leaf.mChildren.empty());
+            const DE2::DE2_CollisionInfo& leaf = *node;
             ASSERT_GE(leaf.mLeaf, 0);
             seen.insert(leaf.mLeaf);
             for(uint16_t v : file.mParts[p].mTriangles[leaf.mLeaf].vertex)
@@ -102,7 +112,7 @@ TEST_F(SampleModelsTest, DesertTrackLoadsWithTexturesAndTerrainMaps)
     std::set<std::string> textures;
     for(const MSHData& part : parts)
         textures.insert(part.mTextureNames.begin(), part.mTextureNames.end());
-    EXPECT_EQ((std::set<std::string>{"road.tex", "sand.tex", "wall.tex"}), textures);
+    EXPECT_EQ((std::set<std::string>{"concrete.tex", "road.tex", "sand.tex", "wall.tex"}), textures);
     for(const std::string& name : textures)
         EXPECT_TRUE(textureReads("data/tracks/desert/textures", name.substr(0, name.size() - 4) + "_m_1.tex")) << name;
     for(const std::string& name : file.mTerrainNames)
@@ -122,25 +132,34 @@ TEST_F(SampleModelsTest, DesertTrackLoadsWithTexturesAndTerrainMaps)
     EXPECT_EQ(Ogre::Vector3(-200, 0, -200), bounds.mMin);
     EXPECT_EQ(Ogre::Vector3(200, SampleModels::MesaHeight, 200), bounds.mMax);
 
-    // On the ring the ground faces up and the walls face the road.
+    // On the ring the ground faces up, and each wall block's faces point out of
+    // it: its top up, its sides towards the road or away from it.
     for(size_t p = 0; p < 4; ++p)
         for(size_t t = 0; t < parts[p].mTriangleCount; ++t)
         {
             const MSHData& part = parts[p];
             const Ogre::Vector3 n = normal(part, t), c = centre(part, t);
-            if(part.mTextureNames[part.mTriangleTextures[t]] != "wall.tex")
+            const float radius = Ogre::Vector3(c.x, 0, c.z).length();
+            if(part.mTextureNames[part.mTriangleTextures[t]] != "wall.tex" || n.y > 0.99f)
             {
                 EXPECT_GT(n.y, 0.99f) << t;
                 continue;
             }
-            const Ogre::Vector3 towardsRoad = Ogre::Vector3(c.x, 0, c.z).normalisedCopy() *
-                                              (Ogre::Vector3(c.x, 0, c.z).length() < SampleModels::RoadRadius ? 1.0f : -1.0f);
-            EXPECT_GT(n.dotProduct(towardsRoad), 0.9f) << t;
+            const bool innerWall = radius < SampleModels::RoadRadius;
+            const float blockMiddle = SampleModels::RoadRadius +
+                                      (innerWall ? -1.0f : 1.0f) *
+                                          (SampleModels::RoadHalfWidth + 0.5f * SampleModels::WallThickness);
+            const Ogre::Vector3 outOfBlock =
+                Ogre::Vector3(c.x, 0, c.z).normalisedCopy() * (radius > blockMiddle ? 1.0f : -1.0f);
+            EXPECT_GT(n.dotProduct(outOfBlock), 0.99f) << t;
         }
 
     // The centre line runs along the middle of the road.
     for(const SampleModels::Point& p : SampleModels::desertCentreLine())
+    {
         EXPECT_NEAR(SampleModels::RoadRadius, std::hypot(p.x, p.z), 1e-3f);
+        EXPECT_NEAR(SampleModels::roadHeight(std::atan2(p.z, p.x)), p.y, 1e-4f);   // file z is the scene's -z
+    }
     EXPECT_EQ(0u, log.criticalCount());
 }
 

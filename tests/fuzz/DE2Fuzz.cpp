@@ -1,9 +1,14 @@
 // A model file: every section read, then each part made drawable, touching the
-// welded lists, the trees and the names the reader kept.
+// welded lists, the trees and the names the reader kept; then the track
+// collision set up from it (or refused) and asked a sphere and a segment query
+// across its box, with every answer looked up.
 #include "FuzzTarget.h"
+
+#include <algorithm>
 
 #include "formats/DE2.h"
 #include "formats/MSHData.h"
+#include "scene/CollisionDetection.h"
 #include "state/FileView.h"
 #include "writers/DE2Writer.h"
 
@@ -44,6 +49,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for(const std::string& name : file.mTextureNames)
         touched += DE2::textureFileName(name).size();
+
+    CollisionDetection collision;
+    if(collision.init(file))
+    {
+        const DE2::AABB& box = file.mViewHierarchy.front().mChildren.front().mBox;
+        const Ogre::Vector3 centre = (box.mMin + box.mMax) * 0.5f;
+        const float radius = std::min(1e6f, (box.mMax - box.mMin).length() * 0.5f + 1.0f);
+        collision.performCollisionDetection(centre, box.mMax, radius);
+        unsigned int index = 0;
+        float value = 0.0f;
+        if(collision.collideSphere(centre, radius, 1e20f, centre, radius, index, value))
+        {
+            const FoundCollision& c = collision.getCollision(index);
+            Ogre::Vector3 v0, v1, v2;
+            Ogre::Vector2 t0, t1, t2;
+            collision.getGeoverts(c, v0, v1, v2);
+            collision.getGeovertsTexture(c, t0, t1, t2);
+            touched += collision.getTerrainName(c).size();
+        }
+        for(unsigned int i : collision.getArrayOfCollisions())
+            touched += collision.getCollision(i).triangle;
+        Ogre::Vector3 hit;
+        int32_t part = 0, triangle = 0;
+        if(collision.performPointCollisionDetection(Ogre::Ray(box.mMin - 1.0f, box.mMax - box.mMin + 2.0f), hit, part,
+                                                    triangle))
+        {
+            Ogre::Vector3 v0, v1, v2;
+            collision.getGeoverts(part, triangle, v0, v1, v2);
+            touched += part;
+        }
+    }
     return touched == 0xFFFFFFFF ? 1 : 0;
 }
 
@@ -75,5 +111,9 @@ std::vector<std::string> kwFuzzSeeds()
     inner.children = shortForm.parts[0].tree->children;
     shortForm.parts[0].tree->children = {inner};
     shortForm.terminateNames = false;
-    return {DE2Writer::build(model), DE2Writer::build(shortForm)};
+    // Trees split down to single triangles, as tracks have them.
+    DE2Writer::Model split = model;
+    split.parts[0].tree = DE2Writer::splitTree(split.vertices, split.parts[0].triangles);
+    split.parts[1].tree = DE2Writer::splitTree(split.vertices, split.parts[1].triangles);
+    return {DE2Writer::build(model), DE2Writer::build(shortForm), DE2Writer::build(split)};
 }

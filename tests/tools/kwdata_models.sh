@@ -9,8 +9,8 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 track=$("$kwdata" de2 "$data/data.pf" data/tracks/desert desert.de2) || fail "de2 of the track exited $?"
 grep -qx 'parts 5' <<<"$track" || fail "the track has not 5 parts: $track"
-grep -qP '^  part 0\t72 triangles\tcollision tree$' <<<"$track" || fail "no triangles in part 0: $track"
-grep -qP '^  mesh 0\tpart 0\t72 triangles\t.*textures road\.tex sand\.tex wall\.tex\(coloured\)$' <<<"$track" \
+grep -qP '^  part 0\t1088 triangles\tcollision tree$' <<<"$track" || fail "no triangles in part 0: $track"
+grep -qP '^  mesh 0\tpart 0\t1088 triangles\t.*textures road\.tex sand\.tex wall\.tex\(coloured\)$' <<<"$track" \
     || fail "mesh 0 does not list its sorted textures: $track"
 grep -qP '^  0\tTextures\\Road\.BMP$' <<<"$track" || fail "texture names not as stored: $track"
 grep -qP '^  2\twall\.tra$' <<<"$track" || fail "terrain names not lower-case base names: $track"

@@ -18,7 +18,9 @@ namespace
         "       kwdata de2 [ARCHIVE FOLDER] FILE    a model: parts, triangles, texture and terrain names\n"
         "       kwdata tex [ARCHIVE FOLDER] FILE    a texture: size and pixel format\n"
         "       kwdata ghosts FILE                  a ghost file: sections, times, samples, characters\n"
-        "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n";
+        "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n"
+        "       kwdata collide DATA_DIR TRACK|FILE [--sphere X,Y,Z,R] [--segment X,Y,Z,DX,DY,DZ] ...\n"
+        "                                           track collision queries, one JSON line each (file coordinates)\n";
 
     class CriticalToStderr : public Ogre::LogListener
     {
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
         return KwData::runTex(rest);
     if(args[0] == "ghosts")
         return KwData::runGhosts(rest);
+    if(args[0] == "collide")
+        return KwData::runCollide(rest);
     if(args[0] == "track")
         return KwData::runTrack(rest);
     return KwData::usage("unknown subcommand " + args[0]);

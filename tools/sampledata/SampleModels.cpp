@@ -120,12 +120,13 @@ namespace SampleModels
                 }
             }
 
-            // Trees, view hierarchy and one mesh part per part.
+            // Trees (split down to one triangle a leaf), view hierarchy and one
+            // mesh part per part.
             std::string build(bool collisionTrees)
             {
                 for(DE2Writer::Part& part : model.parts)
                     if(collisionTrees)
-                        part.tree = DE2Writer::flatTree(model.vertices, part.triangles);
+                        part.tree = DE2Writer::splitTree(model.vertices, part.triangles);
                 model.view = DE2Writer::flatView(model.vertices, model.parts);
                 model.meshParts = DE2Writer::meshPartPerPart(model.parts.size());
                 return DE2Writer::build(model);
@@ -162,7 +163,8 @@ namespace SampleModels
         {
             Road = 0,
             Sand = 1,
-            Wall = 2
+            Wall = 2,
+            Concrete = 3
         };
 
         uint32_t rgb(uint8_t r, uint8_t g, uint8_t b)
@@ -201,7 +203,8 @@ namespace SampleModels
         std::vector<Point> line;
         for(unsigned int i = 0; i < RoadSegments; ++i)
         {
-            const V3 p = ring(RoadRadius, segmentAngle(i));
+            const float a = segmentAngle(i);
+            const V3 p = ring(RoadRadius, a, roadHeight(a));
             line.push_back({p.x, p.y, -p.z});
         }
         return line;
@@ -212,38 +215,83 @@ namespace SampleModels
         return {{-0.85f, -0.2f, 1.05f}, {0.85f, -0.2f, 1.05f}, {-0.85f, -0.2f, -1.05f}, {0.85f, -0.2f, -1.05f}};
     }
 
+    float roadHeight(float a)
+    {
+        a = std::fmod(a, 2.0f * Pi);
+        if(a < 0.0f)
+            a += 2.0f * Pi;
+        if(a <= HillStart || a >= HillEnd)
+            return 0.0f;
+        // Up and down again, level at both feet and at the top.
+        return HillHeight * 0.5f * (1.0f - std::cos(2.0f * Pi * (a - HillStart) / (HillEnd - HillStart)));
+    }
+
+    bool inTunnel(float a)
+    {
+        return a > TunnelStart && a < TunnelEnd;
+    }
+
     std::string desertTrackModel()
     {
         ModelBuilder b;
         b.model.header = "made-up desert ring";
-        b.model.textureNames = {"Textures\\Road.BMP", "Textures\\Sand.BMP", "Textures\\Wall.BMP"};
-        b.model.terrainNames = {"Terrains\\Road.tra", "Terrains\\Sand.tra", "Terrains\\Wall.tra"};
+        b.model.textureNames = {"Textures\\Road.BMP", "Textures\\Sand.BMP", "Textures\\Wall.BMP",
+                                "Textures\\Concrete.BMP"};
+        b.model.terrainNames = {"Terrains\\Road.tra", "Terrains\\Sand.tra", "Terrains\\Wall.tra",
+                                "Terrains\\Concrete.tra"};
         const float inner = RoadRadius - RoadHalfWidth, outer = RoadRadius + RoadHalfWidth, sandEdge = 200.0f;
-        const V3 up{0, 1, 0};
+        const float innerBack = inner - WallThickness, outerBack = outer + WallThickness;
+        const V3 up{0, 1, 0}, down{0, -1, 0};
+        const unsigned int meshSegments = RoadSegments * MeshSubdivision;
+        const auto angle = [&](unsigned int i) {
+            return 2.0f * Pi * static_cast<float>(i % meshSegments) / static_cast<float>(meshSegments);
+        };
+        const auto wallHeight = [](float mid) { return inTunnel(mid) ? TunnelHeight : WallHeight; };
 
-        // Four parts of a quarter ring each: road, both walls and the sand.
+        // Four parts of a quarter ring each: the road, both walls (solid blocks
+        // whose outer faces reach down to the sand where the road climbs the
+        // hill) and the sand inside and outside.
         for(unsigned int quarter = 0; quarter < 4; ++quarter)
         {
             b.beginPart();
-            for(unsigned int i = quarter * RoadSegments / 4; i < (quarter + 1) * RoadSegments / 4; ++i)
+            for(unsigned int i = quarter * meshSegments / 4; i < (quarter + 1) * meshSegments / 4; ++i)
             {
-                const float a0 = segmentAngle(i), a1 = segmentAngle(i + 1), mid = 0.5f * (a0 + (i + 1 == RoadSegments ? 2.0f * Pi : a1));
-                const V3 in0 = ring(inner, a0), in1 = ring(inner, a1), out0 = ring(outer, a0), out1 = ring(outer, a1);
-                const V3 radial = ring(1.0f, mid);
-                b.uvQuad({in0, out0, out1, in1}, {0, 0, 1, 1}, Road, up);
+                const float a0 = angle(i), a1 = angle(i + 1);
+                const float end = i + 1 == meshSegments ? 2.0f * Pi : a1, mid = 0.5f * (a0 + end);
+                const float h0 = roadHeight(a0), h1 = roadHeight(a1), top = wallHeight(mid);
+                const V3 radial = ring(1.0f, mid), inward{-radial.x, 0, -radial.z};
+                const float v0 = static_cast<float>(i % MeshSubdivision) / MeshSubdivision, v1 = v0 + 1.0f / MeshSubdivision;
+                b.uvQuad({ring(inner, a0, h0), ring(outer, a0, h0), ring(outer, a1, h1), ring(inner, a1, h1)},
+                         {0, v0, 1, v1}, Road, up);
 
-                // Walls in kerb stripes: red and white segments by vertex colour.
-                const uint8_t g = (i % 2) ? 235 : 40;
+                // Kerb stripes by vertex colour, red and white every other road tile.
+                const uint8_t g = (i / MeshSubdivision % 2) ? 235 : 40;
                 const uint16_t wall[4] = {b.coord(0, 1, 235, g, g), b.coord(1, 1, 235, g, g), b.coord(1, 0, 235, g, g),
                                           b.coord(0, 0, 235, g, g)};
-                b.quad({in0, in1, ring(inner, a1, WallHeight), ring(inner, a0, WallHeight)}, wall, 1, Wall, radial);
-                b.quad({out0, out1, ring(outer, a1, WallHeight), ring(outer, a0, WallHeight)}, wall, 1, Wall,
-                       {-radial.x, 0, -radial.z});
+                const struct
+                {
+                    float face, back;
+                    V3 towardsRoad;
+                } walls[2] = {{inner, innerBack, radial}, {outer, outerBack, inward}};
+                for(const auto& w : walls)
+                {
+                    const V3 away{-w.towardsRoad.x, 0, -w.towardsRoad.z};
+                    b.quad({ring(w.face, a0, h0), ring(w.face, a1, h1), ring(w.face, a1, h1 + top),
+                            ring(w.face, a0, h0 + top)},
+                           wall, 1, Wall, w.towardsRoad);
+                    b.quad({ring(w.back, a0, 0), ring(w.back, a1, 0), ring(w.back, a1, h1 + top), ring(w.back, a0, h0 + top)},
+                           wall, 1, Wall, away);
+                    if(!inTunnel(mid))
+                        b.quad({ring(w.face, a0, h0 + top), ring(w.back, a0, h0 + top), ring(w.back, a1, h1 + top),
+                                ring(w.face, a1, h1 + top)},
+                               wall, 1, Wall, up);
+                }
 
-                V3 fan[3] = {{0, 0, 0}, in0, in1};
+                V3 fan[3] = {{0, 0, 0}, ring(innerBack, a0), ring(innerBack, a1)};
                 uint16_t fanUV[3] = {b.uv(0.5f, 0), b.uv(0, 1), b.uv(1, 1)};
                 b.triangle(fan, fanUV, 0, Sand, up);
-                b.uvQuad({out0, ring(sandEdge, a0), ring(sandEdge, a1), out1}, {0, 0, 1, 1}, Sand, up);
+                b.uvQuad({ring(outerBack, a0), ring(sandEdge, a0), ring(sandEdge, a1), ring(outerBack, a1)}, {0, 0, 1, 1},
+                         Sand, up);
             }
         }
 
@@ -255,6 +303,42 @@ namespace SampleModels
         {
             const V3 p = ring(outer + 12.0f, Pi / 4 + k * Pi / 2);
             b.box({p.x - 0.3f, 0.0f, p.z - 0.3f}, {p.x + 0.3f, 8.0f, p.z + 0.3f}, {0, 0, 1, 1}, {0, 0, 1, 1}, Wall);
+        }
+        // The tunnel: a concrete roof on the raised walls, with its two portals.
+        const float roofTop = TunnelHeight + TunnelRoof;
+        for(unsigned int i = 0; i < meshSegments; ++i)
+        {
+            const float a0 = angle(i), a1 = i + 1 == meshSegments ? 2.0f * Pi : angle(i + 1);
+            if(!inTunnel(0.5f * (a0 + a1)))
+                continue;
+            const float v0 = static_cast<float>(i % MeshSubdivision) / MeshSubdivision, v1 = v0 + 1.0f / MeshSubdivision;
+            const V3 radial = ring(1.0f, 0.5f * (a0 + a1));
+            b.uvQuad({ring(inner, a0, TunnelHeight), ring(outer, a0, TunnelHeight), ring(outer, a1, TunnelHeight),
+                      ring(inner, a1, TunnelHeight)},
+                     {0, v0, 1, v1}, Concrete, down);
+            b.uvQuad({ring(innerBack, a0, TunnelHeight), ring(innerBack, a1, TunnelHeight), ring(innerBack, a1, roofTop),
+                      ring(innerBack, a0, roofTop)},
+                     {0, v0, 1, v1}, Concrete, {-radial.x, 0, -radial.z});
+            b.uvQuad({ring(outerBack, a0, TunnelHeight), ring(outerBack, a1, TunnelHeight), ring(outerBack, a1, roofTop),
+                      ring(outerBack, a0, roofTop)},
+                     {0, v0, 1, v1}, Concrete, radial);
+            b.uvQuad({ring(innerBack, a0, roofTop), ring(outerBack, a0, roofTop), ring(outerBack, a1, roofTop),
+                      ring(innerBack, a1, roofTop)},
+                     {0, v0, 1, v1}, Concrete, up);
+        }
+        for(float a : {TunnelStart, TunnelEnd})
+        {
+            // The portal faces the road outside the tunnel.
+            const float sign = a == TunnelStart ? 1.0f : -1.0f;
+            const V3 facing{sign * std::sin(a), 0, sign * std::cos(a)};
+            b.uvQuad({ring(innerBack, a, TunnelHeight), ring(outerBack, a, TunnelHeight), ring(outerBack, a, roofTop),
+                      ring(innerBack, a, roofTop)},
+                     {0, 0, 1, 0.1f}, Concrete, facing);
+            const float wallRanges[2][2] = {{innerBack, inner}, {outer, outerBack}};
+            for(const auto& w : wallRanges)
+                b.uvQuad({ring(w[0], a, WallHeight), ring(w[1], a, WallHeight), ring(w[1], a, TunnelHeight),
+                          ring(w[0], a, TunnelHeight)},
+                         {0, 0, 1, 0.1f}, Concrete, facing);
         }
 
         // The sun first (range 20,000 marks the global light), then a lamp
@@ -392,14 +476,19 @@ namespace SampleModels
         data.addFile(track + "/textures", "sand_m_1.tex", TEXWriter::paint16(32, 32, [](uint32_t x, uint32_t y) {
             return ((x / 4 + y / 4) % 2) ? rgb(214, 180, 120) : rgb(206, 172, 112);
         }));
+        data.addFile(track + "/textures", "concrete_m_1.tex", TEXWriter::paint16(16, 16, [](uint32_t x, uint32_t y) {
+            return (x % 8 == 0 || y % 8 == 0) ? rgb(120, 118, 112) : rgb(160, 158, 150);
+        }));
         data.addFile(track + "/textures", "wall_m_1.tex", TEXWriter::paint16(16, 16, [](uint32_t, uint32_t y) {
             return y < 3 ? rgb(150, 150, 150) : rgb(235, 235, 235);
         }));
-        // Surfaces: 0 road, 1 sand, 2 wall, 3 the road's edges.
+        // Surfaces: 0 road, 1 sand, 2 wall, 3 the road's edges, 4 concrete.
         data.addFile(track + "/terrains", "road.tra",
                      TRAWriter::build(8, 8, [](uint32_t, uint32_t c) { return static_cast<uint8_t>(c < 2 || c > 5 ? 3 : 0); }));
         data.addFile(track + "/terrains", "sand.tra", TRAWriter::build(8, 8, [](uint32_t, uint32_t) { return uint8_t(1); }));
         data.addFile(track + "/terrains", "wall.tra", TRAWriter::build(8, 8, [](uint32_t, uint32_t) { return uint8_t(2); }));
+        data.addFile(track + "/terrains", "concrete.tra",
+                     TRAWriter::build(8, 8, [](uint32_t, uint32_t) { return uint8_t(4); }));
 
         // Every car has the same shape, so that any opponent can race.
         const std::string car = carModel(), suspension = carSuspension();

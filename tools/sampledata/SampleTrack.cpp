@@ -79,7 +79,7 @@ namespace SampleTrack
     std::string terrainText()
     {
         // Surfaces of the road's terrain maps: 0 road, 1 sand, 2 wall, 3 the
-        // road's edges; the others as road.
+        // road's edges, 4 the tunnel's concrete; the others as road.
         TrackFilesWriter::TerrainTable table;
         for(int i = 0; i < 16; ++i)
         {
@@ -96,6 +96,9 @@ namespace SampleTrack
         table.surfaceSounds[3] = 2;
         table.soundFlags[3] = 1;
         table.values[3] = {0.004f, 0.0f, 0.9f, 0.2f, 0.9f, 0.2f};
+        table.surfaceSounds[4] = 7;  // nothing rolls on the tunnel's roof
+        table.crashSounds[4] = 2;
+        table.values[4] = {0.01f, 0.0f, 0.3f, 0.1f, 0.3f, 0.1f};
         return TrackFilesWriter::terrainText(table);
     }
 
@@ -164,7 +167,7 @@ namespace SampleTrack
         record.xAxis = scale(right, -1.0f);
         record.yAxis = {0.0f, 1.0f, 0.0f};
         record.zAxis = forward;
-        record.position = toFile(ringScene(radius, a, CarHeight));
+        record.position = toFile(ringScene(radius, a, CarHeight + SampleModels::roadHeight(a)));
         // Wheel positions in car space as the car model has them, front wheels first.
         const std::vector<SampleModels::Point> wheels = SampleModels::carWheelPositions();
         for(int entry = 0; entry < 4; ++entry)
@@ -225,7 +228,7 @@ namespace SampleTrack
                             static_cast<float>(AIPointCount);
             const Vec3 travel = travelScene(a);
             TrackFilesWriter::AIPoint point;
-            point.position = toFile(ringScene(radius, a, CarHeight));
+            point.position = toFile(ringScene(radius, a, CarHeight + SampleModels::roadHeight(a)));
             // Stored so that the reader's z turn and half turn about the vertical
             // give the scene's direction of travel.
             point.direction = {-travel.x, travel.y, travel.z};
