@@ -98,7 +98,7 @@ namespace
         std::printf("start records: %zu\n", state.mInitialVehicleSetups.size());
         for(size_t i = 0; i < state.mInitialVehicleSetups.size(); ++i)
         {
-            const Ogre::Matrix4& m = state.mInitialVehicleSetups[i].mTrans;
+            const Ogre::Matrix4& m = state.mInitialVehicleSetups[i].mStartTransform;
             std::printf("  %zu\tposition ", i);
             printVector(m.getTrans());
             // The car looks along its -z.

@@ -18,7 +18,8 @@ namespace
         "       kwdata de2 [ARCHIVE FOLDER] FILE    a model: parts, triangles, texture and terrain names\n"
         "       kwdata tex [ARCHIVE FOLDER] FILE    a texture: size and pixel format\n"
         "       kwdata ghosts FILE                  a ghost file: sections, times, samples, characters\n"
-        "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n";
+        "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n"
+        "       kwdata car DATA_DIR CAR [--track TRACK --slot N]  a car's filled set-up record, as JSON\n";
 
     class CriticalToStderr : public Ogre::LogListener
     {
@@ -80,5 +81,7 @@ int main(int argc, char** argv)
         return KwData::runGhosts(rest);
     if(args[0] == "track")
         return KwData::runTrack(rest);
+    if(args[0] == "car")
+        return KwData::runCar(rest);
     return KwData::usage("unknown subcommand " + args[0]);
 }
