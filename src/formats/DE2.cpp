@@ -52,12 +52,14 @@ namespace DE2
                    view.readF32(box.mMax.x) && view.readF32(box.mMax.y) && view.readF32(box.mMax.z);
         }
 
-        bool readI16(FileView& view, int16_t& value)
+        // A leaf is stored in 16 bits: 0xFFFF means none, every other value is an
+        // index (parts may hold more than 32,767 triangles).
+        bool readLeaf(FileView& view, int32_t& value)
         {
             uint16_t bits;
             if(!view.readU16(bits))
                 return false;
-            value = static_cast<int16_t>(bits);
+            value = bits == 0xFFFF ? -1 : static_cast<int32_t>(bits);
             return true;
         }
 
@@ -67,7 +69,7 @@ namespace DE2
             std::string mWhat;
         };
 
-        bool checkLeaf(int16_t leaf, uint32_t limit, const char* what, TreeError& error)
+        bool checkLeaf(int32_t leaf, uint32_t limit, const char* what, TreeError& error)
         {
             if(leaf >= -1 && (leaf < 0 || static_cast<uint32_t>(leaf) < limit))
                 return true;
@@ -102,7 +104,7 @@ namespace DE2
             node.mBox.mMax = parentBox.mMin + Ogre::Vector3(b[3], b[4], b[5]) * scale;
             if(childCount == 0)
             {
-                if(!readI16(view, node.mLeaf) ||
+                if(!readLeaf(view, node.mLeaf) ||
                    !checkLeaf(node.mLeaf, currentTriangleCount(file), "triangle", error))
                     return -1;
                 return 1;
@@ -140,7 +142,7 @@ namespace DE2
             parent.mChildren.emplace_back();
             parent.mChildren.back().mBox = box;
             if(childCount == 0)
-                return readI16(view, parent.mChildren.back().mLeaf) &&
+                return readLeaf(view, parent.mChildren.back().mLeaf) &&
                        checkLeaf(parent.mChildren.back().mLeaf, file.mPartCount, "part", error);
             // Not reserved, as in the collision trees.
             if(!fits(view, childCount, 28))
@@ -335,7 +337,7 @@ namespace DE2
                 TreeError error;
                 if(childCount == 0)
                 {
-                    if(readI16(mView, root.mLeaf) && checkLeaf(root.mLeaf, t, "triangle", error))
+                    if(readLeaf(mView, root.mLeaf) && checkLeaf(root.mLeaf, t, "triangle", error))
                         return true;
                     return error.mWhat.empty() ? false : refuse(error.mWhat);
                 }

@@ -66,12 +66,13 @@ namespace DE2
     };
 
     // One node of a box tree. mLeaf: -1 for an inner node; a triangle of the part
-    // in a part's collision tree; a part in the view hierarchy.
+    // in a part's collision tree; a part in the view hierarchy. Stored in 16 bits
+    // (0xFFFF for none), so it reaches every triangle up to 65,534.
     struct DE2_CollisionInfo
     {
         AABB mBox;
         std::vector<DE2_CollisionInfo> mChildren;
-        int16_t mLeaf = -1;
+        int32_t mLeaf = -1;
     };
 
     struct DE2_Light

@@ -301,7 +301,7 @@ TEST_F(DE2ReadTest, HostileFilesAreRefused)
          "names texture 2 of 2"},
         {"tree leaf beyond the part's triangles", [](auto& m) { m.parts[0].tree->children[1].leaf = 2; }, nullptr,
          "triangle 2 of 2"},
-        {"tree leaf below -1", [](auto& m) { m.parts[0].tree->children[0].leaf = -2; }, nullptr, "triangle -2"},
+        {"tree leaf 0xFFFE", [](auto& m) { m.parts[0].tree->children[0].leaf = -2; }, nullptr, "triangle 65534"},
         {"view leaf beyond the parts", [](auto& m) { m.view.children[1].leaf = 2; }, nullptr, "part 2 of 2"},
         {"tree deeper than the limit",
          [](auto& m) {

@@ -213,9 +213,97 @@ DE2Writer::Tree DE2Writer::flatTree(const std::vector<Vertex>& vertices, const s
     for(size_t i = 0; i < triangles.size(); ++i)
     {
         QuantisedNode leaf = quantise(tree.box, boxOfTriangles(vertices, {triangles[i]}));
-        leaf.leaf = static_cast<int16_t>(i);
+        leaf.leaf = static_cast<int32_t>(i);
         tree.children.push_back(leaf);
     }
+    return tree;
+}
+
+namespace
+{
+    // The box a reader decodes for `node` under a parent box.
+    DE2Writer::Box decodedBox(const DE2Writer::Box& parent, const DE2Writer::QuantisedNode& node)
+    {
+        DE2Writer::Box box{};
+        for(int k = 0; k < 3; ++k)
+        {
+            box[k] = parent[k] + static_cast<float>(node.bytes[k]) * node.scale;
+            box[3 + k] = parent[k] + static_cast<float>(node.bytes[3 + k]) * node.scale;
+        }
+        return box;
+    }
+
+    struct SplitBuilder
+    {
+        const std::vector<DE2Writer::Vertex>& vertices;
+        const std::vector<DE2Writer::Triangle>& triangles;
+
+        DE2Writer::Box boxOfRange(const std::vector<uint32_t>& order, size_t from, size_t to) const
+        {
+            std::vector<uint16_t> indices;
+            for(size_t i = from; i < to; ++i)
+                indices.insert(indices.end(), triangles[order[i]].vertex, triangles[order[i]].vertex + 3);
+            return DE2Writer::boxOf(vertices, indices);
+        }
+
+        float centre(uint32_t t, int axis) const
+        {
+            float sum = 0.0f;
+            for(uint16_t v : triangles[t].vertex)
+                sum += axis == 0 ? vertices[v].x : axis == 1 ? vertices[v].y : vertices[v].z;
+            return sum;
+        }
+
+        // Children of a node whose decoded box is parentBox, for the triangles
+        // order[from, to): one leaf, or two halves split at the median.
+        void children(std::vector<uint32_t>& order, size_t from, size_t to, const DE2Writer::Box& parentBox,
+                      std::vector<DE2Writer::QuantisedNode>& out) const
+        {
+            const size_t half = (to - from) / 2;
+            const size_t ranges[2][2] = {{from, from + half}, {from + half, to}};
+            if(to - from >= 2)
+            {
+                const DE2Writer::Box box = boxOfRange(order, from, to);
+                int axis = 0;
+                for(int k = 1; k < 3; ++k)
+                    if(box[3 + k] - box[k] > box[3 + axis] - box[axis])
+                        axis = k;
+                std::nth_element(order.begin() + static_cast<long>(from), order.begin() + static_cast<long>(from + half),
+                                 order.begin() + static_cast<long>(to),
+                                 [&](uint32_t a, uint32_t b) { return centre(a, axis) < centre(b, axis); });
+            }
+            for(const auto& range : ranges)
+            {
+                if(range[0] == range[1])
+                    continue;
+                DE2Writer::QuantisedNode node = DE2Writer::quantise(parentBox, boxOfRange(order, range[0], range[1]));
+                if(range[1] - range[0] == 1)
+                    node.leaf = static_cast<int32_t>(order[range[0]]);
+                else
+                    children(order, range[0], range[1], decodedBox(parentBox, node), node.children);
+                out.push_back(std::move(node));
+            }
+        }
+    };
+}
+
+DE2Writer::Tree DE2Writer::splitTree(const std::vector<Vertex>& vertices, const std::vector<Triangle>& triangles)
+{
+    Tree tree;
+    tree.box = boxOfTriangles(vertices, triangles);
+    std::vector<uint32_t> order(triangles.size());
+    for(size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+    SplitBuilder builder{vertices, triangles};
+    if(order.size() == 1)
+    {
+        // A single leaf below the root: the sphere query never tests a root leaf.
+        QuantisedNode leaf = quantise(tree.box, tree.box);
+        leaf.leaf = 0;
+        tree.children.push_back(leaf);
+    }
+    else if(!order.empty())
+        builder.children(order, 0, order.size(), tree.box, tree.children);
     return tree;
 }
 
@@ -227,7 +315,7 @@ DE2Writer::ViewNode DE2Writer::flatView(const std::vector<Vertex>& vertices, con
     {
         ViewNode leaf;
         leaf.box = boxOfTriangles(vertices, parts[p].triangles);
-        leaf.leaf = static_cast<int16_t>(p);
+        leaf.leaf = static_cast<int32_t>(p);
         root.children.push_back(leaf);
         all.insert(all.end(), parts[p].triangles.begin(), parts[p].triangles.end());
     }

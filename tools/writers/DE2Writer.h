@@ -50,19 +50,19 @@ public:
         float scale = 1.0f;
         uint8_t bytes[6] = {0, 0, 0, 0, 0, 0};
         std::vector<QuantisedNode> children;
-        int16_t leaf = -1;       // written when there are no children
+        int32_t leaf = -1;       // written when there are no children, in 16 bits (-1 as 0xFFFF)
     };
     struct Tree
     {
         Box box{};
         std::vector<QuantisedNode> children;
-        int16_t leaf = -1;
+        int32_t leaf = -1;
     };
     struct ViewNode
     {
         Box box{};
         std::vector<ViewNode> children;
-        int16_t leaf = -1;
+        int32_t leaf = -1;
     };
     struct Part
     {
@@ -107,6 +107,10 @@ public:
     static QuantisedNode quantise(const Box& parentBox, const Box& child);
     // A tree of one level: the part's box, and one quantised leaf per triangle.
     static Tree flatTree(const std::vector<Vertex>& vertices, const std::vector<Triangle>& triangles);
+    // A binary tree split at the median of the triangles' centres along the
+    // longest axis, down to one triangle per leaf: the kind of tree a real track
+    // has, whose queries visit a few dozen nodes.
+    static Tree splitTree(const std::vector<Vertex>& vertices, const std::vector<Triangle>& triangles);
     // A view hierarchy of one level: the whole box, one leaf per part.
     static ViewNode flatView(const std::vector<Vertex>& vertices, const std::vector<Part>& parts);
     // One mesh part per part, in order.

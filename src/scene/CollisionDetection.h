@@ -1,0 +1,135 @@
+// The collision model of one race's track: the box trees of its DE2 model and the
+// queries the physics, the race camera and the weapons ask of them (a two-stage
+// sphere query, a segment query, per-triangle look-ups). Everything here is in the
+// DE2 file's coordinates (Z opposite to the scene's). Built once per race by
+// StaticMeshProcesser; the queries allocate nothing while a sphere query finds at
+// most 20 candidates and a collideSphere at most 10 overlaps, and box tests take
+// no square root. Not re-entrant: results live in the object until the next query.
+#pragma once
+
+#include "formats/DE2.h"
+
+#include <OgreRay.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One triangle near the last sphere query.
+struct FoundCollision
+{
+    const DE2::DE2_CollisionInfo* node = nullptr;   // the part-tree leaf that produced it
+    Ogre::Vector3 normal = Ogre::Vector3::ZERO;      // unit face normal (zero for a degenerate triangle)
+    float value = 0.0f;       // separation, written by collideSphere for overlapping candidates only
+    int32_t part = -1;        // 32 bits: a DE2 part can hold more triangles than 16 bits count
+    int32_t triangle = -1;
+    bool behind = false;      // the query's second point lies on or behind the triangle's plane
+};
+
+class CollisionDetection
+{
+public:
+    // Candidates reserved per sphere query, overlaps per collideSphere.
+    static constexpr size_t CandidateReserve = 20;
+    static constexpr size_t CollisionReserve = 10;
+    // collide() of a sphere that does not touch the triangle.
+    static constexpr float NoContact = 1e20f;
+
+    // Takes copies of the model's trees, triangles, vertices, texture
+    // coordinates and terrain names and computes the face normals. Every index
+    // the queries will follow is checked first (vertices, texture coordinates,
+    // terrain names, tree leaves, part numbers, tree depth): a model that breaks
+    // one is refused with one critical line, the model stays empty and the result
+    // is false.
+    bool init(const DE2::DE2_File& file);
+    // Whether init accepted a model. An empty model answers every query with
+    // nothing (no candidates, no segment hit).
+    bool isReady() const { return mReady; }
+
+    // Sphere query: the candidates become the triangles whose tree boxes the
+    // sphere reaches; `behind` is judged against `second`.
+    void performCollisionDetection(const Ogre::Vector3& centre, const Ogre::Vector3& second, float radius);
+    // Exact test of a sphere against the candidates of the last sphere query
+    // (those not behind, whose leaf box grown by `margin` holds `point`). Fills
+    // the collisions list with the overlapping ones and chooses the shallowest
+    // overlap, or else the nearest non-overlapping one below `initialValue`.
+    // `value` is set to initialValue first; `index` is written only on a choice.
+    bool collideSphere(const Ogre::Vector3& centre, float radius, float initialValue, const Ogre::Vector3& point,
+                       float margin, unsigned int& index, float& value);
+    const FoundCollision& getCollision(unsigned int i) const { return mCandidates[i]; }
+    const std::vector<FoundCollision>& getCandidates() const { return mCandidates; }
+    const std::vector<unsigned int>& getArrayOfCollisions() const { return mCollisions; }
+
+    // Segment from ray.getOrigin() to origin + direction (not normalised): the
+    // nearest triangle hit before the end (a hit at the very end is no hit).
+    bool performPointCollisionDetection(const Ogre::Ray& ray, Ogre::Vector3& hit, int32_t& part, int32_t& triangle);
+
+    // Look-ups of one triangle by indices that the queries gave.
+    void getGeoverts(int32_t part, int32_t triangle, Ogre::Vector3& v0, Ogre::Vector3& v1, Ogre::Vector3& v2) const;
+    void getGeoverts(const FoundCollision& c, Ogre::Vector3& v0, Ogre::Vector3& v1, Ogre::Vector3& v2) const;
+    void getGeovertsTexture(const FoundCollision& c, Ogre::Vector2& t0, Ogre::Vector2& t1, Ogre::Vector2& t2) const;
+    const std::string& getTerrainName(const FoundCollision& c) const;
+
+    // The separation of a sphere from candidate i (NoContact when apart); public
+    // so that tools and tests can compare every triangle with the trees.
+    float collide(const Ogre::Vector3& centre, float radius, unsigned int i) const;
+    // The same for any triangle of the model: brute-force references use it.
+    float collideTriangle(const Ogre::Vector3& centre, float radius, int32_t part, int32_t triangle) const;
+    // The segment parameter t in [0, 1) at which the segment hits the triangle,
+    // or a negative value when it does not.
+    float segmentTriangle(const Ogre::Ray& ray, int32_t part, int32_t triangle) const;
+
+    size_t getPartCount() const { return mParts.size(); }
+    size_t getTriangleCount(size_t part) const { return mParts[part].mTriangles.size(); }
+    const Ogre::Vector3& getFaceNormal(int32_t part, int32_t triangle) const
+    {
+        return mParts[part].mFaceNormals[triangle];
+    }
+
+private:
+    const DE2::DE2_Triangle& tri(int32_t part, int32_t triangle) const { return mParts[part].mTriangles[triangle]; }
+    Ogre::Vector3 vertex(uint16_t index) const
+    {
+        const DE2::DE2_Vertex& v = mVertices[index];
+        return Ogre::Vector3(v.x, v.y, v.z);
+    }
+    const DE2::DE2_TextureCoord& coord(const DE2::DE2_Triangle& t, int corner) const
+    {
+        return t.usesUVList() ? mUVs[t.texCoord[corner]] : mCoords[t.texCoord[corner]];
+    }
+    bool check(const DE2::DE2_File& file, std::string& why) const;
+    void clear();
+
+    float separation(const Ogre::Vector3& centre, float radius, const Ogre::Vector3& normal, int32_t part,
+                     int32_t triangle) const;
+    bool reachesBox(const DE2::AABB& box, const Ogre::Vector3& centre) const;
+    void broadSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Vector3& centre);
+    void narrowSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Vector3& centre, int32_t part);
+
+    bool checkPointCollision(const DE2::AABB& box, const Ogre::Vector3& origin, const Ogre::Vector3& direction) const;
+    void pointBroadSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Ray& ray);
+    void pointNarrowSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Ray& ray, int32_t part);
+    void pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle);
+
+    std::vector<DE2::DE2_CollisionInfo> mCollisionTrees;
+    std::vector<DE2::DE2_CollisionInfo> mViewHierarchy;
+    std::vector<DE2::DE2_Part> mParts;
+    std::vector<DE2::DE2_Vertex> mVertices;
+    std::vector<DE2::DE2_TextureCoord> mUVs;
+    std::vector<DE2::DE2_TextureCoord> mCoords;
+    std::vector<std::string> mTerrainNames;
+    bool mReady = false;
+
+    std::vector<FoundCollision> mCandidates;
+    std::vector<unsigned int> mCollisions;
+    float mSquaredRadius = 0.0f;
+
+    bool mHit = false;
+    int32_t mHitPart = -1;
+    int32_t mHitTriangle = -1;
+    float mSquaredReach = 0.0f;
+    float mBestParameter = 1.0f;
+    Ogre::Vector3 mInverseDirection = Ogre::Vector3::ZERO;
+    Ogre::Vector3 mHitPoint = Ogre::Vector3::ZERO;
+};

@@ -1,0 +1,403 @@
+#include "scene/CollisionDetection.h"
+
+#include "support/CollisionModels.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <set>
+
+using CollisionModels::Builder;
+using CollisionModels::Triangle;
+using Ogre::Vector3;
+
+namespace
+{
+    // A 20 x 20 floor at y = 0 in two triangles facing up; they share the
+    // diagonal from (-10, 0, -10) to (10, 0, 10). Triangle 0 covers x >= z.
+    std::vector<Triangle> floorQuad(float y = 0.0f)
+    {
+        return {Triangle{Vector3(-10, y, -10), Vector3(10, y, -10), Vector3(10, y, 10)},
+                Triangle{Vector3(-10, y, -10), Vector3(10, y, 10), Vector3(-10, y, 10)}};
+    }
+
+    CollisionDetection modelOf(const std::function<void(Builder&)>& parts)
+    {
+        Builder builder;
+        parts(builder);
+        CollisionDetection collision;
+        EXPECT_TRUE(collision.init(builder.finish()));
+        return collision;
+    }
+
+    // The squared distance from p to the nearest point of the triangle (C. Ericson,
+    // Real-Time Collision Detection, 5.1.5): the reference for the trees.
+    float squaredDistance(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c)
+    {
+        const Vector3 ab = b - a, ac = c - a, ap = p - a;
+        const float d1 = ab.dotProduct(ap), d2 = ac.dotProduct(ap);
+        if(d1 <= 0 && d2 <= 0)
+            return ap.squaredLength();
+        const Vector3 bp = p - b;
+        const float d3 = ab.dotProduct(bp), d4 = ac.dotProduct(bp);
+        if(d3 >= 0 && d4 <= d3)
+            return bp.squaredLength();
+        const float vc = d1 * d4 - d3 * d2;
+        if(vc <= 0 && d1 >= 0 && d3 <= 0)
+            return (p - (a + ab * (d1 / (d1 - d3)))).squaredLength();
+        const Vector3 cp = p - c;
+        const float d5 = ab.dotProduct(cp), d6 = ac.dotProduct(cp);
+        if(d6 >= 0 && d5 <= d6)
+            return cp.squaredLength();
+        const float vb = d5 * d2 - d1 * d6;
+        if(vb <= 0 && d2 >= 0 && d6 <= 0)
+            return (p - (a + ac * (d2 / (d2 - d6)))).squaredLength();
+        const float va = d3 * d6 - d5 * d4;
+        if(va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+            return (p - (b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))))).squaredLength();
+        const float denom = 1.0f / (va + vb + vc);
+        return (p - (a + ab * (vb * denom) + ac * (vc * denom))).squaredLength();
+    }
+
+    std::vector<std::pair<int, int>> candidatesOf(const CollisionDetection& c)
+    {
+        std::vector<std::pair<int, int>> list;
+        for(const FoundCollision& f : c.getCandidates())
+            list.emplace_back(f.part, f.triangle);
+        return list;
+    }
+}
+
+TEST(CollisionDetectionTest, FaceNormalsFollowTheFilesWindingAndDegenerateOnesStayZero)
+{
+    CollisionDetection c = modelOf([](Builder& b) {
+        b.addPart(floorQuad());
+        b.addPart({Triangle{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)}});
+    });
+    EXPECT_EQ(Vector3(0, 1, 0), c.getFaceNormal(0, 0));
+    EXPECT_EQ(Vector3(0, 1, 0), c.getFaceNormal(0, 1));
+    EXPECT_EQ(Vector3::ZERO, c.getFaceNormal(1, 0));
+}
+
+TEST(CollisionDetectionTest, SphereQueryCases)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3 centre, second;
+        float radius, initial;
+        std::vector<std::pair<int, int>> candidates;
+        std::vector<unsigned int> overlaps;
+        bool chosen;
+        unsigned int index;
+        float value;
+    };
+    const Vector3 above(5, 5, -5);
+    const Case cases[] = {
+        {"sphere above the floor, inside triangle 0", {5, 0.5f, -5}, above, 1.0f, 1.0f, {{0, 0}, {0, 1}}, {0}, true, 0,
+         -0.5f},
+        // Its centre projects onto the shared edge: inside both, the first wins the tie.
+        {"sphere on the shared edge", {2, 0.5f, 2}, above, 1.0f, 1.0f, {{0, 0}, {0, 1}}, {0, 1}, true, 0, -0.5f},
+        {"second point behind the face", {5, 0.5f, -5}, {5, -1, -5}, 1.0f, 1.0f, {{0, 0}, {0, 1}}, {}, false, 77,
+         1.0f},
+        {"second point exactly on the plane", {5, 0.5f, -5}, {5, 0, -5}, 1.0f, 1.0f, {{0, 0}, {0, 1}}, {}, false, 77,
+         1.0f},
+        // Touching exactly is no overlap, but it is nearer than the initial value.
+        {"sphere just touching", {5, 1, -5}, above, 1.0f, 2.0f, {{0, 0}, {0, 1}}, {}, true, 0, 0.0f},
+        {"touching, initial value not above it", {5, 1, -5}, above, 1.0f, 0.0f, {{0, 0}, {0, 1}}, {}, false, 77, 0.0f},
+        // Beyond the outer edge x = 10 by 0.6: the edge's line is 0.6 away.
+        {"sphere past the quad's edge", {10.6f, 0, -5}, above, 1.0f, 1.0f, {{0, 0}, {0, 1}}, {0}, true, 0, -0.8f},
+        // Past the corner (10, 0, -10) diagonally: the corner is 0.5 * sqrt(2) away.
+        {"sphere past a corner", {10.5f, 0, -10.5f}, above, 1.0f, 1.0f, {{0, 0}, {0, 1}}, {0}, true, 0,
+         -std::sqrt(0.5f)},
+        {"sphere far above", {5, 3, -5}, above, 1.0f, 1.0f, {}, {}, false, 77, 1.0f},
+    };
+    CollisionDetection c = modelOf([](Builder& b) { b.addPart(floorQuad()); });
+    for(const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        c.performCollisionDetection(k.centre, k.second, k.radius);
+        EXPECT_EQ(k.candidates, candidatesOf(c));
+        unsigned int index = 77;
+        float value = -99.0f;
+        EXPECT_EQ(k.chosen, c.collideSphere(k.centre, k.radius, k.initial, k.centre, k.radius, index, value));
+        EXPECT_EQ(k.overlaps, c.getArrayOfCollisions());
+        EXPECT_EQ(k.index, index);
+        EXPECT_NEAR(k.value, value, 1e-5f);
+        for(unsigned int i : c.getArrayOfCollisions())
+            EXPECT_LT(c.getCollision(i).value, 0.0f);
+    }
+}
+
+TEST(CollisionDetectionTest, SphereReachesABoxWhenTheSquaredExcessIsWithinTheRadius)
+{
+    // One flat triangle, its box x 0..1, y 0, z 0..1.
+    CollisionDetection c = modelOf([](Builder& b) {
+        b.addPart({Triangle{Vector3(0, 0, 0), Vector3(1, 0, 1), Vector3(1, 0, 0)}});
+    });
+    const struct
+    {
+        Vector3 centre;
+        float radius;
+        size_t found;
+    } cases[] = {
+        {{-3, 0, 0.5f}, 3.0f, 1},       // excess exactly the radius
+        {{-3, 0, 0.5f}, 2.999f, 0},
+        {{0.5f, 3, 4}, 4.25f, 1},       // y and z: 9 + 9 = 18 <= 4.25^2
+        {{0.5f, 3, 4}, 4.2f, 0},        // 18 > 17.64, though each axis alone is within
+        {{0.5f, 0, 0.5f}, 0.0f, 1},     // a point inside
+    };
+    for(const auto& k : cases)
+    {
+        c.performCollisionDetection(k.centre, k.centre + Vector3(0, 10, 0), k.radius);
+        EXPECT_EQ(k.found, c.getCandidates().size()) << k.centre << " r " << k.radius;
+    }
+}
+
+TEST(CollisionDetectionTest, StackedFloorsChooseTheShallowestOverlap)
+{
+    // A road at y = 0 and a bridge deck at y = 2 above it.
+    CollisionDetection c = modelOf([](Builder& b) {
+        b.addPart(floorQuad(0.0f));
+        b.addPart(floorQuad(2.0f));
+    });
+    const Vector3 centre(5, 2.5f, -5);
+    c.performCollisionDetection(centre, centre + Vector3(0, 1, 0), 3.5f);
+    unsigned int index = 0;
+    float value = 1.0f;
+    ASSERT_TRUE(c.collideSphere(centre, 3.5f, 1.0f, centre, 3.5f, index, value));
+    // Road -1, deck -3: the road's shallower overlap wins.
+    EXPECT_EQ(0, c.getCollision(index).part);
+    EXPECT_NEAR(-1.0f, value, 1e-5f);
+    ASSERT_EQ(2u, c.getArrayOfCollisions().size());
+    EXPECT_NEAR(-3.0f, c.getCollision(c.getArrayOfCollisions()[1]).value, 1e-5f);
+
+    // The margin: a point outside every leaf box grown by it skips them all.
+    EXPECT_FALSE(c.collideSphere(centre, 3.5f, 1.0f, Vector3(5, 2.5f, -5), 0.4f, index, value));
+    EXPECT_TRUE(c.getArrayOfCollisions().empty());
+}
+
+TEST(CollisionDetectionTest, DegenerateAndSingleLeafParts)
+{
+    CollisionDetection c = modelOf([](Builder& b) {
+        b.addPart({Triangle{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)}});            // a line
+        b.addPart({Triangle{Vector3(10, 0, 0), Vector3(10, 0, 2), Vector3(12, 0, 0)}}, 0, true); // root is the leaf
+    });
+    // The degenerate triangle is a candidate, always behind, never chosen.
+    c.performCollisionDetection(Vector3(1, 0.5f, 0), Vector3(1, 5, 0), 1.0f);
+    ASSERT_EQ(1u, c.getCandidates().size());
+    EXPECT_TRUE(c.getCollision(0).behind);
+    unsigned int index = 0;
+    float value = 0.0f;
+    EXPECT_FALSE(c.collideSphere(Vector3(1, 0.5f, 0), 1.0f, 1.0f, Vector3(1, 0.5f, 0), 1.0f, index, value));
+
+    // The single-leaf part gives no sphere candidate but stops a segment.
+    c.performCollisionDetection(Vector3(10.5f, 0.5f, 0.5f), Vector3(10.5f, 5, 0.5f), 1.0f);
+    EXPECT_TRUE(c.getCandidates().empty());
+    Vector3 hit;
+    int32_t part = -1, triangle = -1;
+    EXPECT_TRUE(c.performPointCollisionDetection(Ogre::Ray(Vector3(10.5f, 1, 0.5f), Vector3(0, -2, 0)), hit, part,
+                                                 triangle));
+    EXPECT_EQ(1, part);
+    EXPECT_FALSE(c.performPointCollisionDetection(Ogre::Ray(Vector3(1, 1, 0), Vector3(0, -2, 0)), hit, part,
+                                                  triangle));
+}
+
+TEST(CollisionDetectionTest, SegmentQueryCases)
+{
+    CollisionDetection c = modelOf([](Builder& b) {
+        b.addPart(floorQuad(0.0f));
+        b.addPart(floorQuad(2.0f));
+    });
+    const struct
+    {
+        const char* name;
+        Vector3 origin, direction;
+        bool hit;
+        int part, triangle;
+        Vector3 point;
+    } cases[] = {
+        {"down through the deck first", {5, 5, -5}, {0, -10, 0}, true, 1, 0, {5, 2, -5}},
+        {"up from under the road to the deck's underside", {5, 1, -5}, {0, 5, 0}, true, 1, 0, {5, 2, -5}},
+        {"ending exactly on the road: t = 1 is no hit", {5, 1, -5}, {0, -1, 0}, false, 0, 0, {}},
+        {"starting on the road: t = 0 hits", {5, 0, -5}, {0, -1, 0}, true, 0, 0, {5, 0, -5}},
+        {"across the shared edge: the first found stays", {3, 1, 3}, {0, -2, 0}, true, 0, 0, {3, 0, 3}},
+        {"along the shared edge, in the plane", {-10, 0, -10}, {20, 0, 20}, false, 0, 0, {}},
+        {"beside the floors", {15, 5, 0}, {0, -10, 0}, false, 0, 0, {}},
+        {"zero length", {5, 1, -5}, {0, 0, 0}, false, 0, 0, {}},
+        {"a slanted segment to the deck's edge", {-12, 4, 0}, {4, -4, 0}, true, 1, 1, {-10, 2, 0}},
+    };
+    for(const auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        Vector3 hit;
+        int32_t part = -5, triangle = -5;
+        ASSERT_EQ(k.hit, c.performPointCollisionDetection(Ogre::Ray(k.origin, k.direction), hit, part, triangle));
+        if(!k.hit)
+            continue;
+        EXPECT_EQ(k.part, part);
+        EXPECT_EQ(k.triangle, triangle);
+        EXPECT_TRUE(hit.positionEquals(k.point, 1e-5f)) << hit;
+    }
+}
+
+TEST(CollisionDetectionTest, TriangleLookUps)
+{
+    Builder b;
+    b.addPart(floorQuad());
+    b.addPart({Triangle{Vector3(0, 5, 0), Vector3(1, 5, 1), Vector3(1, 5, 0)}}, 2);
+    CollisionDetection c;
+    ASSERT_TRUE(c.init(b.finish()));
+    c.performCollisionDetection(Vector3(0.7f, 5.2f, 0.2f), Vector3(0.7f, 6, 0.2f), 0.5f);
+    ASSERT_EQ(1u, c.getCandidates().size());
+    const FoundCollision& f = c.getCollision(0);
+    Vector3 v0, v1, v2;
+    c.getGeoverts(f, v0, v1, v2);
+    EXPECT_EQ(Vector3(1, 5, 1), v1);
+    Ogre::Vector2 t0, t1, t2;
+    c.getGeovertsTexture(f, t0, t1, t2);
+    EXPECT_EQ(Ogre::Vector2(1, 0), t1);
+    EXPECT_EQ(Ogre::Vector2(0, 1), t2);
+    EXPECT_EQ("terrain2.tra", c.getTerrainName(f));
+}
+
+TEST(CollisionDetectionTest, HostileModelsAreRefusedWithOneCriticalLine)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(DE2::DE2_File&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"vertex beyond the list", [](DE2::DE2_File& f) { f.mParts[0].mTriangles[1].vertex[2] = 99; }, "vertex"},
+        {"coordinate beyond the coloured list",
+         [](DE2::DE2_File& f) { f.mParts[0].mTriangles[0].flags = 1; }, "texture coordinate"},
+        {"terrain name beyond the list", [](DE2::DE2_File& f) { f.mParts[0].mTriangles[0].name = 1; }, "terrain 1 of 1"},
+        {"tree leaf beyond the triangles", [](DE2::DE2_File& f) { f.mCollisionTrees[0].mChildren[1].mLeaf = 2; },
+         "triangle 2 of 2"},
+        {"tree leaf below -1", [](DE2::DE2_File& f) { f.mCollisionTrees[0].mChildren[1].mLeaf = -7; }, "triangle -7"},
+        {"view leaf beyond the parts",
+         [](DE2::DE2_File& f) { f.mViewHierarchy[0].mChildren[0].mChildren[0].mLeaf = 1; }, "part 1 of 1"},
+        {"a tree per part missing", [](DE2::DE2_File& f) { f.mCollisionTrees.pop_back(); }, "0 collision trees"},
+        {"no view hierarchy", [](DE2::DE2_File& f) { f.mViewHierarchy.clear(); }, "no view hierarchy"},
+        {"a tree deeper than the cap",
+         [](DE2::DE2_File& f) {
+             DE2::DE2_CollisionInfo* node = &f.mCollisionTrees[0];
+             for(unsigned int i = 0; i <= DE2::MaxTreeDepth; ++i)
+             {
+                 node->mChildren.emplace_back();
+                 node = &node->mChildren.back();
+             }
+         },
+         "deeper"},
+    };
+    Builder b;
+    b.addPart(floorQuad());
+    const DE2::DE2_File good = b.finish();
+    for(const auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        DE2::DE2_File file = good;
+        k.damage(file);
+        LogCapture log;
+        CollisionDetection c;
+        EXPECT_FALSE(c.init(file));
+        EXPECT_FALSE(c.isReady());
+        EXPECT_EQ(1u, log.criticalCount());
+        EXPECT_TRUE(log.contains(k.reason));
+        // An empty model answers with nothing.
+        c.performCollisionDetection(Vector3(5, 0.5f, -5), Vector3(5, 5, -5), 1.0f);
+        EXPECT_TRUE(c.getCandidates().empty());
+        Vector3 hit;
+        int32_t part, triangle;
+        EXPECT_FALSE(c.performPointCollisionDetection(Ogre::Ray(Vector3(5, 1, -5), Vector3(0, -2, 0)), hit, part,
+                                                      triangle));
+    }
+}
+
+TEST(CollisionDetectionTest, QueriesKeepTheirVectorsWithinTheReservedSizes)
+{
+    CollisionDetection c = modelOf([](Builder& b) { b.addPart(floorQuad()); });
+    c.performCollisionDetection(Vector3(5, 0.5f, -5), Vector3(5, 5, -5), 1.0f);
+    const FoundCollision* first = c.getCandidates().data();
+    EXPECT_GE(c.getCandidates().capacity(), CollisionDetection::CandidateReserve);
+    unsigned int index;
+    float value;
+    c.collideSphere(Vector3(5, 0.5f, -5), 1.0f, 1.0f, Vector3(5, 0.5f, -5), 1.0f, index, value);
+    const unsigned int* overlaps = c.getArrayOfCollisions().data();
+    for(int i = 0; i < 100; ++i)
+    {
+        c.performCollisionDetection(Vector3(2, 0.5f, 2), Vector3(5, 5, -5), 1.0f);
+        c.collideSphere(Vector3(2, 0.5f, 2), 1.0f, 1.0f, Vector3(2, 0.5f, 2), 1.0f, index, value);
+    }
+    // The same blocks: nothing was allocated again.
+    EXPECT_EQ(first, c.getCandidates().data());
+    EXPECT_EQ(overlaps, c.getArrayOfCollisions().data());
+}
+
+// The trees must find exactly what testing every triangle finds, on the sample
+// track with its stacked road, walls and slopes.
+TEST(CollisionDetectionTest, TreesAgreeWithEveryTriangleOnTheSampleTrack)
+{
+    const DE2::DE2_File file = CollisionModels::sampleTrack();
+    CollisionDetection c;
+    ASSERT_TRUE(c.init(file));
+    const DE2::AABB bounds = file.mViewHierarchy[0].mChildren[0].mBox;
+    std::mt19937 random(17);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    auto pointIn = [&]() {
+        return Vector3(uniform(bounds.mMin.x, bounds.mMax.x), uniform(bounds.mMin.y - 1, bounds.mMin.y + 12),
+                       uniform(bounds.mMin.z, bounds.mMax.z));
+    };
+
+    size_t touching = 0, hits = 0;
+    for(int query = 0; query < 3000; ++query)
+    {
+        // Sphere: every triangle it really meets must be among the candidates.
+        const Vector3 centre = pointIn();
+        const float radius = uniform(0.3f, 4.0f);
+        const auto meets = [&](int p, int t) {
+            Vector3 a, b2, c2;
+            c.getGeoverts(p, t, a, b2, c2);
+            return squaredDistance(centre, a, b2, c2) < radius * radius * 0.999f;
+        };
+        c.performCollisionDetection(centre, centre, radius);
+        std::set<std::pair<int, int>> fromTree;
+        for(const FoundCollision& f : c.getCandidates())
+            if(meets(f.part, f.triangle))
+                fromTree.emplace(f.part, f.triangle);
+        std::set<std::pair<int, int>> reference;
+        for(size_t p = 0; p < c.getPartCount(); ++p)
+            for(size_t t = 0; t < c.getTriangleCount(p); ++t)
+                if(meets(int(p), int(t)))
+                    reference.emplace(int(p), int(t));
+        ASSERT_EQ(reference, fromTree) << "sphere " << centre << " r " << radius;
+        touching += reference.size();
+
+        // Segment: the nearest hit of all triangles.
+        const Ogre::Ray ray(pointIn(), Vector3(uniform(-30, 30), uniform(-15, 5), uniform(-30, 30)));
+        float best = 1.0f;
+        for(size_t p = 0; p < c.getPartCount(); ++p)
+            for(size_t t = 0; t < c.getTriangleCount(p); ++t)
+            {
+                const float param = c.segmentTriangle(ray, int(p), int(t));
+                if(param >= 0.0f && param < best)
+                    best = param;
+            }
+        Vector3 hit;
+        int32_t part, triangle;
+        const bool found = c.performPointCollisionDetection(ray, hit, part, triangle);
+        ASSERT_EQ(best < 1.0f, found) << "segment " << ray.getOrigin() << " " << ray.getDirection();
+        if(found)
+        {
+            ++hits;
+            EXPECT_TRUE(hit.positionEquals(ray.getPoint(best), 1e-3f));
+            EXPECT_NEAR(best, c.segmentTriangle(ray, part, triangle), 1e-6f);
+        }
+    }
+    // The random queries did meet the track.
+    EXPECT_GT(touching, 300u);
+    EXPECT_GT(hits, 300u);
+}
