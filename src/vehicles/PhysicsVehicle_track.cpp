@@ -2,11 +2,21 @@
 // the track's box for the fall-off rule.
 #include "vehicles/PhysicsVehicle.h"
 
+#include "scene/StaticMeshProcesser.h"
+
 void PhysicsVehicle::queryTrack()
 {
+    // The wheels, body and roofs test their spheres against these candidates.
+    if(mStaticMeshProcesser)
+        mStaticMeshProcesser->performCollisionDetection(mSetup->mPosition, mPreviousCentre, mBoundingRadius);
 }
 
-bool PhysicsVehicle::trackBounds(Ogre::Vector3&, Ogre::Vector3&) const
+bool PhysicsVehicle::trackBounds(Ogre::Vector3& minimum, Ogre::Vector3& maximum) const
 {
-    return false;
+    if(!mStaticMeshProcesser)
+        return false;
+    const DE2::AABB& box = mStaticMeshProcesser->getTrackBounds();
+    minimum = box.mMin;
+    maximum = box.mMax;
+    return true;
 }

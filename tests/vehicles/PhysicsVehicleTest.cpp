@@ -3,7 +3,9 @@
 // not numbers, a computer car's steering, and texture coordinates of a contact.
 #include "vehicles/PhysicsVehicle.h"
 
+#include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
+#include "support/CollisionModels.h"
 #include "vehicles/PhysicsVehicleAI.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +222,61 @@ TEST_F(PhysicsVehicleTest, SpinTurnsTheCarAboutItsAxis)
     EXPECT_NEAR(1.0f, std::fabs(axis.y), 1e-5f);
     EXPECT_NEAR(5.0f * 0.93f, car.getAngularImpulse().y, 1e-4f) << "then damped by the air";
     EXPECT_NEAR(1.0f, setup.mOrientation.Norm(), 1e-5f);
+}
+
+namespace
+{
+    // A square floor 200 units across at height `floor`, with a post reaching `top`.
+    DE2::DE2_File squareTrack(float floor, float top)
+    {
+        CollisionModels::Builder builder;
+        builder.addPart({{{{-100, floor, -100}, {100, floor, 100}, {100, floor, -100}}},
+                         {{{-100, floor, -100}, {-100, floor, 100}, {100, floor, 100}}}});
+        builder.addPart({{{{0, floor, 0}, {0, top, 1}, {0, floor, 1}}}});
+        return builder.finish();
+    }
+}
+
+TEST_F(PhysicsVehicleTest, FallingOffTheTrackAndTheHeightCap)
+{
+    StaticMeshProcesser track;
+    ASSERT_TRUE(track.initCollision(squareTrack(0.0f, 20.0f)));
+    setup.mGravityForce = 0.0f;
+    setup.mPosition = Ogre::Vector3(0.0f, 5.0f, 0.0f);
+    // One unit a step along x: momentum 200 x 1/50 x velocity scale 0.25.
+    setup.mStartVectors[0] = Ogre::Vector3(200.0f, 0.0f, 0.0f);
+    PhysicsVehicle car(nullptr, &track, setup, nullptr, nullptr, InputType_Keyboard);
+    car.getEngine().mMode = KWCarEngine::Manual;
+    car.getEngine().mGear = 2;
+    setup.mStartVectors[0] = Ogre::Vector3::ZERO;   // the car copied its start already
+
+    for(int step = 1; step <= 150; ++step)
+        car.timeStep(state);
+    EXPECT_FLOAT_EQ(150.0f, setup.mPosition.x) << "50 units beyond the box's edge is still on";
+    car.timeStep(state);
+    EXPECT_EQ(Ogre::Vector3(0.0f, 5.0f, 0.0f), setup.mPosition) << "put back in the step it left";
+    EXPECT_EQ(Ogre::Vector3::ZERO, car.getLinearImpulse()) << "at rest";
+    EXPECT_EQ(2, car.getEngine().mGear) << "the gear stays";
+
+    // Far above the track: held at its top plus a fifth (at least 10 units above it).
+    setup.mPosition = Ogre::Vector3(0.0f, 500.0f, 0.0f);
+    car.timeStep(state);
+    EXPECT_FLOAT_EQ(30.0f, setup.mPosition.y);
+
+    // A track below y = 0 does not pin its cars under its floor.
+    StaticMeshProcesser deep;
+    ASSERT_TRUE(deep.initCollision(squareTrack(-100.0f, -80.0f)));
+    setup.mPosition = Ogre::Vector3(0.0f, -95.0f, 0.0f);
+    PhysicsVehicle low(nullptr, &deep, setup, nullptr, nullptr, InputType_Keyboard);
+    low.timeStep(state);
+    EXPECT_FLOAT_EQ(-95.0f, setup.mPosition.y);
+    setup.mPosition.y = 0.0f;
+    low.timeStep(state);
+    EXPECT_FLOAT_EQ(-64.0f, setup.mPosition.y);
+    // Falling below its floor puts it back.
+    setup.mPosition.y = -151.0f;
+    low.timeStep(state);
+    EXPECT_FLOAT_EQ(-95.0f, setup.mPosition.y);
 }
 
 TEST(PhysicsVehicleStaticTest, TextureCoordinatesOfAContact)
