@@ -43,27 +43,27 @@ namespace
         void notANumber(const std::string& key, bool ok)
         {
             if(!ok)
-                note(key, "not a number");
+                note(key, "not a number in its files");
         }
         void zero(const std::string& key, float value)
         {
             if(value == 0.0f)
-                note(key, "0");
+                note(key, "0 in its files");
         }
         void notPositive(const std::string& key, float value)
         {
             if(!(value > 0.0f))
-                note(key, "not above 0");
+                note(key, "not above 0 in its files");
         }
         void curve(const std::string& key, const KWSpline& spline)
         {
             if(!spline.getSamples().empty() && (spline.getXScale() == 0.0f || spline.getYScale() == 0.0f))
-                note(key, "a curve without its scales");
+                note(key, "a curve without its scales in its files");
         }
         bool any() const { return !mKey.empty(); }
         std::string text(const std::string& carId) const
         {
-            return "car \"" + carId + "\": \"" + mKey + "\" is " + mProblem + " in its files; the car cannot race";
+            return "car \"" + carId + "\": \"" + mKey + "\" is " + mProblem + "; the car cannot race";
         }
 
     private:
@@ -230,6 +230,9 @@ bool KWBaseCar::loadCarFiles(const PFLoader& store, const STRKartwell& kartwell,
     fillSetup(carId, gravity, oversteerFactor, strength, filled);
 
     SetupFault fault;
+    // The wheels, roof and body come from the car's own file alone: without it the car has none.
+    if(store.getFileSize(own, "params.str") == 0)
+        fault.note("params.str", "missing from " + own);
     checkSetup(filled, fault);
     KWSpline collision[4];
     for(unsigned int i = 0; i < 4; ++i)

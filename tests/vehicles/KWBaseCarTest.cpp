@@ -290,12 +290,17 @@ TEST_F(KWBaseCarTest, FilesThatWouldBreakThePhysicsRefuseTheCar)
         EXPECT_TRUE(world.mCollisionDD.getSamples().empty()) << "nor does it touch the world";
     }
 
-    // No files at all.
-    CarFiles none;
+    // No files at all, or only the car's own "params.str" missing (it alone has the geometry).
+    CarFiles none, ownMissing;
     for(int level = 0; level < 3; ++level)
         none.params[level].clear(), none.graphs[level].clear();
     none.misc.clear();
-    log.clear();
-    EXPECT_FALSE(load(none));
-    EXPECT_TRUE(log.contains("\"mass\""));
+    ownMissing.params[0].clear();
+    for(const CarFiles& files : {none, ownMissing})
+    {
+        log.clear();
+        EXPECT_FALSE(load(files));
+        EXPECT_EQ(1u, log.criticalCount());
+        EXPECT_TRUE(log.contains("\"params.str\" is missing from data/cars/testcar/data/default"));
+    }
 }

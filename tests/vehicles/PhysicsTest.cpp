@@ -3,15 +3,47 @@
 // and the registry of cars and listeners.
 #include "vehicles/Physics.h"
 
+#include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
+#include "support/CollisionModels.h"
 #include "support/FakeClock.h"
+#include "support/PhysicsCars.h"
 #include "vehicles/KWBaseVehicle.h"
 #include "vehicles/PhysicsVehicle.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+// This test program counts its heap allocations: the physics step must make none.
+namespace
+{
+    std::atomic<size_t> gAllocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    ++gAllocations;
+    if(void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace
 {
@@ -199,4 +231,49 @@ TEST_F(PhysicsTest, RegistryOfCarsAndListeners)
     stepsAfter(0);
     stepsAfter(17);
     EXPECT_EQ((Journal{"before b", "before a", "after a", "after b"}), journal);
+}
+
+TEST_F(PhysicsTest, AStepOfTwelveCarsAllocatesNothing)
+{
+    StaticMeshProcesser track;
+    ASSERT_TRUE(track.initCollision(CollisionModels::sampleTrack()));
+    Physics race(&track, &clock);
+    constexpr unsigned int Count = 12;
+    std::vector<std::unique_ptr<PhysicsCars::Car>> cars;
+    for(unsigned int i = 0; i < Count; ++i)
+    {
+        cars.push_back(std::make_unique<PhysicsCars::Car>(i > 0));
+        InitialVehicleSetup setup = PhysicsCars::sampleSetup(i % 3 ? "feral max" : "pickup");
+        setup.mPosition = PhysicsCars::onRoad(i, Count);
+        PhysicsVehicle* vehicle = cars.back()->initPhysicalModel(&race, nullptr, nullptr, setup, InputType_Keyboard);
+        ASSERT_NE(nullptr, vehicle);
+        vehicle->setEnabled(true);
+        vehicle->gearUp();
+        vehicle->setAcceleration(1.0f);
+        vehicle->setSteerKeys(i % 2 == 0, false);
+        vehicle->mNitro = i == 3;
+    }
+    PhysicsListener quiet;
+    race.addListener(&quiet);
+    state.mRaceStarted = true;
+
+    // Until every car has fallen off once and been put back, queries may still
+    // grow their lists; from then on the race repeats itself.
+    for(int second = 0; second < 40; ++second)
+    {
+        clock.advance(1000);
+        race.timeStep(state);
+    }
+    const size_t before = gAllocations.load();
+    for(int frame = 0; frame < 600; ++frame)
+    {
+        clock.advance(17);
+        race.timeStep(state);
+    }
+    EXPECT_EQ(before, gAllocations.load());
+    for(const auto& entry : race.getVehicles())
+    {
+        const Ogre::Vector3 p = entry.first->getSetup().mPosition;
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -22,9 +23,25 @@ namespace
 {
     using nlohmann::json;
 
+    // A float as the shortest decimal that reads back as the same float, so that
+    // 0.02 prints as 0.02 rather than as the double nearest to the float.
+    json number(float value)
+    {
+        if(!std::isfinite(value))
+            return json(nullptr);
+        char text[32];
+        for(int digits = 1; digits <= 9; ++digits)
+        {
+            std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+            if(std::strtof(text, nullptr) == value)
+                break;
+        }
+        return json(std::strtod(text, nullptr));
+    }
+
     json vector3(const Ogre::Vector3& v)
     {
-        return json::array({v.x, v.y, v.z});
+        return json::array({number(v.x), number(v.y), number(v.z)});
     }
 
     template <size_t N>
@@ -32,7 +49,15 @@ namespace
     {
         json list = json::array();
         for(float v : values)
-            list.push_back(v);
+            list.push_back(number(v));
+        return list;
+    }
+
+    json floats(const std::vector<float>& values)
+    {
+        json list = json::array();
+        for(float v : values)
+            list.push_back(number(v));
         return list;
     }
 
@@ -47,15 +72,17 @@ namespace
 
     json curve(const KWSpline& spline)
     {
-        return json{{"samples", spline.getSamples()}, {"xScale", spline.getXScale()}, {"yScale", spline.getYScale()}};
+        return json{{"samples", floats(spline.getSamples())},
+                    {"xScale", number(spline.getXScale())},
+                    {"yScale", number(spline.getYScale())}};
     }
 
     json setupJson(const InitialVehicleSetup& s)
     {
         json start = json::array();
         for(int row = 0; row < 4; ++row)
-            start.push_back(json::array({s.mStartTransform[row][0], s.mStartTransform[row][1],
-                                         s.mStartTransform[row][2], s.mStartTransform[row][3]}));
+            start.push_back(json::array({number(s.mStartTransform[row][0]), number(s.mStartTransform[row][1]),
+                                         number(s.mStartTransform[row][2]), number(s.mStartTransform[row][3])}));
         json wheelStart = json::array();
         for(const auto& wheel : s.mWheelStartState)
             wheelStart.push_back(floats(wheel));
@@ -67,57 +94,58 @@ namespace
             {"startTransform", start},
             {"startVectors", vectors(s.mStartVectors)},
             {"position", vector3(s.mPosition)},
-            {"orientation", json::array({s.mOrientation.w, s.mOrientation.x, s.mOrientation.y, s.mOrientation.z})},
+            {"orientation", json::array({number(s.mOrientation.w), number(s.mOrientation.x), number(s.mOrientation.y),
+                                         number(s.mOrientation.z)})},
             {"wheelRadius", floats(s.mWheelRadius)},
             {"wheelPosition", vectors(s.mWheelPosition)},
             {"wheelStartState", wheelStart},
             {"roofRadius", floats(s.mRoofRadius)},
             {"roofPosition", vectors(s.mRoofPosition)},
-            {"aimTilt", s.mAimTilt},
-            {"collisionRadius", s.mCollisionRadius},
+            {"aimTilt", number(s.mAimTilt)},
+            {"collisionRadius", number(s.mCollisionRadius)},
             {"centreOfGravity", vector3(s.mCentreOfGravity)},
             {"groundOffset", vector3(s.mGroundOffset)},
             {"modelPosition", vector3(s.mModelPosition)},
             {"coreBase", vector3(s.mCoreBase)},
             {"cockpit", vector3(s.mCockpit)},
-            {"bodyRadius", s.mBodyRadius},
+            {"bodyRadius", number(s.mBodyRadius)},
             {"bodyBase", vector3(s.mBodyBase)},
-            {"airDensityTranslation", s.mAirDensityTranslation},
-            {"airDensityRotation", s.mAirDensityRotation},
-            {"mass", s.mMass},
-            {"inverseMass", s.mInverseMass},
+            {"airDensityTranslation", number(s.mAirDensityTranslation)},
+            {"airDensityRotation", number(s.mAirDensityRotation)},
+            {"mass", number(s.mMass)},
+            {"inverseMass", number(s.mInverseMass)},
             {"momentOfInertia", vector3(s.mMomentOfInertia)},
-            {"gravityForce", s.mGravityForce},
+            {"gravityForce", number(s.mGravityForce)},
             {"wheelUnderGroundDD", curve(s.mWheelUnderGroundDD)},
             {"wheelUnderGroundVV", curve(s.mWheelUnderGroundVV)},
             {"wheelUnderGroundDDV", curve(s.mWheelUnderGroundDDV)},
             {"wheelUnderGroundVDV", curve(s.mWheelUnderGroundVDV)},
             {"tractionForVelocity", traction},
-            {"idleRevsStart", s.mIdleRevsStart},
-            {"idleRevsEnd", s.mIdleRevsEnd},
-            {"gearRevRatio", s.mGearRevRatio},
+            {"idleRevsStart", number(s.mIdleRevsStart)},
+            {"idleRevsEnd", number(s.mIdleRevsEnd)},
+            {"gearRevRatio", number(s.mGearRevRatio)},
             {"revRatio", floats(s.mRevRatio)},
             {"changeUp", floats(s.mChangeUp)},
             {"changeDown", floats(s.mChangeDown)},
-            {"maxTravel", s.mMaxTravel},
-            {"frontSuspension", s.mFrontSuspension},
-            {"risingDamp", s.mRisingDamp},
-            {"frontBrake", s.mFrontBrake},
-            {"backBrake", s.mBackBrake},
-            {"transmissionDrag", s.mTransmissionDrag},
-            {"diffSlip", s.mDiffSlip},
-            {"frontWheelDrive", s.mFrontWheelDrive},
-            {"accelerationFactor", s.mAccelerationFactor},
-            {"velocityScale", s.mVelocityScale},
+            {"maxTravel", number(s.mMaxTravel)},
+            {"frontSuspension", number(s.mFrontSuspension)},
+            {"risingDamp", number(s.mRisingDamp)},
+            {"frontBrake", number(s.mFrontBrake)},
+            {"backBrake", number(s.mBackBrake)},
+            {"transmissionDrag", number(s.mTransmissionDrag)},
+            {"diffSlip", number(s.mDiffSlip)},
+            {"frontWheelDrive", number(s.mFrontWheelDrive)},
+            {"accelerationFactor", number(s.mAccelerationFactor)},
+            {"velocityScale", number(s.mVelocityScale)},
             {"revPower", curve(s.mRevPower)},
             {"steer", curve(s.mSteer)},
-            {"turnFinish", s.mTurnFinish},
-            {"highFrontTraction", s.mHighFrontTraction},
-            {"lowFrontTraction", s.mLowFrontTraction},
-            {"highRearTraction", s.mHighRearTraction},
-            {"lowRearTraction", s.mLowRearTraction},
-            {"wheelVelocitySub", s.mWheelVelocitySub},
-            {"oversteer", s.mOversteer},
+            {"turnFinish", number(s.mTurnFinish)},
+            {"highFrontTraction", number(s.mHighFrontTraction)},
+            {"lowFrontTraction", number(s.mLowFrontTraction)},
+            {"highRearTraction", number(s.mHighRearTraction)},
+            {"lowRearTraction", number(s.mLowRearTraction)},
+            {"wheelVelocitySub", number(s.mWheelVelocitySub)},
+            {"oversteer", number(s.mOversteer)},
             {"suspensionTraction", curve(s.mSuspensionTraction)},
         };
     }
