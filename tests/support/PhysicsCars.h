@@ -18,6 +18,10 @@ public:
         void processCamera(GameState&) override {}
     };
 
+    // A set-up with just enough for the physics to divide by: mass 50, inertia
+    // (40, 50, 20), velocity scale 0.25, gravity 0.016, gear ratios, a steering
+    // curve that passes its input through.
+    static InitialVehicleSetup plainSetup();
     // The set-up of a sample car ("feral max" light, "pickup" heavy), read by the
     // game's car-file reader from the sample files, at rest at the origin.
     static InitialVehicleSetup sampleSetup(const std::string& carId);

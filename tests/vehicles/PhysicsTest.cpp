@@ -73,14 +73,7 @@ namespace
         Car(Journal& journal, std::string name, bool computer) : mJournal(journal), mName(std::move(name))
         {
             mIsComputer = computer;
-            mSetup.mMass = 50.0f;
-            mSetup.mInverseMass = 1.0f / 50.0f;
-            mSetup.mMomentOfInertia = Ogre::Vector3(40.0f, 50.0f, 20.0f);
-            mSetup.mVelocityScale = 0.25f;
-            mSetup.mGravityForce = 0.016f;
-            mSetup.mGearRevRatio = 0.001f;
-            for(float& ratio : mSetup.mRevRatio)
-                ratio = 2.0f;
+            mSetup = PhysicsCars::plainSetup();
         }
         void processCamera(GameState&) override { mJournal.push_back("camera " + mName); }
         InitialVehicleSetup& setup() { return mSetup; }

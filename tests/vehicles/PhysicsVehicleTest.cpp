@@ -6,6 +6,7 @@
 #include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
 #include "support/CollisionModels.h"
+#include "support/PhysicsCars.h"
 #include "vehicles/PhysicsVehicleAI.h"
 
 #include <gtest/gtest.h>
@@ -15,29 +16,10 @@
 
 namespace
 {
-    InitialVehicleSetup carSetup()
-    {
-        InitialVehicleSetup s;
-        s.mMass = 50.0f;
-        s.mInverseMass = 1.0f / 50.0f;
-        s.mMomentOfInertia = Ogre::Vector3(40.0f, 50.0f, 20.0f);
-        s.mVelocityScale = 0.25f;
-        s.mGravityForce = 0.016f;
-        s.mAirDensityRotation = 0.93f;
-        s.mIdleRevsStart = 1000.0f;
-        s.mIdleRevsEnd = 2500.0f;
-        s.mGearRevRatio = 0.001f;
-        const float ratios[4] = {2.0f, 4.0f, 6.0f, 8.0f};
-        for(int g = 0; g < 4; ++g)
-            s.mRevRatio[g] = ratios[g];
-        s.mSteer.init({0.0f, 1.0f}, 1.0f, 1.0f);   // steering passes through
-        return s;
-    }
-
     class PhysicsVehicleTest : public ::testing::Test
     {
     protected:
-        InitialVehicleSetup setup = carSetup();
+        InitialVehicleSetup setup = PhysicsCars::plainSetup();
         GameState state;
     };
 }

@@ -10,8 +10,6 @@
 #include "vehicles/KWPlayerCar.h"
 #include "vehicles/Physics.h"
 
-#include <OgreResourceGroupManager.h>
-
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -158,16 +156,9 @@ namespace KwData
         const bool withTrack = args.size() == 6 && args[2] == "--track" && args[4] == "--slot";
         if(!(args.size() == 2 || withTrack))
             return usage("car needs: DATA_DIR CAR [--track TRACK --slot N]");
-        startEngine();
-        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(args[0], "FileSystem", "PF");
-
         GameState state;
-        state.initOriginalData();
-        if(!state.mOriginalDataFound)
-        {
-            std::fprintf(stderr, "kwdata: no archives of the older game in %s\n", args[0].c_str());
+        if(!openData(args[0], state))
             return 1;
-        }
 
         InitialVehicleSetup setup;
         if(withTrack)

@@ -1,7 +1,12 @@
 #include "KwData.h"
 
+#include "state/GameState.h"
+
 #include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+
+#include <cstdio>
 
 #include <iostream>
 #include <memory>
@@ -46,6 +51,17 @@ namespace KwData
         log = std::make_unique<Ogre::LogManager>();
         log->createLog("kwdata.log", true, false, true)->addListener(&echo);
         root = std::make_unique<Ogre::Root>("", "", "");
+    }
+
+    bool openData(const std::string& dataDir, GameState& state)
+    {
+        startEngine();
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(dataDir, "FileSystem", "PF");
+        state.initOriginalData();
+        if(state.mOriginalDataFound)
+            return true;
+        std::fprintf(stderr, "kwdata: no archives of the older game in %s\n", dataDir.c_str());
+        return false;
     }
 
     int usage(const std::string& message)
