@@ -39,7 +39,7 @@ void BaseApp::disableAllCheats()
         InitialVehicleSetup* setup = vehicle->getVehicleSetup();
         vehicle->mCheatSticky = false;
         if(setup)
-            setup->mStickyFactor = 1.0f;
+            setup->mSuspensionTraction.setYScale(1.0f);
         vehicle->mCheatSpider = false;
         vehicle->mCheatICBM = false;
         vehicle->mCheatApollo = false;
@@ -115,7 +115,7 @@ void BaseApp::enableSticky()
     if(PhysicsVehicle* v = cheatVehicle(currentMode(), mGameState))
         toggleCheat(v->mCheatSticky, true, CheatSticky, [v] {
             if(InitialVehicleSetup* setup = v->getVehicleSetup())
-                setup->mStickyFactor = StickyFactor;
+                setup->mSuspensionTraction.setYScale(StickyFactor);
         });
 }
 

@@ -34,10 +34,12 @@ bool PHYLoader::read(FileView& view, InitialVehicleSetup& setup)
     const Ogre::Vector3 yAxis = readVector(view);
     const Ogre::Vector3 zAxis = readVector(view);
     const Ogre::Vector3 position = readVector(view);
-    setup.mInitialImpulseAngular = readVector(view);
-    setup.mInitialImpulseLinear = readVector(view);
-    setup.mInitialImpulseAngularInc = readVector(view);
-    setup.mInitialImpulseLinearInc = readVector(view);
+    // The file keeps angular before linear; the set-up keeps momentum, pending
+    // impulse, angular momentum, pending angular impulse.
+    setup.mStartVectors[2] = readVector(view);
+    setup.mStartVectors[0] = readVector(view);
+    setup.mStartVectors[3] = readVector(view);
+    setup.mStartVectors[1] = readVector(view);
     // Three words, the last one a wheel count that is not needed: there are always four.
     view.skip(12);
     Ogre::Vector3 wheels[4];
@@ -48,7 +50,7 @@ bool PHYLoader::read(FileView& view, InitialVehicleSetup& setup)
     }
     // The file lists the wheels front to back, the car's wheels count from the back.
     for(int i = 0; i < 4; ++i)
-        setup.mConnectionPointWheel[i] = wheels[3 - i];
+        setup.mWheelPosition[i] = wheels[3 - i];
 
     const Ogre::Matrix4 pose(xAxis.x, yAxis.x, zAxis.x, position.x,
                              xAxis.y, yAxis.y, zAxis.y, position.y,
@@ -57,7 +59,7 @@ bool PHYLoader::read(FileView& view, InitialVehicleSetup& setup)
     // The file's cars face the other way round the vertical.
     Ogre::Matrix3 turn;
     Ogre::Quaternion(Ogre::Radian(Ogre::Math::PI), Ogre::Vector3::UNIT_Y).ToRotationMatrix(turn);
-    setup.mTrans = pose * Ogre::Matrix4(turn);
+    setup.mStartTransform = pose * Ogre::Matrix4(turn);
     return true;
 }
 

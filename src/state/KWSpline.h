@@ -13,6 +13,12 @@ public:
     void init(const std::vector<float>& samples, float xFactor, float yFactor);
     float getPoint(float x) const;
 
+    const std::vector<float>& getSamples() const { return mSamples; }
+    float getXScale() const { return mXScale; }
+    float getYScale() const { return mYScale; }
+    // The sticky cheat raises a curve's output without touching its table.
+    void setYScale(float yFactor) { mYScale = yFactor; }
+
 private:
     std::vector<float> mSamples;
     float mYScale = 1.0f;

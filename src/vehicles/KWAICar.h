@@ -13,6 +13,10 @@ namespace Ogre
     class SceneManager;
 }
 
+class GameState;
+class InitialVehicleSetup;
+class PhysicsVehicleAI;
+
 class KWAICar : public KWControllableCar
 {
 public:
@@ -24,6 +28,15 @@ public:
     virtual void setAIData(const AIWhole& data, Ogre::SceneManager* sceneManager, bool debug);
     const AIWhole& getAIData() const { return mAIData; }
 
+    // Once a physics step, before the car moves: the driver sets its inputs.
+    // startedSteps counts the steps since the start signal.
+    void performAICorrection(const GameState& state, PhysicsVehicleAI* vehicle, InitialVehicleSetup& setup,
+                             int startedSteps);
+    // How the driver scales its car's speed, throttle and traction (1: as the files say).
+    float getVelocityScale() const { return mVelocityScale; }
+    float getThrottleScale() const { return mThrottleScale; }
+    float getTractionScale() const { return mTractionScale; }
+
     // Which of the track's twelve AI slots (0 to 11) drives this car.
     uint32_t getSlotIndex() const { return mSlotIndex; }
     void setSlotIndex(uint32_t slot) { mSlotIndex = slot; }
@@ -31,4 +44,7 @@ public:
 private:
     AIWhole mAIData;
     uint32_t mSlotIndex = 0;
+    float mVelocityScale = 1.0f;
+    float mThrottleScale = 1.0f;
+    float mTractionScale = 1.0f;
 };

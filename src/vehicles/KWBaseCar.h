@@ -1,29 +1,59 @@
-// Every car of a race, whichever drives it: the race positions read each car's lap
-// count and lap position through it. The simulated car, the scene model and the
-// engine sounds of a car join this class with the vehicle code.
+// Every car of a race, whichever drives it: its registration with the physics
+// world and live set-up, its scene model, and its part in each physics step. The
+// race positions read each car's lap count and lap position through it. It reads
+// the car's parameter files ("params.str", "graphs.str" in three levels, and
+// "car_misc.str") into the set-up each time a race is prepared; nothing is cached.
 #pragma once
 
+#include "state/AIStrength.h"
+#include "state/STRSettings.h"
 #include "vehicles/KWBaseGraphicsVehicle.h"
+#include "vehicles/KWBaseVehicle.h"
+#include "vehicles/PhysicsListener.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
-class PhysicsVehicle;
+class PFLoader;
+class STRKartwell;
 
-class KWBaseCar : public KWBaseGraphicsVehicle
+class KWBaseCar : public KWBaseVehicle, public KWBaseGraphicsVehicle, public PhysicsListener
 {
 public:
     KWBaseCar();
-    virtual ~KWBaseCar();
+    ~KWBaseCar() override;
 
     // 0 before the car first reached the start segment, then the lap being driven.
     virtual uint32_t getCurrentLap() const = 0;
     // How far along the current lap the car is, as a fraction of the lap.
     virtual float getLapPosition() const = 0;
 
-    // The car's simulated car in the race's physics world; null outside a race.
-    PhysicsVehicle* getPhysicsVehicle() const { return mVehicle; }
-    void setPhysicsVehicle(PhysicsVehicle* vehicle) { mVehicle = vehicle; }
+    // Reads the car files of carId (the car of the race's character) for the
+    // current track and strength into setup, and hands the car-to-car curves to
+    // world (when given). False, with one critical line naming the car and the
+    // key, when the files leave a divisor at zero, a value that is not a number
+    // or a curve without scales: such a car must not race.
+    bool loadCarFiles(const GameState& state, const std::string& carId, InitialVehicleSetup& setup, Physics* world);
+    bool loadCarFiles(const PFLoader& store, const STRKartwell& kartwell, const std::string& carId,
+                      const std::string& trackId, AIStrength strength, InitialVehicleSetup& setup, Physics* world);
+
+    // Lookups in the loaded files, always with the empty section: level 1, then 2, then 3.
+    float getCarParameter(const std::string& section, const std::string& key, bool graphs) const;
+    Ogre::Vector3 getCarArray3Parameter(const std::string& section, const std::string& key) const;
+    Ogre::Vector4 getCarArray4Parameter(const std::string& section, const std::string& key) const;
+    std::vector<std::string> getCarArrayValueParameter(const std::string& section, const std::string& key) const;
+    static std::vector<float> convertSplinePoints(const std::vector<std::string>& items);
+
+    static constexpr unsigned int Levels = 3;
 
 protected:
-    PhysicsVehicle* mVehicle = nullptr;
+    STRSettings mParams[Levels];
+    STRSettings mGraphs[Levels];
+
+private:
+    // The curve of key K: samples K, x scale "K hscale", y scale "K vscale".
+    KWSpline readCurve(const std::string& key) const;
+    void fillSetup(const std::string& carId, float gravity, float oversteerFactor, AIStrength strength,
+                   InitialVehicleSetup& setup) const;
 };

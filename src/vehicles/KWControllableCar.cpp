@@ -13,3 +13,8 @@ float KWControllableCar::getLapPosition() const
 {
     return mLapUtils.getLapPosition();
 }
+
+void KWControllableCar::processCamera(GameState&)
+{
+    // No race camera follows a car yet.
+}

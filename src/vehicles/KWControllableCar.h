@@ -14,6 +14,8 @@ public:
 
     uint32_t getCurrentLap() const override;
     float getLapPosition() const override;
+    // The car that drives the race camera moves it after each step.
+    void processCamera(GameState& state) override;
 
     LapUtils& getLapUtils() { return mLapUtils; }
     const LapUtils& getLapUtils() const { return mLapUtils; }

@@ -32,7 +32,7 @@ namespace
     class BaseAppTest : public ::testing::Test
     {
     protected:
-        BaseAppTest() : factory(journal), app(factory, KWCarFactory()), vehicle(&setup)
+        BaseAppTest() : factory(journal), app(factory, KWCarFactory()), vehicle(nullptr, nullptr, setup, nullptr, nullptr, InputType_Keyboard)
         {
             // The sample world's catalogue: a championship race needs its tracks.
             state().mUserDir = data.path();
@@ -186,10 +186,10 @@ TEST_F(BaseAppTest, StuntCheatsOneAtATime)
     journal.events.clear();
     app.enableSticky();
     EXPECT_TRUE(vehicle.mCheatSticky);
-    EXPECT_FLOAT_EQ(1.5f, setup.mStickyFactor);
+    EXPECT_FLOAT_EQ(1.5f, setup.mSuspensionTraction.getYScale());
     app.enableHover();
     EXPECT_FALSE(vehicle.mCheatSticky);
-    EXPECT_FLOAT_EQ(1.0f, setup.mStickyFactor) << "sticky was switched off before hover";
+    EXPECT_FLOAT_EQ(1.0f, setup.mSuspensionTraction.getYScale()) << "sticky was switched off before hover";
     EXPECT_TRUE(vehicle.mCheatHover);
     EXPECT_FLOAT_EQ(6.0f, setup.mMaxTravel);
     EXPECT_EQ((Log{"cheat sign 20 off", "cheat sign 12 on", "cheat sign 20 off", "cheat sign 18 on"}),
@@ -289,7 +289,7 @@ TEST_F(BaseAppTest, EachStuntCheatSwitchesOnAloneAndOffAgain)
         EXPECT_FALSE(vehicle.*c.flag) << "the same key switches it off";
         EXPECT_EQ((Log{"cheat sign 20 off"}), journal.events);
     }
-    EXPECT_FLOAT_EQ(1.0f, setup.mStickyFactor);
+    EXPECT_FLOAT_EQ(1.0f, setup.mSuspensionTraction.getYScale());
     EXPECT_FLOAT_EQ(2.0f, setup.mMaxTravel);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/StopSignal.h"
 #include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
 #include "state/PFLoader.h"
 #include "writers/PFWriter.h"
 #include "writers/TEXWriter.h"
@@ -164,7 +165,7 @@ namespace
         luaL_openlibs(lua);
         check(luaL_dofile(lua, (config / "Main.lua").string().c_str()) == 0, "Main.lua runs");
 
-        GameState state;
+        GameState state{KWCarFactory()};
         state.initOriginalData();
         state.setRaceParameters("desert track", Novice, 3);
         state.mShadows = true;

@@ -52,20 +52,20 @@ TEST(PHYLoaderTest, ReadsOneRecord)
     InitialVehicleSetup setup;
     ASSERT_TRUE(PHYLoader::read(view, setup));
     // Axes (1,0,0), (0,1,0), (0,0,1) at (10, 2, 30): turned half round, z negated.
-    expectNear(column(setup.mTrans, 0), Ogre::Vector3(-1, 0, 0));
-    expectNear(column(setup.mTrans, 1), Ogre::Vector3(0, 1, 0));
-    expectNear(column(setup.mTrans, 2), Ogre::Vector3(0, 0, -1));
-    expectNear(setup.mTrans.getTrans(), Ogre::Vector3(10, 2, -30));
-    EXPECT_EQ(setup.mInitialImpulseAngular, Ogre::Vector3(1, 2, 3));
-    EXPECT_EQ(setup.mInitialImpulseLinear, Ogre::Vector3(4, 5, 6));
-    EXPECT_EQ(setup.mInitialImpulseAngularInc, Ogre::Vector3(7, 8, 9));
-    EXPECT_EQ(setup.mInitialImpulseLinearInc, Ogre::Vector3(10, 11, 12));
+    expectNear(column(setup.mStartTransform, 0), Ogre::Vector3(-1, 0, 0));
+    expectNear(column(setup.mStartTransform, 1), Ogre::Vector3(0, 1, 0));
+    expectNear(column(setup.mStartTransform, 2), Ogre::Vector3(0, 0, -1));
+    expectNear(setup.mStartTransform.getTrans(), Ogre::Vector3(10, 2, -30));
+    EXPECT_EQ(setup.mStartVectors[2], Ogre::Vector3(1, 2, 3));
+    EXPECT_EQ(setup.mStartVectors[0], Ogre::Vector3(4, 5, 6));
+    EXPECT_EQ(setup.mStartVectors[3], Ogre::Vector3(7, 8, 9));
+    EXPECT_EQ(setup.mStartVectors[1], Ogre::Vector3(10, 11, 12));
     // The file's first wheel is the car's wheel 3.
-    EXPECT_EQ(setup.mConnectionPointWheel[3], Ogre::Vector3(3, 0, 3));
-    EXPECT_EQ(setup.mConnectionPointWheel[0], Ogre::Vector3(0, 0, 0.5f));
+    EXPECT_EQ(setup.mWheelPosition[3], Ogre::Vector3(3, 0, 3));
+    EXPECT_EQ(setup.mWheelPosition[0], Ogre::Vector3(0, 0, 0.5f));
     // Fields the record does not hold keep their defaults.
-    EXPECT_FLOAT_EQ(setup.mStickyFactor, 1.0f);
-    EXPECT_EQ(setup.mCarRot, Ogre::Quaternion::IDENTITY);
+    EXPECT_TRUE(setup.mSuspensionTraction.getSamples().empty());
+    EXPECT_EQ(setup.mOrientation, Ogre::Quaternion::IDENTITY);
 }
 
 TEST(PHYLoaderTest, OneSetUpPerRecordFoundInSlotOrder)
@@ -103,7 +103,7 @@ TEST(PHYLoaderTest, OneSetUpPerRecordFoundInSlotOrder)
         PHYLoader().load(state);
         ASSERT_EQ(state.mInitialVehicleSetups.size(), c.expectedX.size());
         for(size_t i = 0; i < c.expectedX.size(); ++i)
-            EXPECT_FLOAT_EQ(state.mInitialVehicleSetups[i].mTrans.getTrans().x, c.expectedX[i]) << i;
+            EXPECT_FLOAT_EQ(state.mInitialVehicleSetups[i].mStartTransform.getTrans().x, c.expectedX[i]) << i;
         EXPECT_EQ(track.log.criticalCount(), c.shortSlots.size());
     }
 }

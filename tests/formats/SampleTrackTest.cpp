@@ -94,7 +94,7 @@ TEST_F(SampleTrackTest, GridStandsBehindTheStartLineFacingTheWayRound)
     for(size_t slot = 0; slot < 12; ++slot)
     {
         SCOPED_TRACE(slot);
-        const Ogre::Matrix4& m = state.mInitialVehicleSetups[slot].mTrans;
+        const Ogre::Matrix4& m = state.mInitialVehicleSetups[slot].mStartTransform;
         const Ogre::Vector3 position = m.getTrans();
         // On the road, just above it, behind the line (angle below 0 is z above 0).
         EXPECT_NEAR(radiusOf(position), Radius + (slot % 2 ? 4.0f : -4.0f), 1e-2f);
@@ -112,9 +112,9 @@ TEST_F(SampleTrackTest, GridStandsBehindTheStartLineFacingTheWayRound)
         EXPECT_NEAR(m[1][1], 1.0f, 1e-5f);
         // Wheels at the back (0, 1) and front (2, 3) of the car, touching the road.
         const InitialVehicleSetup& setup = state.mInitialVehicleSetups[slot];
-        EXPECT_GT(setup.mConnectionPointWheel[0].z, 0.0f);
-        EXPECT_LT(setup.mConnectionPointWheel[3].z, 0.0f);
-        const float bottom = (m * setup.mConnectionPointWheel[2]).y - SampleModels::CarWheelRadius;
+        EXPECT_GT(setup.mWheelPosition[0].z, 0.0f);
+        EXPECT_LT(setup.mWheelPosition[3].z, 0.0f);
+        const float bottom = (m * setup.mWheelPosition[2]).y - SampleModels::CarWheelRadius;
         EXPECT_NEAR(bottom, 0.0f, 0.1f);
     }
 }

@@ -20,6 +20,7 @@ namespace
         FakeCar(uint32_t lap, float lapPosition) : mLap(lap), mLapPosition(lapPosition) {}
         uint32_t getCurrentLap() const override { return mLap; }
         float getLapPosition() const override { return mLapPosition; }
+        void processCamera(GameState&) override {}
 
         uint32_t mLap;
         float mLapPosition;

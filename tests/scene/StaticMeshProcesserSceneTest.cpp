@@ -119,7 +119,7 @@ TEST(StaticMeshProcesserSceneTest, LampsGetMasksByRangeAndTheShadowLightFollowsT
     {
         SCOPED_TRACE(shadows);
         DebugScene scene;
-        GameState state;
+        GameState state{KWCarFactory()};
         state.mShadows = shadows;
         StaticMeshProcesser track;
         track.createLights(lua.L, scene.get(),

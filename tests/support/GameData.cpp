@@ -13,12 +13,7 @@ GameData::GameData(const std::vector<std::string>& archives)
         PFWriter archive;
         archive.addFile("", "readme.txt", name);
         if(name == "store.pf")
-        {
-            archive.addFile("", "kartwell.str", STRWriter::scramble(SampleWorld::kartwellText(), key));
-            archive.addFile("data/misc", "racecrud.str", STRWriter::scramble(SampleWorld::racecrudText(), key));
-            archive.addFile("data/misc", "racetimes.str", STRWriter::scramble(SampleWorld::racetimesText(), key));
-            archive.addFile("data/gamestructure", "hiscores.str", STRWriter::scramble(SampleWorld::hiscoresText(), key));
-        }
+            SampleWorld::addStore(archive, key);
         mDir.write(name, archive);
     }
 }

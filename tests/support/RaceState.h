@@ -90,10 +90,7 @@ private:
         const unsigned char key = STRLoader::getKey();
         PFWriter store;
         store.addFile("", "readme.txt", "store.pf");
-        store.addFile("", "kartwell.str", STRWriter::scramble(kartwell, key));
-        store.addFile("data/misc", "racecrud.str", STRWriter::scramble(SampleWorld::racecrudText(), key));
-        store.addFile("data/misc", "racetimes.str", STRWriter::scramble(SampleWorld::racetimesText(), key));
-        store.addFile("data/gamestructure", "hiscores.str", STRWriter::scramble(SampleWorld::hiscoresText(), key));
+        SampleWorld::addStore(store, key, kartwell);
         data.dir().write("store.pf", store);
     }
 

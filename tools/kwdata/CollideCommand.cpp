@@ -7,6 +7,7 @@
 #include "scene/CollisionDetection.h"
 #include "state/FileView.h"
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
 #include "state/STRKartwell.h"
 
 #include <OgreResourceGroupManager.h>
@@ -51,7 +52,7 @@ namespace
             if(args.size() < 2)
                 return false;
             Ogre::ResourceGroupManager::getSingleton().addResourceLocation(args[0], "FileSystem", "PF");
-            GameState state;
+            GameState state{KWCarFactory()};
             state.initOriginalData();
             if(!state.mOriginalDataFound)
             {

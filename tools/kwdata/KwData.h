@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class GameState;
+
 namespace KwData
 {
     using Args = std::vector<std::string>;
@@ -13,6 +15,9 @@ namespace KwData
     // An engine root without a window, for readers that go through resource groups.
     // Critical log lines are echoed to standard error.
     void startEngine();
+    // Starts the engine and reads the older game's data of dataDir into state as
+    // the game does at start-up; false (said on standard error) when it has none.
+    bool openData(const std::string& dataDir, GameState& state);
     int usage(const std::string& message);
 
     int runPf(const Args& args);
@@ -25,4 +30,5 @@ namespace KwData
     int runTrack(const Args& args);
     int runGhosts(const Args& args);
     int runCollide(const Args& args);
+    int runCar(const Args& args);
 }

@@ -13,8 +13,6 @@
 #include "vehicles/InitialVehicleSetup.h"
 #include "vehicles/KWCarFactory.h"
 
-#include <OgreResourceGroupManager.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -100,7 +98,7 @@ namespace
         std::printf("start records: %zu\n", state.mInitialVehicleSetups.size());
         for(size_t i = 0; i < state.mInitialVehicleSetups.size(); ++i)
         {
-            const Ogre::Matrix4& m = state.mInitialVehicleSetups[i].mTrans;
+            const Ogre::Matrix4& m = state.mInitialVehicleSetups[i].mStartTransform;
             std::printf("  %zu\tposition ", i);
             printVector(m.getTrans());
             // The car looks along its -z.
@@ -135,16 +133,9 @@ namespace KwData
     {
         if(!(args.size() == 2 || (args.size() == 4 && args[2] == "--strength")))
             return usage("track needs: DATA_DIR TRACK [--strength 0-3]");
-        startEngine();
-        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(args[0], "FileSystem", "PF");
-
         GameState state{KWCarFactory()};
-        state.initOriginalData();
-        if(!state.mOriginalDataFound)
-        {
-            std::fprintf(stderr, "kwdata: no archives of the older game in %s\n", args[0].c_str());
+        if(!openData(args[0], state))
             return 1;
-        }
         const int strength = args.size() == 4 ? std::atoi(args[3].c_str()) : 0;
         state.setRaceParameters(args[1], static_cast<AIStrength>(strength));
         std::printf("track \"%s\" in data/tracks/%s, strength %d\n", state.mTrackName.c_str(),

@@ -1,7 +1,12 @@
 #include "KwData.h"
 
+#include "state/GameState.h"
+
 #include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+
+#include <cstdio>
 
 #include <iostream>
 #include <memory>
@@ -20,7 +25,9 @@ namespace
         "       kwdata ghosts FILE                  a ghost file: sections, times, samples, characters\n"
         "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n"
         "       kwdata collide DATA_DIR TRACK|FILE [--sphere X,Y,Z,R] [--segment X,Y,Z,DX,DY,DZ] ...\n"
-        "                                           track collision queries, one JSON line each (file coordinates)\n";
+        "                                           track collision queries, one JSON line each (file coordinates)\n"
+
+        "       kwdata car DATA_DIR CAR [--track TRACK --slot N]  a car's filled set-up record, as JSON\n";
 
     class CriticalToStderr : public Ogre::LogListener
     {
@@ -47,6 +54,17 @@ namespace KwData
         log = std::make_unique<Ogre::LogManager>();
         log->createLog("kwdata.log", true, false, true)->addListener(&echo);
         root = std::make_unique<Ogre::Root>("", "", "");
+    }
+
+    bool openData(const std::string& dataDir, GameState& state)
+    {
+        startEngine();
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(dataDir, "FileSystem", "PF");
+        state.initOriginalData();
+        if(state.mOriginalDataFound)
+            return true;
+        std::fprintf(stderr, "kwdata: no archives of the older game in %s\n", dataDir.c_str());
+        return false;
     }
 
     int usage(const std::string& message)
@@ -84,5 +102,7 @@ int main(int argc, char** argv)
         return KwData::runCollide(rest);
     if(args[0] == "track")
         return KwData::runTrack(rest);
+    if(args[0] == "car")
+        return KwData::runCar(rest);
     return KwData::usage("unknown subcommand " + args[0]);
 }

@@ -1,5 +1,6 @@
 #include "SampleWorld.h"
 
+#include "SampleCars.h"
 #include "SampleModels.h"
 #include "SampleSounds.h"
 #include "SampleTrack.h"
@@ -130,6 +131,8 @@ namespace SampleWorld
         }
         for(const Character& character : characters())
             ini.section(character.id + " parameters").set("car", character.car);
+        // Without it every car's oversteer would be 0.
+        ini.section("drive options").set("oversteer", "1");
         SampleModels::addCatalogueKeys(ini);
         return ini.str();
     }
@@ -181,16 +184,27 @@ namespace SampleWorld
         return ini.str();
     }
 
+    void addStore(PFWriter& store, unsigned char settingsKey, const std::string& kartwell)
+    {
+        store.addFile("", "kartwell.str", STRWriter::scramble(kartwell, settingsKey));
+        store.addFile("data/misc", "racecrud.str", STRWriter::scramble(racecrudText(), settingsKey));
+        store.addFile("data/misc", "racetimes.str", STRWriter::scramble(racetimesText(), settingsKey));
+        store.addFile("data/gamestructure", "hiscores.str", STRWriter::scramble(hiscoresText(), settingsKey));
+        SampleCars::add(store, settingsKey);
+    }
+
+    void addStore(PFWriter& store, unsigned char settingsKey)
+    {
+        addStore(store, settingsKey, kartwellText());
+    }
+
     bool write(const std::string& outDir, unsigned char settingsKey, std::string& error)
     {
         const std::string readme = "Made-up sample data of Kartwell Vavura: flat colours and simple tones.\n";
 
         PFWriter store;
         store.addFile("", "readme.txt", readme);
-        store.addFile("", "kartwell.str", STRWriter::scramble(kartwellText(), settingsKey));
-        store.addFile("data/misc", "racecrud.str", STRWriter::scramble(racecrudText(), settingsKey));
-        store.addFile("data/misc", "racetimes.str", STRWriter::scramble(racetimesText(), settingsKey));
-        store.addFile("data/gamestructure", "hiscores.str", STRWriter::scramble(hiscoresText(), settingsKey));
+        addStore(store, settingsKey);
 
         PFWriter data;
         data.addFile("", "readme.txt", readme);

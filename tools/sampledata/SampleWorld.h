@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class PFWriter;
+
 namespace SampleWorld
 {
     struct Track
@@ -44,6 +46,11 @@ namespace SampleWorld
     std::string racetimesText();
     std::string hiscoresText();
     std::string racecrudText();
+
+    // The settings files of "store.pf": the catalogue (kartwell, or the sample
+    // one), the race tables, hiscores and every car's parameter files.
+    void addStore(PFWriter& store, unsigned char settingsKey, const std::string& kartwell);
+    void addStore(PFWriter& store, unsigned char settingsKey);
 
     // Writes data.pf, gameshell.pf, store.pf and the music files into outDir
     // (which must exist). On failure returns false and says why in error.

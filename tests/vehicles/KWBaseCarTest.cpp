@@ -1,0 +1,306 @@
+// A car's set-up from its files: the three levels of "params.str" and
+// "graphs.str", "car_misc.str" and the catalogue's keys, the older game's sign
+// conventions, and files that would put a zero divisor or a value that is not a
+// number into the physics, which refuse the car with one critical line.
+#include "vehicles/KWBaseCar.h"
+
+#include "SampleCars.h"
+#include "state/STRKartwell.h"
+#include "support/LogCapture.h"
+#include "support/SettingsFixture.h"
+#include "vehicles/KWControllableCar.h"
+#include "vehicles/Physics.h"
+#include "writers/STRWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace
+{
+    using Keys = std::map<std::string, std::string>;
+
+    // The global keys of a settings text.
+    Keys keysOf(const std::string& iniText)
+    {
+        Keys keys;
+        std::istringstream in(iniText);
+        std::string line;
+        while(std::getline(in, line))
+        {
+            if(!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const size_t equals = line.find(" = ");
+            if(equals != std::string::npos)
+                keys[line.substr(0, equals)] = line.substr(equals + 3);
+        }
+        return keys;
+    }
+
+    std::string textOf(const Keys& keys)
+    {
+        IniText ini;
+        for(const auto& [key, value] : keys)
+            ini.set(key, value);
+        return ini.str();
+    }
+
+    const char* const LevelFolders[3] = {"data/cars/testcar/data/default", "data/cars/global/data/desert",
+                                         "data/cars/global/data/default"};
+
+    // The files of one car. An empty level is a file that is not there.
+    struct CarFiles
+    {
+        // The sample cars' files: a car that the checks accept.
+        CarFiles()
+        {
+            params[0] = keysOf(SampleCars::paramsText(false));
+            params[2] = keysOf(SampleCars::globalParamsText());
+            graphs[2] = keysOf(SampleCars::globalGraphsText());
+        }
+        // Removes the key from every level, then sets it where given.
+        void place(const std::string& key, const std::string& level1, const std::string& level2 = "",
+                   const std::string& level3 = "", bool graph = false)
+        {
+            Keys* chain = graph ? graphs : params;
+            const std::string values[3] = {level1, level2, level3};
+            for(int level = 0; level < 3; ++level)
+            {
+                chain[level].erase(key);
+                if(!values[level].empty())
+                    chain[level][key] = values[level];
+            }
+        }
+
+        Keys params[3], graphs[3];
+        Keys misc{{"gravity force", "0.016"}};
+        std::string trackSubDirectory = "data\\cars\\global\\data\\desert";
+        std::string oversteer = "2";
+    };
+
+    class KWBaseCarTest : public ::testing::Test
+    {
+    protected:
+        bool load(const CarFiles& files, const std::string& carId = "test car", AIStrength strength = Advanced)
+        {
+            SettingsFixture fixture;
+            IniText kartwell;
+            kartwell.section("test car parameters").set("base directory", "data\\cars\\testcar");
+            kartwell.section("supercar parameters").set("base directory", "data\\cars\\testcar");
+            kartwell.section("test track parameters").set("data subdirectory", files.trackSubDirectory);
+            if(!files.oversteer.empty())
+                kartwell.section("drive options").set("oversteer", files.oversteer);
+            fixture.pack("", "kartwell.str", kartwell.str());
+            const std::string level2 = "data/cars/global/data/" + STRKartwellSubDir(files.trackSubDirectory);
+            const std::string folders[3] = {LevelFolders[0], level2, LevelFolders[2]};
+            for(int level = 0; level < 3; ++level)
+            {
+                if(!files.params[level].empty())
+                    fixture.pack(folders[level], "params.str", textOf(files.params[level]));
+                if(!files.graphs[level].empty())
+                    fixture.pack(folders[level], "graphs.str", textOf(files.graphs[level]));
+            }
+            if(!files.misc.empty())
+                fixture.pack("data/misc", "car_misc.str", textOf(files.misc));
+            STRKartwell catalogue;
+            catalogue.parse(fixture.archive());
+            return car.loadCarFiles(fixture.archive(), catalogue, carId, "test track", strength, setup, &world);
+        }
+
+        static std::string STRKartwellSubDir(const std::string& path)
+        {
+            const size_t slash = path.find_last_of('\\');
+            return slash == std::string::npos ? path : path.substr(slash + 1);
+        }
+
+        LogCapture log;
+        KWControllableCar car;
+        InitialVehicleSetup setup;
+        Physics world{nullptr};
+    };
+}
+
+TEST_F(KWBaseCarTest, EachKeyFromTheFirstLevelThatHasIt)
+{
+    const struct
+    {
+        const char* key;
+        const char* levels[3];
+        float InitialVehicleSetup::*field;
+        float expected;
+    } cases[] = {
+        {"mass", {"60", "55", "50"}, &InitialVehicleSetup::mMass, 60.0f},
+        {"mass", {"", "55", "50"}, &InitialVehicleSetup::mMass, 55.0f},
+        {"mass", {"", "", "50"}, &InitialVehicleSetup::mMass, 50.0f},
+        {"mass", {"heavy", "55", "50"}, &InitialVehicleSetup::mMass, 55.0f},   // not a number: next level
+        {"turn finish", {"", "", ""}, &InitialVehicleSetup::mTurnFinish, 0.0f},
+        {"gear rev ratio", {"", "0.002", ""}, &InitialVehicleSetup::mGearRevRatio, 0.002f},
+        // Geometry comes from the car's own file only.
+        {"body radius", {"", "0.7", "0.7"}, &InitialVehicleSetup::mBodyRadius, 0.0f},
+        {"body radius", {"0.5", "0.7", "0.7"}, &InitialVehicleSetup::mBodyRadius, 0.5f},
+    };
+    for(const auto& c : cases)
+    {
+        CarFiles files;
+        files.place(c.key, c.levels[0], c.levels[1], c.levels[2]);
+        ASSERT_TRUE(load(files)) << c.key;
+        EXPECT_FLOAT_EQ(c.expected, setup.*(c.field)) << c.key << " " << c.levels[0] << "|" << c.levels[1];
+        if(c.field == &InitialVehicleSetup::mMass)
+        {
+            EXPECT_FLOAT_EQ(1.0f / c.expected, setup.mInverseMass);
+        }
+    }
+
+    // A vector whose own text is no vector does not fall through: its parts stay 0.
+    CarFiles files;
+    files.place("cockpit", "{left,up}", "{1,2,3}");
+    files.place("core base", "", "{1,2,3}", "{4,5,6}");
+    ASSERT_TRUE(load(files));
+    EXPECT_EQ(Ogre::Vector3::ZERO, setup.mCockpit);
+    EXPECT_EQ(Ogre::Vector3(1, 2, -3), setup.mCoreBase);
+
+    // A curve's samples and scales are looked up key by key.
+    files.place("Steer", "{0,0.5,1}", "", "", true);
+    files.place("Steer vscale", "", "", "2", true);
+    files.place("Steer hscale", "4", "", "5", true);
+    ASSERT_TRUE(load(files));
+    EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.0f}), setup.mSteer.getSamples());
+    EXPECT_FLOAT_EQ(4.0f, setup.mSteer.getXScale());
+    EXPECT_FLOAT_EQ(2.0f, setup.mSteer.getYScale());
+}
+
+TEST_F(KWBaseCarTest, OneFileAloneAndAnEmptyDataSubdirectory)
+{
+    // Everything in the car's own files.
+    CarFiles alone;
+    for(const auto& [key, value] : alone.params[2])
+        alone.params[0].emplace(key, value);
+    alone.graphs[0] = alone.graphs[2];
+    alone.params[2].clear();
+    alone.graphs[2].clear();
+    ASSERT_TRUE(load(alone));
+    EXPECT_FLOAT_EQ(50.0f, setup.mMass);
+    EXPECT_FLOAT_EQ(0.016f, setup.mGravityForce);
+    EXPECT_EQ(11u, setup.mRevPower.getSamples().size());
+
+    // A track without a data subdirectory reads its second level from the global folder itself.
+    CarFiles files;
+    files.trackSubDirectory = "";
+    files.place("mass", "", "65", "50");
+    ASSERT_TRUE(load(files));
+    EXPECT_FLOAT_EQ(65.0f, setup.mMass);
+}
+
+TEST_F(KWBaseCarTest, SignConventionsAndDerivedValues)
+{
+    CarFiles files;
+    files.place("centre of gravity", "{1,2,3}");
+    files.place("cockpit", "{1,2,3}");
+    files.place("roof back", "{1,2,3}");
+    files.place("roof front", "{4,5,6}");
+    files.place("roof back radius", "0.2");
+    files.place("roof front radius", "0.3");
+    files.place("wheel radii", "{0.3,0.4}");
+    files.place("wheelbase back", "{0.8,-0.2,-1}");
+    files.place("wheelbase front", "{0.9,-0.1,1.2}");
+    files.place("easy_oversteer", "0.5");
+    setup.mStartTransform.makeTransform(Ogre::Vector3(1, 2, 3), Ogre::Vector3::UNIT_SCALE,
+                                        Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_X));
+    ASSERT_TRUE(load(files, "test car", Novice));
+
+    EXPECT_EQ(Ogre::Vector3(-1, -2, 3), setup.mCentreOfGravity);
+    EXPECT_EQ(Ogre::Vector3(1, 2, -3), setup.mCockpit);
+    EXPECT_EQ(Ogre::Vector3(1, 2, 3), setup.mRoofPosition[0]);
+    EXPECT_EQ(Ogre::Vector3(-1, 2, 3), setup.mRoofPosition[1]);
+    EXPECT_EQ(Ogre::Vector3(4, 5, 6), setup.mRoofPosition[2]);
+    EXPECT_EQ(Ogre::Vector3(-4, 5, 6), setup.mRoofPosition[3]);
+    EXPECT_FLOAT_EQ(0.2f, setup.mRoofRadius[1]);
+    EXPECT_FLOAT_EQ(0.3f, setup.mRoofRadius[2]);
+    // Written {front,back}.
+    const float radii[4] = {0.4f, 0.4f, 0.3f, 0.3f};
+    for(int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(radii[i], setup.mWheelRadius[i]) << i;
+    // Wheels about the stored centre of gravity (-1, -2, 3), z turned round.
+    const Ogre::Vector3 wheels[4] = {{-0.2f, -2.2f, 4.0f}, {-1.8f, -2.2f, 4.0f}, {-0.1f, -2.1f, 1.8f},
+                                     {-1.9f, -2.1f, 1.8f}};
+    for(int i = 0; i < 4; ++i)
+        EXPECT_TRUE(wheels[i].positionEquals(setup.mWheelPosition[i], 1e-5f)) << i << " " << setup.mWheelPosition[i];
+
+    // The start pose: the record's position, its turn about x mirrored to -x.
+    EXPECT_TRUE(setup.mPosition.positionEquals(Ogre::Vector3(1, 2, 3), 1e-5f));
+    EXPECT_TRUE(setup.mOrientation.equals(Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::NEGATIVE_UNIT_X),
+                                          Ogre::Degree(0.1f)))
+        << setup.mOrientation;
+
+    EXPECT_FLOAT_EQ(-0.01f, setup.mAimTilt);
+    EXPECT_FLOAT_EQ(0.5f * 2.0f, setup.mOversteer) << "a Novice race: easy_oversteer x the drive options' factor";
+    EXPECT_FLOAT_EQ(0.016f, setup.mGravityForce);
+    EXPECT_FLOAT_EQ(6800.0f, setup.mChangeUp[0]);
+    EXPECT_FLOAT_EQ(3400.0f, setup.mChangeDown[3]);
+    EXPECT_FLOAT_EQ(8.6f, setup.mRevRatio[3]);
+    // The world's car-to-car curves are the car's.
+    EXPECT_EQ(7u, world.mCollisionDD.getSamples().size());
+    EXPECT_FLOAT_EQ(0.2f, world.mCollisionVDV.getXScale());
+
+    ASSERT_TRUE(load(files, "supercar", Expert));
+    EXPECT_FLOAT_EQ(0.02f, setup.mAimTilt);
+    EXPECT_FLOAT_EQ(2.0f, setup.mOversteer) << "other strengths: the factor alone";
+    files.oversteer = "";
+    ASSERT_TRUE(load(files, "supercar", Novice));
+    EXPECT_FLOAT_EQ(0.0f, setup.mOversteer) << "without the factor there is no oversteer";
+    EXPECT_EQ(0u, log.criticalCount());
+}
+
+TEST_F(KWBaseCarTest, FilesThatWouldBreakThePhysicsRefuseTheCar)
+{
+    const struct
+    {
+        const char* key;
+        const char* value;   // in every level; empty: missing everywhere
+        bool graph;
+        const char* named;   // the key the critical line names
+    } cases[] = {
+        {"mass", "0", false, "mass"},
+        {"mass", "-50", false, "mass"},
+        {"moment of inertia", "{nan,50,20}", false, "moment of inertia"},
+        {"moment of inertia", "{40,0,20}", false, "moment of inertia"},
+        {"centre of gravity", "{inf,0,0}", false, "centre of gravity"},
+        {"wheel radii", "{nan,0.35}", false, "wheel radii"},
+        {"rev ratio", "{2.86,0,6.3,8.6}", false, "rev ratio"},
+        {"change up", "{1,nan,1,1}", false, "change up"},
+        {"gear rev ratio", "nan", false, "gear rev ratio"},
+        {"velocity scale", "", false, "velocity scale"},
+        {"acceleration factor", "0", false, "acceleration factor"},
+        {"rev power hscale", "0", true, "rev power"},
+        {"traction for velocity 3 vscale", "", true, "traction for velocity 3"},
+    };
+    for(const auto& c : cases)
+    {
+        CarFiles files;
+        files.place(c.key, c.value, c.value, c.value, c.graph);
+        log.clear();
+        setup.mMass = 123.0f;
+        EXPECT_FALSE(load(files)) << c.key << " " << c.value;
+        EXPECT_EQ(1u, log.criticalCount()) << c.key;
+        EXPECT_TRUE(log.contains("\"test car\"") && log.contains("\"" + std::string(c.named) + "\""))
+            << c.key << ": " << (log.lines().empty() ? "" : log.lines().back());
+        EXPECT_FLOAT_EQ(123.0f, setup.mMass) << "a refused car leaves the set-up as it was";
+        EXPECT_TRUE(world.mCollisionDD.getSamples().empty()) << "nor does it touch the world";
+    }
+
+    // No files at all, or only the car's own "params.str" missing (it alone has the geometry).
+    CarFiles none, ownMissing;
+    for(int level = 0; level < 3; ++level)
+        none.params[level].clear(), none.graphs[level].clear();
+    none.misc.clear();
+    ownMissing.params[0].clear();
+    for(const CarFiles& files : {none, ownMissing})
+    {
+        log.clear();
+        EXPECT_FALSE(load(files));
+        EXPECT_EQ(1u, log.criticalCount());
+        EXPECT_TRUE(log.contains("\"params.str\" is missing from data/cars/testcar/data/default"));
+    }
+}
