@@ -4,6 +4,7 @@
 // body and roof contacts still touch nothing, so this is the floor of a step.
 #include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
 #include "state/PausedTimer.h"
 #include "support/CollisionModels.h"
 #include "support/PhysicsCars.h"
@@ -38,7 +39,7 @@ namespace
         StaticMeshProcesser track;
         track.initCollision(CollisionModels::sampleTrack());
         StepClock clock;
-        GameState game;
+        GameState game{KWCarFactory()};
         game.mRaceStarted = true;
         Physics world(&track, &clock);
         std::vector<std::unique_ptr<PhysicsCars::Car>> cars;
