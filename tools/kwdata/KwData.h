@@ -24,4 +24,5 @@ namespace KwData
     int runTex(const Args& args);
     int runTrack(const Args& args);
     int runGhosts(const Args& args);
+    int runAvi(const Args& args);
 }

@@ -18,7 +18,10 @@ namespace
         "       kwdata de2 [ARCHIVE FOLDER] FILE    a model: parts, triangles, texture and terrain names\n"
         "       kwdata tex [ARCHIVE FOLDER] FILE    a texture: size and pixel format\n"
         "       kwdata ghosts FILE                  a ghost file: sections, times, samples, characters\n"
-        "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n";
+        "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n"
+        "       kwdata avi FILE | DATA_DIR NAME [--frames DIR] [--audio FILE.wav]\n"
+        "                                           a video (NAME: of gameshell.pf): streams and frames as\n"
+        "                                           JSON; every picture as frame_NNNN.ppm, the sound as WAV\n";
 
     class CriticalToStderr : public Ogre::LogListener
     {
@@ -80,5 +83,7 @@ int main(int argc, char** argv)
         return KwData::runGhosts(rest);
     if(args[0] == "track")
         return KwData::runTrack(rest);
+    if(args[0] == "avi")
+        return KwData::runAvi(rest);
     return KwData::usage("unknown subcommand " + args[0]);
 }
