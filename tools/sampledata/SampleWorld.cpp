@@ -2,6 +2,7 @@
 
 #include "SampleModels.h"
 #include "SampleTrack.h"
+#include "SampleVideos.h"
 
 #include "writers/OggWriter.h"
 #include "writers/PFWriter.h"
@@ -204,6 +205,7 @@ namespace SampleWorld
 
         SampleModels::add(data);
         SampleTrack::add(data);
+        SampleVideos::add(gameshell);
 
         if(!writeArchive(store, outDir + "/store.pf", error) ||
            !writeArchive(data, outDir + "/data.pf", error) ||
