@@ -1,8 +1,7 @@
 #include "formats/ITSLoader.h"
 
 #include "state/FileView.h"
-
-#include <OgreLogManager.h>
+#include "state/GameLog.h"
 
 unsigned int ITSLoader::load(FileView& view, std::vector<short>& samples) const
 {
@@ -15,16 +14,19 @@ unsigned int ITSLoader::load(FileView& view, std::vector<short>& samples) const
     view.readU32(count);
     // m x n bytes must follow the header, and at least the n samples that are
     // widened: a header that promises more than the file holds, or a multiplier
-    // of 0 under a non-zero count, would write past the list.
+    // of 0, would write past the list. A sample longer than MaxSamples is no
+    // sound effect; refusing it keeps a hostile header from a huge allocation.
     const uint64_t size = uint64_t(multiplier) * count;
-    if(view.hasFailed() || view.size() < HeaderSize || size > view.size() - HeaderSize ||
-       (count > 0 && multiplier == 0))
+    const std::string header = view.getName() + ": a header of " + std::to_string(multiplier) + " x " +
+                               std::to_string(count) + " sample bytes";
+    if(view.hasFailed() || view.size() < HeaderSize || size > view.size() - HeaderSize || multiplier == 0)
     {
-        Ogre::LogManager::getSingleton().logMessage(
-            "[CRITICAL]: [ITSLoader::load]: " + view.getName() + ": a header of " + std::to_string(multiplier) +
-                " x " + std::to_string(count) + " sample bytes does not fit the file of " +
-                std::to_string(view.size()) + " bytes",
-            Ogre::LML_CRITICAL);
+        logCritical("ITSLoader::load", header + " does not fit the file of " + std::to_string(view.size()) + " bytes");
+        return 0;
+    }
+    if(size > MaxSamples)
+    {
+        logCritical("ITSLoader::load", header + " is longer than any sound effect");
         return 0;
     }
     const auto* bytes = reinterpret_cast<const signed char*>(view.bytes().data() + HeaderSize);

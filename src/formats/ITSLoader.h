@@ -15,12 +15,14 @@ class ITSLoader
 {
 public:
     static constexpr uint32_t HeaderSize = 80;
+    // About twelve minutes at 22,050 samples a second.
+    static constexpr uint32_t MaxSamples = 1u << 24;
 
     // Fills `samples` with m x n entries, the first n of them the widened samples
     // (m is the header's multiplier, n its sample count), and returns m x n. A
     // missing file, or a header whose sizes the file does not hold (m x n bytes
-    // after the header, m at least 1), returns 0 and leaves `samples` as it was
-    // (the latter logged).
+    // after the header, m at least 1, m x n at most MaxSamples), returns 0 and
+    // leaves `samples` as it was (the latter logged).
     unsigned int load(const PFLoader& store, const std::string& folder, const std::string& file,
                       std::vector<short>& samples) const;
     unsigned int load(FileView& view, std::vector<short>& samples) const;

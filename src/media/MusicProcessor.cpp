@@ -72,6 +72,23 @@ void MusicProcessor::play()
         mMusic->play();
 }
 
+void MusicProcessor::pause()
+{
+    if(mMusic)
+        mMusic->pause();
+}
+
+void MusicProcessor::stop()
+{
+    if(mMusic)
+        mMusic->stop();
+}
+
+bool MusicProcessor::isPaused() const
+{
+    return mMusic && mMusic->getStatus() == sf::SoundSource::Paused;
+}
+
 void MusicProcessor::deinit()
 {
     if(!mMusic)

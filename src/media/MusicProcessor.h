@@ -30,8 +30,14 @@ public:
     // does not start playing. A missing or unreadable file leaves a silent music.
     void initTrack(const std::string& name, bool loop);
 
-    // Starts the music when the volume is above 0; otherwise nothing.
+    // Starts the music when the volume is above 0 (from where it stood when
+    // paused, else from the beginning); otherwise nothing.
     void play();
+    void pause();
+    // The next play starts from the beginning.
+    void stop();
+    // True only while a music exists and is paused (not when stopped or playing).
+    bool isPaused() const;
 
     // Stops the music and releases it; its streaming thread ends with it.
     void deinit();

@@ -5,6 +5,7 @@
 // keyed texture is drawn over a blue screen, so the harness can see that its
 // transparent half shows the background. Prints "[TextureCheck]: failures N"
 // and keeps drawing until SIGTERM (exit 0 when nothing failed, else 5).
+#include "CheckLog.h"
 #include "CheckProgram.h"
 #include "formats/TEXLoader.h"
 #include "formats/TextureLoader.h"
@@ -26,19 +27,7 @@
 
 namespace
 {
-    int failures = 0;
-
-    void say(const std::string& text)
-    {
-        Ogre::LogManager::getSingleton().logMessage("[TextureCheck]: " + text);
-    }
-
-    void check(bool ok, const std::string& what)
-    {
-        say(std::string(ok ? "ok: " : "FAILED: ") + what);
-        if(!ok)
-            ++failures;
-    }
+    CheckLog checks("TextureCheck");
 
     bool near(const Ogre::ColourValue& a, const Ogre::ColourValue& b, float tolerance = 0.02f)
     {
@@ -83,68 +72,68 @@ namespace
     {
         const TEXLoader tex;
         Ogre::TexturePtr grey = tex.load(pf, "tex", "grey16.tex", "OriginalGrey", "tempRes", 1.0f);
-        check(grey && grey->getWidth() == 4 && grey->getHeight() == 2, "16-bit .tex from the archive: " + (grey ? size(grey) : "none"));
+        checks.check(grey && grey->getWidth() == 4 && grey->getHeight() == 2, "16-bit .tex from the archive: " + (grey ? size(grey) : "none"));
         if(grey)
         {
             const Ogre::Image image = readBack(grey);
-            check(near(image.getColourAt(0, 0, 0), Ogre::ColourValue(0x40 / 255.0f, 0x40 / 255.0f, 0x40 / 255.0f), 0.04f) &&
-                      near(image.getColourAt(3, 1, 0), Ogre::ColourValue::White),
-                  "16-bit pixels as stored");
+            checks.check(near(image.getColourAt(0, 0, 0), Ogre::ColourValue(0x40 / 255.0f, 0x40 / 255.0f, 0x40 / 255.0f), 0.04f) &&
+                             near(image.getColourAt(3, 1, 0), Ogre::ColourValue::White),
+                         "16-bit pixels as stored");
         }
 
         // The player's gamma: 2 lifts 0x40 to the square root of 64 / 255.
         Ogre::TexturePtr lifted = tex.load(pf, "tex", "grey16.tex", "OriginalGreyGamma", "tempRes", 2.0f);
         if(lifted)
-            check(std::fabs(readBack(lifted).getColourAt(0, 0, 0).r - std::sqrt(0x40 / 255.0f)) <= 0.04f &&
-                      near(readBack(lifted).getColourAt(3, 0, 0), Ogre::ColourValue::White),
-                  "gamma 2 on 16-bit pixels, white stays white");
+            checks.check(std::fabs(readBack(lifted).getColourAt(0, 0, 0).r - std::sqrt(0x40 / 255.0f)) <= 0.04f &&
+                             near(readBack(lifted).getColourAt(3, 0, 0), Ogre::ColourValue::White),
+                         "gamma 2 on 16-bit pixels, white stays white");
 
         // The stream form reads from the archive stream's position, no further.
         Ogre::TexturePtr colours = tex.load(pf.getFile("tex", "colours32.tex"), "OriginalColours", "tempRes", 1.0f);
-        check(colours && colours->getWidth() == 2 && Ogre::PixelUtil::hasAlpha(colours->getFormat()),
-              "32-bit .tex from an archive stream: " + (colours ? size(colours) : "none"));
+        checks.check(colours && colours->getWidth() == 2 && Ogre::PixelUtil::hasAlpha(colours->getFormat()),
+                     "32-bit .tex from an archive stream: " + (colours ? size(colours) : "none"));
         if(colours)
-            check(near(readBack(colours).getColourAt(0, 0, 0),
-                       Ogre::ColourValue(0x40 / 255.0f, 0x20 / 255.0f, 0x10 / 255.0f, 0x80 / 255.0f)),
-                  "32-bit pixels keep their alpha");
-        check(!tex.load(pf, "tex", "missing.tex", "OriginalMissing", "tempRes", 1.0f), "a missing .tex gives none");
+            checks.check(near(readBack(colours).getColourAt(0, 0, 0),
+                              Ogre::ColourValue(0x40 / 255.0f, 0x20 / 255.0f, 0x10 / 255.0f, 0x80 / 255.0f)),
+                         "32-bit pixels keep their alpha");
+        checks.check(!tex.load(pf, "tex", "missing.tex", "OriginalMissing", "tempRes", 1.0f), "a missing .tex gives none");
 
         Ogre::TexturePtr arrow = tex.load(sample, "data/misc", "arrow_m_3.tex", "OriginalArrow", "tempRes", 1.0f);
-        check(arrow && arrow->getWidth() == 32, "the sample arrow skin: " + (arrow ? size(arrow) : "none"));
+        checks.check(arrow && arrow->getWidth() == 32, "the sample arrow skin: " + (arrow ? size(arrow) : "none"));
         Ogre::TexturePtr road = tex.load(sample, "data/tracks/desert/textures", "road_m_1.tex", "road.tex", "tempRes", 1.3f);
-        check(road && road->getWidth() == 32, "the sample road texture: " + (road ? size(road) : "none"));
+        checks.check(road && road->getWidth() == 32, "the sample road texture: " + (road ? size(road) : "none"));
     }
 
     void checkPictures(const PFLoader& pf)
     {
         const TextureLoader pictures;
-        say(std::string("non-power-of-two textures: ") + (TextureLoader::nonPowerOf2Supported() ? "yes" : "no"));
+        checks.say(std::string("non-power-of-two textures: ") + (TextureLoader::nonPowerOf2Supported() ? "yes" : "no"));
         Ogre::TexturePtr pic = pictures.load(pf, "pics", "pic.bmp", "OriginalPic", "tempRes", 1.0f);
         const unsigned int width = TextureLoader::nonPowerOf2Supported() ? 100 : 128;
-        check(pic && pic->getWidth() == width, "a bitmap as a texture: " + (pic ? size(pic) : "none"));
+        checks.check(pic && pic->getWidth() == width, "a bitmap as a texture: " + (pic ? size(pic) : "none"));
         if(pic)
-            check(near(readBack(pic).getColourAt(0, 0, 0), Ogre::ColourValue::Red), "the bitmap's colours");
+            checks.check(near(readBack(pic).getColourAt(0, 0, 0), Ogre::ColourValue::Red), "the bitmap's colours");
 
         Ogre::TexturePtr keyed = pictures.loadChroma(pf, "pics", "key.BMP", "OriginalKeyed", "tempRes",
                                                      Ogre::ColourValue::Black, 0.2f, true, 64, true);
-        check(keyed && keyed->getWidth() == 64 && keyed->getHeight() == 64, "keyed and resized to 64: " + (keyed ? size(keyed) : "none"));
+        checks.check(keyed && keyed->getWidth() == 64 && keyed->getHeight() == 64, "keyed and resized to 64: " + (keyed ? size(keyed) : "none"));
         if(keyed)
         {
             const Ogre::Image image = readBack(keyed);
-            check(near(image.getColourAt(2, 30, 0), Ogre::ColourValue(0, 0, 0, 0)) &&
-                      near(image.getColourAt(61, 30, 0), Ogre::ColourValue(1, 0.5f, 0, 1)),
-                  "keyed pixels transparent black, the others opaque");
+            checks.check(near(image.getColourAt(2, 30, 0), Ogre::ColourValue(0, 0, 0, 0)) &&
+                             near(image.getColourAt(61, 30, 0), Ogre::ColourValue(1, 0.5f, 0, 1)),
+                         "keyed pixels transparent black, the others opaque");
         }
         Ogre::TexturePtr unresized = pictures.loadChroma(pf, "pics", "key.BMP", "OriginalKeyedFull", "tempRes",
                                                          Ogre::ColourValue::Black, 0.2f, false, 64, false);
-        check(unresized && unresized->getWidth() == width, "keyed without resizing keeps its size");
+        checks.check(unresized && unresized->getWidth() == width, "keyed without resizing keeps its size");
 
         Ogre::TexturePtr red = pictures.generate("OriginalRed", 16, 8, Ogre::ColourValue::Red, "tempRes", Ogre::PF_A8R8G8B8);
-        check(red && red->getWidth() == 16 && red->getHeight() == 8 && near(readBack(red).getColourAt(15, 7, 0), Ogre::ColourValue::Red),
-              "a generated texture");
+        checks.check(red && red->getWidth() == 16 && red->getHeight() == 8 && near(readBack(red).getColourAt(15, 7, 0), Ogre::ColourValue::Red),
+                     "a generated texture");
 
-        check(!pictures.load(pf, "pics", "pic", "OriginalNoDot", "tempRes", 1.0f), "a name without a dot gives none");
-        check(!pictures.load(pf, "pics", "bad.bmp", "OriginalBad", "tempRes", 1.0f), "a damaged bitmap gives none, no exception");
+        checks.check(!pictures.load(pf, "pics", "pic", "OriginalNoDot", "tempRes", 1.0f), "a name without a dot gives none");
+        checks.check(!pictures.load(pf, "pics", "bad.bmp", "OriginalBad", "tempRes", 1.0f), "a damaged bitmap gives none, no exception");
     }
 
     void showKeyed(Ogre::SceneManager* scene)
@@ -186,8 +175,8 @@ namespace
 
         writeArchive();
         PFLoader pf, sample;
-        check(pf.init("check.pf", std::filesystem::current_path().string()), "the check's archive opens");
-        check(sample.init("data.pf", ""), "the sample data.pf opens");
+        checks.check(pf.init("check.pf", std::filesystem::current_path().string()), "the check's archive opens");
+        checks.check(sample.init("data.pf", ""), "the sample data.pf opens");
         checkTexFiles(pf, sample);
         checkPictures(pf);
 
@@ -197,7 +186,7 @@ namespace
         window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue(0.0f, 0.0f, 0.6f));
         if(Ogre::TextureManager::getSingleton().resourceExists("OriginalKeyed", "tempRes"))
             showKeyed(scene);
-        say("failures " + std::to_string(failures));
+        checks.say("failures " + std::to_string(checks.getFailures()));
 
         const auto start = std::chrono::steady_clock::now();
         bool announced = false;
@@ -208,13 +197,13 @@ namespace
                 return 4;
             if(!announced)
             {
-                say("frame rendered");
+                checks.say("frame rendered");
                 announced = true;
             }
             if(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds)
                 return 3;
         }
-        return failures == 0 ? 0 : 5;
+        return checks.getFailures() == 0 ? 0 : 5;
     }
 }
 

@@ -143,6 +143,8 @@ TEST(ITSLoaderTest, SamplesAreWidenedAndSizesChecked)
         {"multiplier 2: the rest stays 0", file(2, 2, "\x05\x06\x07\x08"), 4, {5 * 256, 6 * 256, 0, 0}},
         {"trailing bytes are ignored", file(1, 1, "\x01\x02\x03"), 1, {256}},
         {"multiplier 0 under samples", file(0, 3, "\x01\x02\x03"), 0, {7}},
+        {"multiplier 0 and no samples", file(0, 0, ""), 0, {7}},
+        {"longer than any sound effect", file(65535, 257, std::string(65535u * 257u, '\x01')), 0, {7}},
         {"more samples than bytes", file(1, 4, "\x01\x02\x03"), 0, {7}},
         {"a product past 32 bits", file(65535, 0xFFFFFFFF, "\x01"), 0, {7}},
         {"a product that wraps to a small number", file(2, 0x80000000, "\x01"), 0, {7}},

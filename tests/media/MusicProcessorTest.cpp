@@ -3,11 +3,11 @@
 #include "writers/OggWriter.h"
 #include "support/EngineRoot.h"
 #include "support/LogCapture.h"
+#include "support/SilentAudio.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace
 {
@@ -15,7 +15,7 @@ namespace
     class MusicProcessorTest : public ::testing::Test
     {
     protected:
-        static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
+        static void SetUpTestSuite() { SilentAudio::use(); }
 
         void SetUp() override
         {
@@ -68,6 +68,37 @@ TEST_F(MusicProcessorTest, VolumeDecidesWhetherMusicPlays)
     EXPECT_EQ(music.getMusic(), nullptr);
     music.deinit();
     EXPECT_EQ(mLog.criticalCount(), 0u);
+}
+
+TEST_F(MusicProcessorTest, PauseAndStopFollowTheRace)
+{
+    MusicProcessor music;
+    music.pause();   // no music yet: nothing to do
+    music.stop();
+    EXPECT_FALSE(music.isPaused());
+    music.setVolume(0.5f);
+    music.initTrack("track_0.ogg", true);
+    music.play();
+    EXPECT_FALSE(music.isPaused());
+
+    music.pause();
+    EXPECT_TRUE(music.isPaused());
+    EXPECT_EQ(status(music), sf::SoundSource::Paused);
+    music.setVolume(0.7f);                                // a paused music stays paused
+    EXPECT_TRUE(music.isPaused());
+    EXPECT_FLOAT_EQ(music.getMusic()->getVolume(), 70.0f);
+    music.play();                                         // the race goes on
+    EXPECT_EQ(status(music), sf::SoundSource::Playing);
+
+    music.stop();
+    EXPECT_FALSE(music.isPaused());
+    EXPECT_EQ(status(music), sf::SoundSource::Stopped);
+    EXPECT_EQ(music.getMusic()->getPlayingOffset(), sf::Time::Zero);
+    music.pause();
+    EXPECT_FALSE(music.isPaused()) << "a stopped music does not pause";
+    music.setVolume(0.0f);
+    music.play();
+    EXPECT_EQ(status(music), sf::SoundSource::Stopped);
 }
 
 TEST_F(MusicProcessorTest, AFileThatCannotPlayLeavesSilence)

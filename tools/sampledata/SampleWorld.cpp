@@ -1,6 +1,7 @@
 #include "SampleWorld.h"
 
 #include "SampleModels.h"
+#include "SampleSounds.h"
 #include "SampleTrack.h"
 #include "SampleVideos.h"
 
@@ -205,6 +206,7 @@ namespace SampleWorld
 
         SampleModels::add(data);
         SampleTrack::add(data);
+        SampleSounds::add(data, gameshell);
         SampleVideos::add(gameshell);
 
         if(!writeArchive(store, outDir + "/store.pf", error) ||
