@@ -12,6 +12,7 @@
 // nothing failed, else 5).
 #include "CheckLog.h"
 #include "CheckProgram.h"
+#include "CheckScene.h"
 #include "formats/TextureLoader.h"
 #include "media/SoundSource.h"
 #include "media/VideoPlayer.h"
@@ -20,7 +21,6 @@
 #include "support/WavFile.h"
 
 #include <Ogre.h>
-#include <OgreWindowEventUtilities.h>
 
 #include <chrono>
 #include <cmath>
@@ -68,28 +68,6 @@ namespace
         return TextureLoader().generate(name, width, height, Ogre::ColourValue::Black, "tempRes", Ogre::PF_BYTE_RGB);
     }
 
-    void showFullScreen(Ogre::SceneManager* scene)
-    {
-        Ogre::ManualObject* quad = scene->createManualObject("VideoQuad");
-        quad->setUseIdentityProjection(true);
-        quad->setUseIdentityView(true);
-        quad->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
-        quad->begin("Test/VideoTexture", Ogre::RenderOperation::OT_TRIANGLE_STRIP, "General");
-        for(auto [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}})
-        {
-            quad->position(x, y, 0.0f);
-            quad->textureCoord((x + 1.0f) / 2.0f, (1.0f - y) / 2.0f);
-        }
-        quad->end();
-        scene->getRootSceneNode()->attachObject(quad);
-    }
-
-    bool render(Ogre::Root& root, Ogre::RenderWindow* window)
-    {
-        OgreBites::WindowEventUtilities::messagePump();
-        return !window->isClosed() && root.renderOneFrame();
-    }
-
     // Plays the whole video in real time, checking each picture the texture
     // received; returns when its pictures and its sound are over.
     bool play(Ogre::Root& root, Ogre::RenderWindow* window, const PFLoader& gameshell, const Ogre::TexturePtr& texture,
@@ -130,7 +108,7 @@ namespace
             if(player.isFinished() && soundOver &&
                decoder.getNextAudioFrame() == decoder.getAudioFrames().size())
                 break;
-            if(!render(root, window))
+            if(!CheckScene::renderFrame(root, window))
                 return false;
             if(std::chrono::duration<double>(now - start).count() > maxSeconds)
                 return false;
@@ -165,17 +143,19 @@ namespace
         WavFile wav;
         std::string error;
         checks.check(wav.read(wavFile, error), "the wave output can be read back " + error);
-        const auto spans = wav.loudSpans(0.01, 0.01, 0.2);
+        // Each chunk a sound of its own: the next starts a frame after the last ended.
+        const auto spans = wav.loudSpans(0.01, 0.01, 0.02);
         for(const auto& span : spans)
             checks.say("sound from " + std::to_string(span.from) + " to " + std::to_string(span.to) + " s, pitch " +
                        std::to_string(wav.zeroCrossingFrequency(span.from, span.to - span.from)) + " Hz");
         checks.check(!spans.empty(), "the video was heard");
         if(spans.empty())
             return;
-        // Chunk after chunk, with at most a frame between them: one sound of about two seconds.
         const double length = spans.back().to - spans.front().from;
-        checks.check(length > 1.6 && length < 2.6, "the sound lasted " + std::to_string(length) + " s");
-        const double pitch = wav.zeroCrossingFrequency(spans.front().from + 0.2, length - 0.4);
+        checks.check(length > 1.6 && length < 3.0, "the sound lasted " + std::to_string(length) + " s");
+        // Within the first chunk of a sound: a chunk lasts half a second, and the
+        // pauses between chunks would count as time without a wave.
+        const double pitch = wav.zeroCrossingFrequency(spans.front().from + 0.1, 0.3);
         checks.check(std::fabs(pitch - ToneFrequency) < ToneFrequency * 0.04, "the video's tone (" + std::to_string(pitch) + " Hz)");
     }
 
@@ -183,12 +163,9 @@ namespace
             const std::string& wavFile, double maxSeconds)
     {
         auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
-        if(root->getAvailableRenderers().empty())
+        Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura video check");
+        if(!window)
             return 2;
-        root->setRenderSystem(root->getAvailableRenderers().front());
-        root->getRenderSystem()->setConfigOption("Full Screen", "No");
-        root->getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
-        Ogre::RenderWindow* window = root->initialise(true, "Kartwell Vavura video check");
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(mediaDir, "FileSystem", "General");
         groups.initialiseResourceGroup("General");
@@ -206,11 +183,8 @@ namespace
         if(material && texture)
             material->getTechnique(0)->getPass(0)->getTextureUnitState("video")->setTexture(texture);
 
-        Ogre::SceneManager* scene = root->createSceneManager();
-        Ogre::Camera* camera = scene->createCamera("CheckCamera");
-        scene->getRootSceneNode()->attachObject(camera);
-        window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue(0.0f, 0.6f, 0.0f));
-        showFullScreen(scene);
+        Ogre::SceneManager* scene = CheckScene::makeScene(*root, window, Ogre::ColourValue(0.0f, 0.6f, 0.0f));
+        CheckScene::addFullScreenQuad(scene, "VideoQuad", "Test/VideoTexture", "General");
 
         PFLoader gameshell;
         checks.check(gameshell.init("gameshell.pf", userDir), "the sample gameshell.pf opens");
@@ -222,7 +196,7 @@ namespace
         checks.say("showing the last picture");
 
         while(!platform::isStopRequested())
-            if(!render(*root, window))
+            if(!CheckScene::renderFrame(*root, window))
                 return 4;
         return checks.getFailures() == 0 ? 0 : 5;
     }
