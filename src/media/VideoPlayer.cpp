@@ -73,9 +73,8 @@ void VideoPlayer::start(float volume)
 void VideoPlayer::restart(float volume)
 {
     start(volume);
-    if(!mInitialised)
-        return;
-    mDecoder->resetCurrentFrame();
+    if(mInitialised)
+        mDecoder->resetCurrentFrame();
     if(mSound)
         mSound->stopPlaying();
 }
