@@ -8,8 +8,8 @@
 namespace
 {
     constexpr int Adaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
-    constexpr int Coefficient1[7] = {256, 512, 0, 192, 240, 460, 392};
-    constexpr int Coefficient2[7] = {0, -256, 0, 64, 0, -208, -232};
+    using ADPCMWriter::Coefficient1;
+    using ADPCMWriter::Coefficient2;
 
     // The decoder's state for one channel, which the encoder follows code by code.
     struct Channel

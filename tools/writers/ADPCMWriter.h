@@ -9,6 +9,10 @@
 
 namespace ADPCMWriter
 {
+    // The standard coefficient pairs, as the stream's format chunk lists them.
+    constexpr int16_t Coefficient1[7] = {256, 512, 0, 192, 240, 460, 392};
+    constexpr int16_t Coefficient2[7] = {0, -256, 0, 64, 0, -208, -232};
+
     struct ChannelHeader
     {
         uint8_t predictor = 0;   // 0 to 6: which coefficient pair

@@ -7,9 +7,6 @@
 
 namespace
 {
-    constexpr int16_t Coefficient1[7] = {256, 512, 0, 192, 240, 460, 392};
-    constexpr int16_t Coefficient2[7] = {0, -256, 0, 64, 0, -208, -232};
-
     std::string chunk(const char* id, const std::string& data)
     {
         BinaryWriter out;
@@ -73,7 +70,10 @@ namespace
         strf.u16(movie.blockAlign).u16(4).u16(32);
         strf.u16(static_cast<uint16_t>(ADPCMWriter::samplesPerBlock(movie.blockAlign, movie.channels))).u16(7);
         for(int i = 0; i < 7; ++i)
-            strf.u16(static_cast<uint16_t>(Coefficient1[i])).u16(static_cast<uint16_t>(Coefficient2[i]));
+        {
+            strf.u16(static_cast<uint16_t>(ADPCMWriter::Coefficient1[i]));
+            strf.u16(static_cast<uint16_t>(ADPCMWriter::Coefficient2[i]));
+        }
         return list("LIST", "strl", chunk("strh", strh.str()) + chunk("strf", strf.str()));
     }
 
