@@ -4,6 +4,7 @@
 #include "SampleModels.h"
 #include "SampleSounds.h"
 #include "SampleTrack.h"
+#include "SampleVideos.h"
 
 #include "writers/OggWriter.h"
 #include "writers/PFWriter.h"
@@ -220,6 +221,7 @@ namespace SampleWorld
         SampleModels::add(data);
         SampleTrack::add(data);
         SampleSounds::add(data, gameshell);
+        SampleVideos::add(gameshell);
 
         if(!writeArchive(store, outDir + "/store.pf", error) ||
            !writeArchive(data, outDir + "/data.pf", error) ||
