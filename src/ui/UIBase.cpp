@@ -178,11 +178,12 @@ void UIBase::createWidgetMaterial(const std::string& name, const std::string& te
     unit->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
 }
 
-void UIBase::setUpText(Ogre::TextAreaOverlayElement* text, float charHeight)
+void UIBase::setUpText(Ogre::TextAreaOverlayElement* text, float charHeight,
+                       Ogre::TextAreaOverlayElement::Alignment alignment)
 {
     text->setCharHeight(charHeight);
     text->setSpaceWidth(SpaceWidth);
-    text->setAlignment(Ogre::TextAreaOverlayElement::Left);
+    text->setAlignment(alignment);
     text->setFontName(CaptionFont);
     text->setColour(Ogre::ColourValue::White);
 }

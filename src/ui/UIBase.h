@@ -9,15 +9,12 @@
 
 #include <OgreMatrix4.h>
 #include <OgreOverlayElement.h>
+#include <OgreTextAreaOverlayElement.h>
 #include <OgreVector.h>
 
 #include <string>
 #include <vector>
 
-namespace Ogre
-{
-    class TextAreaOverlayElement;
-}
 namespace OgreBites
 {
     class Widget;
@@ -83,6 +80,12 @@ public:
     static Ogre::OverlayElement* makeElement(const std::string& type, const std::string& name, float width,
                                              float height, float left, float top);
 
+    // What the edit box, the table and the loading screens set on their text
+    // areas: the character height, space width 9, the alignment, the caption
+    // font and white.
+    static void setUpText(Ogre::TextAreaOverlayElement* text, float charHeight,
+                          Ogre::TextAreaOverlayElement::Alignment alignment = Ogre::TextAreaOverlayElement::Left);
+
 protected:
     // Tray widgets follow setVisible and destroy like elements.
     void registerWidget(OgreBites::Widget* widget);
@@ -90,9 +93,6 @@ protected:
     // The widget material: a clone of "Test/Diffuse" in "tempRes" with the texture,
     // no depth check, no lighting, clamped, linear filtering without mipmaps.
     static void createWidgetMaterial(const std::string& name, const std::string& texture);
-    // What the edit box and the table set on their text areas: the character
-    // height, space width 9, left alignment, the caption font and white.
-    static void setUpText(Ogre::TextAreaOverlayElement* text, float charHeight);
 
     const UIElementMetrics& mMetrics;
 

@@ -30,7 +30,7 @@ void addResourceLocations(const std::string& configDir, const std::string& group
 }
 
 CheckEngine::CheckEngine(const std::string& pluginsFile, const std::string& configDir, const std::string& title,
-                         InputTarget* input)
+                         InputTarget* input, const std::string& videoMode)
     : mRoot(std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log")),
       mOverlaySystem(std::make_unique<CustomOverlaySystem>()),
       mSceneFactory(std::make_unique<CustomSceneManagerFactory>())
@@ -41,7 +41,7 @@ CheckEngine::CheckEngine(const std::string& pluginsFile, const std::string& conf
         throw std::runtime_error(pluginsFile + " lists no render system");
     mRoot->setRenderSystem(mRoot->getAvailableRenderers().front());
     mRoot->getRenderSystem()->setConfigOption("Full Screen", "No");
-    mRoot->getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
+    mRoot->getRenderSystem()->setConfigOption("Video Mode", videoMode);
     mWindow = mRoot->initialise(true, title);
     mRoot->addSceneManagerFactory(mSceneFactory.get());
     Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup("General");

@@ -1,7 +1,7 @@
 // The engine as the game sets it up, for the check programs of the 2D interface:
 // the root with the game's plug-ins, its overlay system and scene manager type,
 // the resource group "General" as the game's resources.cfg lists it, the group
-// "tempRes", a 640 x 480 window, the tray manager "InterfaceName" (cursor
+// "tempRes", a window (640 x 480 unless asked), the tray manager "InterfaceName" (cursor
 // hidden) and the input devices of the window. Torn down in the game's order.
 #pragma once
 
@@ -30,7 +30,7 @@ class CheckEngine
 public:
     // input: where the window's keyboard and mouse go; null opens no devices.
     CheckEngine(const std::string& pluginsFile, const std::string& configDir, const std::string& title,
-                InputTarget* input);
+                InputTarget* input, const std::string& videoMode = "640 x 480");
     ~CheckEngine();
     CheckEngine(const CheckEngine&) = delete;
     CheckEngine& operator=(const CheckEngine&) = delete;
@@ -45,7 +45,7 @@ public:
     // until SIGTERM (0), the window closes (4) or the time limit passes (3).
     int runFrames(double maxSeconds, const std::function<void()>& perFrame);
 
-    // What the window shows now.
+    // What the window shows now: the last frame drawn (Mesa keeps it after the swap).
     void readWindow(Ogre::Image& image) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "SampleWorld.h"
 
+#include "SampleLoading.h"
 #include "SampleModels.h"
 #include "SampleTrack.h"
 
@@ -204,6 +205,7 @@ namespace SampleWorld
 
         SampleModels::add(data);
         SampleTrack::add(data);
+        SampleLoading::add(data, gameshell);
 
         if(!writeArchive(store, outDir + "/store.pf", error) ||
            !writeArchive(data, outDir + "/data.pf", error) ||
