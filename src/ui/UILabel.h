@@ -1,7 +1,8 @@
 // One line of menu text that answers the mouse: grey normally, white under the
 // cursor or when fixed as the current choice, dark grey when disabled; it reports
 // presses, releases and hovering to its screen. The menu screens make many, set
-// caption and size on mTextArea themselves and forward every mouse event to each.
+// caption and size on mTextArea themselves (text from files and peers through
+// UIBase::toCaption) and forward every mouse event to each.
 #pragma once
 
 #include "ui/UIBase.h"
