@@ -15,6 +15,8 @@
 #   kw_e2e_pixel FILE X Y              "r g b" of one pixel, 0..255
 #   kw_e2e_key KEY...                  xdotool key names, to the program's window
 #   kw_e2e_click X Y [BUTTON]          a click at screen coordinates
+#   kw_e2e_move X Y                    the pointer to screen coordinates, no click
+#   kw_e2e_button down|up [BUTTON]     one half of a click where the pointer is
 #   kw_e2e_close_window                the window's close button (WM_DELETE_WINDOW)
 #   kw_e2e_stop                        SIGTERM: the program's polite stop
 #   kw_e2e_wait_exit                   sets KW_EXIT to the program's exit status
@@ -188,6 +190,16 @@ kw_e2e_click()
     local x=$1 y=$2 button=${3:-1}
     DISPLAY=$KW_DISPLAY xdotool mousemove --sync "$x" "$y" click "$button" \
         || kw_e2e_fail "xdotool click at $x $y failed"
+}
+
+kw_e2e_move()
+{
+    DISPLAY=$KW_DISPLAY xdotool mousemove --sync "$1" "$2" || kw_e2e_fail "xdotool mousemove to $1 $2 failed"
+}
+
+kw_e2e_button()
+{
+    DISPLAY=$KW_DISPLAY xdotool "mouse$1" "${2:-1}" || kw_e2e_fail "xdotool mouse$1 failed"
 }
 
 kw_e2e_close_window()

@@ -1,6 +1,7 @@
 #include "SampleWorld.h"
 
 #include "SampleCars.h"
+#include "SampleLoading.h"
 #include "SampleModels.h"
 #include "SampleSounds.h"
 #include "SampleTrack.h"
@@ -222,6 +223,7 @@ namespace SampleWorld
         SampleTrack::add(data);
         SampleSounds::add(data, gameshell);
         SampleVideos::add(gameshell);
+        SampleLoading::add(data, gameshell);
 
         if(!writeArchive(store, outDir + "/store.pf", error) ||
            !writeArchive(data, outDir + "/data.pf", error) ||
