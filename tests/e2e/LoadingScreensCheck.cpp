@@ -14,7 +14,7 @@
 #include "CheckProgram.h"
 #include "SampleLoading.h"
 #include "app/CustomTrayManager.h"
-#include "app/GameModeFactory.h"
+#include "app/DefaultGameModeFactory.h"
 #include "app/GameModeSwitcher.h"
 #include "app/LoaderListener.h"
 #include "app/ModeContext.h"
@@ -23,6 +23,7 @@
 #include "menus/MenuMode.h"
 #include "race/SinglePlayerMode.h"
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
 #include "ui/UIBackground.h"
 #include "ui/UIBackgroundLoaderProgress.h"
 #include "ui/UIBackgroundLoaderProgressTracks.h"
@@ -193,7 +194,7 @@ namespace
 
     void checkScreens(const CheckEngine& engine, const ModeContext& context, GameState& state)
     {
-        GameModeFactory factory;
+        DefaultGameModeFactory factory;
         const std::shared_ptr<UIBackground> splash = factory.createSplashScreen(context);
         const auto tracks = factory.createTrackLoadingScreen(context);
         const auto championship = factory.createChampionshipLoadingScreen(context);
@@ -306,7 +307,7 @@ namespace
         const char* mKind;
     };
 
-    class WatchedModes : public GameModeFactory
+    class WatchedModes : public DefaultGameModeFactory
     {
     public:
         explicit WatchedModes(Watch& watch) : mWatch(watch) {}
@@ -357,7 +358,7 @@ namespace
         WatchedModes modes(watch);
         state.setRaceParameters("dam", Novice);
         {
-            GameModeSwitcher switcher(context, &modes);
+            GameModeSwitcher switcher(context, modes);
             CustomTrayManager* trays = context.getTrayManager();
             engine.getRoot()->renderOneFrame();
             trays->hideTrays();   // what clearing a menu does
@@ -384,7 +385,7 @@ namespace
         groups.addResourceLocation(dataDir, "FileSystem", "PF");
         groups.initialiseResourceGroup("PF");
 
-        GameState state;
+        GameState state{KWCarFactory()};
         state.initOriginalData();
         check(state.mOriginalDataFound, "the sample data is read");
         SoundsProcesser sounds;

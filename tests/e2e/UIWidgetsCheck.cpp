@@ -13,6 +13,7 @@
 #include "app/InputHandler.h"
 #include "app/InputTarget.h"
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonTick.h"
 #include "ui/UIEditBox.h"
@@ -218,7 +219,7 @@ namespace
             return button == &mTick ? std::string(" ticked=") + (mTick.mTicked ? "1" : "0") : std::string();
         }
 
-        GameState mState;
+        GameState mState{KWCarFactory()};
         InputHandler* mInput = nullptr;
         UILabel mLabel;
         UIButton mButton;
