@@ -3,6 +3,7 @@
 #include "app/ModeContext.h"
 #include "rules/LapController.h"
 #include "rules/MinStdRandom.h"
+#include "rules/Randomizer.h"
 #include "state/GameState.h"
 
 #include <algorithm>
@@ -33,15 +34,9 @@ namespace
     }
 }
 
-MinStdRandom& FinishBoard::getRandom()
-{
-    static MinStdRandom random;
-    return random;
-}
-
 std::vector<finishBoardElement> FinishBoard::prepareFinishBoard(const ModeContext& context)
 {
-    return prepareFinishBoard(context, getRandom());
+    return prepareFinishBoard(context, Randomizer::GetInstance());
 }
 
 std::vector<finishBoardElement> FinishBoard::prepareFinishBoard(const ModeContext& context, MinStdRandom& random)

@@ -18,7 +18,4 @@ public:
     static std::vector<finishBoardElement> prepareFinishBoard(const ModeContext& context);
     // The same with a generator of the caller's (tests seed their own).
     static std::vector<finishBoardElement> prepareFinishBoard(const ModeContext& context, MinStdRandom& random);
-
-    // The one generator of the run, seeded from the clock at its first draw.
-    static MinStdRandom& getRandom();
 };
