@@ -47,3 +47,8 @@ int getPowerOf2(unsigned int value)
     const float exponent = std::ceil(std::log(static_cast<float>(value)) / Ogre::Math::LOG2);
     return static_cast<int>(std::pow(2.0f, exponent));
 }
+
+bool isFinite(const Ogre::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}

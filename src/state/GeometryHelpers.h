@@ -1,9 +1,13 @@
-// Vector and rotation arithmetic shared by the lap tracker and the networked
-// race, and the power-of-two rounding of picture sizes. Values only: no state.
+// Vector and rotation arithmetic shared by the lap tracker, the computer drivers
+// and the networked race, and the power-of-two rounding of picture sizes. Values
+// only: no state.
 #pragma once
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
+
+// All three components are numbers, none infinite.
+bool isFinite(const Ogre::Vector3& v);
 
 // Degrees from -180 to 180 turning the direction from into to about the up axis;
 // positive when turning from +x towards +z.

@@ -3,6 +3,7 @@
 #include "formats/AIWhole.h"
 #include "state/GameLog.h"
 #include "state/GameState.h"
+#include "state/GeometryHelpers.h"
 #include "vehicles/InitialVehicleSetup.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/PhysicsVehicleAI.h"
@@ -20,11 +21,6 @@ namespace
     constexpr int SpeedwaySteeringSteps = 59;
     constexpr float SpeedwaySteeringPerStep = 0.015865f;
     constexpr float SteeringLimit = 0.95f;
-
-    bool finite(const Ogre::Vector3& v)
-    {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    }
 }
 
 void AIUtils::clear()
@@ -66,7 +62,7 @@ std::string AIUtils::refusal(const AIWhole& data)
                    std::to_string(link[LinkSize - 1]) + " of " + std::to_string(data.mTables.size());
     }
     for(const AIData& point : data.mPoints)
-        if(!finite(point.mPosition) || !finite(point.mDirection) || !finite(point.mWeights))
+        if(!isFinite(point.mPosition) || !isFinite(point.mDirection) || !isFinite(point.mWeights))
             return "has a driving-line point that is not a number";
     for(float value : data.mDriverParameters)
         if(!std::isfinite(value))
