@@ -17,7 +17,7 @@ namespace SampleAI
 {
     constexpr unsigned int SlotCount = 20;             // sixteen features and four outputs, no hidden slots
     constexpr unsigned int PointsPerLapSegment = 4;    // driving-line points between two lap-line points
-    constexpr float LaneOffset = 3.0f;                 // slots 0, 3, ... left of the centre, 2, 5, ... right
+    constexpr float LaneOffset = 3.0f;                 // slots 0, 3, ... right of the centre line, 2, 5, ... left
     constexpr float NearAhead = 12.0f;                 // look-ahead distances along the line
     constexpr float FarAhead = 30.0f;
     constexpr float NearGain = 1.5f;                   // steering per radian of bearing
