@@ -7,6 +7,7 @@
 #include "rules/MinStdRandom.h"
 #include "state/FileView.h"
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
 #include "support/PhysicsCars.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/Physics.h"
@@ -46,7 +47,7 @@ namespace
 
     void BM_AIStepPerCar(benchmark::State& bench)
     {
-        GameState state;
+        GameState state{KWCarFactory()};
         state.mRaceStarted = true;
         state.setAICountInRace(GameState::AICarCount);
         Physics world(nullptr);

@@ -4,6 +4,8 @@
 #include "state/CatmullRom.h"
 #include "state/GameState.h"
 #include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWPlayerCar.h"
 #include "vehicles/PhysicsVehicleAI.h"
 
 #include <OgreMatrix3.h>

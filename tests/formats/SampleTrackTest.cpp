@@ -180,7 +180,10 @@ TEST_F(SampleTrackTest, EverySlotAndStrengthHasADrivingLine)
                 const AIData& p = r.mPoints[i];
                 const AIData& next = r.mPoints[(i + 1) % r.mPoints.size()];
                 ASSERT_TRUE(turnsCounterClockwise(p.mPosition, next.mPosition)) << i;
-                ASSERT_GT(p.mDirection.dotProduct(travelAt(p.mPosition)), 0.999f) << i;
+                // The road climbs and falls, so the line's direction is compared on the ground plane.
+                Ogre::Vector3 flat(p.mDirection.x, 0.0f, p.mDirection.z);
+                flat.normalise();
+                ASSERT_GT(flat.dotProduct(travelAt(p.mPosition)), 0.999f) << i;
                 ASSERT_NEAR(radiusOf(p.mPosition), Radius, SampleAI::LaneOffset + 0.05f) << i;
             }
             // Every link names a slot of the network and one of the five tables.

@@ -8,6 +8,7 @@
 #include "rules/MinStdRandom.h"
 #include "state/FileView.h"
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/Physics.h"
 #include "vehicles/PhysicsVehicleAI.h"
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FileView path(rest.substr(slotSize), "rec0");
     AILoader::readPathFile(path, record);
 
-    static GameState state;
+    static GameState state{KWCarFactory()};
     state.mRaceStarted = true;
     state.setAICountInRace(1);
     state.mIsMineshaftTrack = (size & 1) != 0;

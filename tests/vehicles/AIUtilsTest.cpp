@@ -10,6 +10,8 @@
 #include "rules/Randomizer.h"
 #include "state/CatmullRom.h"
 #include "state/GameState.h"
+#include "vehicles/KWCarFactory.h"
+#include "vehicles/KWPlayerCar.h"
 #include "support/LogCapture.h"
 #include "support/PhysicsCars.h"
 #include "vehicles/KWAICar.h"
@@ -97,7 +99,7 @@ namespace
         void step(int startedSteps = 0) { car().performAICorrection(state, vehicle, setup(), startedSteps); }
 
         LogCapture log;
-        GameState state;
+        GameState state{KWCarFactory()};
         Physics world{nullptr};
         PhysicsVehicle* player = nullptr;
         PhysicsVehicleAI* vehicle = nullptr;
@@ -211,7 +213,7 @@ TEST(AIUtilsTest, OutputShaping)
         {"after the drop", -2.0f, 1.0f, 3, true, 51, 0.0f, 1.0f},
         {"not a number", std::numeric_limits<float>::quiet_NaN(), 1.0f, 3, false, 0, 0.0f, 0.0f},
     };
-    GameState state;
+    GameState state{KWCarFactory()};
     for(const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -240,7 +242,7 @@ TEST(AIUtilsTest, SteeringLimits)
         {true, 0, 0.5f, 0.0f},     {true, 10, 0.5f, 0.15865f}, {true, 10, -0.5f, -0.15865f},
         {true, 59, 1.0f, 0.936035f}, {true, 60, 0.5f, 0.5f},   {true, 60, 1.3f, 0.95f},
     };
-    GameState state;
+    GameState state{KWCarFactory()};
     AIUtils driver;
     driver.mMaxThrottle = 1.0f;
     for(const Case& c : cases)
