@@ -8,6 +8,7 @@
 #include "scene/StaticMeshProcesser.h"
 #include "state/FileView.h"
 #include "state/GameState.h"
+#include "support/AllocationCount.h"
 #include "support/CollisionModels.h"
 #include "support/LargeTrack.h"
 #include "support/PhysicsCars.h"
@@ -18,35 +19,9 @@
 #include <OgreImage.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace
-{
-    std::atomic<size_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++gAllocations;
-    if(void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace
 {
@@ -90,11 +65,11 @@ namespace
         // Settled on their wheels and under way.
         for(int step = 0; step < 60; ++step)
             world.timeStepOnce(game);
-        const size_t before = gAllocations;
+        const size_t before = AllocationCount::now();
         for(auto _ : state)
             world.timeStepOnce(game);
         const double steps = static_cast<double>(state.iterations());
-        state.counters["allocs_per_step"] = static_cast<double>(gAllocations - before) / steps;
+        state.counters["allocs_per_step"] = static_cast<double>(AllocationCount::now() - before) / steps;
         state.counters["per_car"] =
             benchmark::Counter(steps * CarCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         for(auto& car : cars)
