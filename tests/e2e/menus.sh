@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The first menu on a 1024 x 768 window with the sample data, built and cleared
+# three times: each time it reports its loading, shows the background with its
+# six controls and the 24 x 24 cursor, lights a control under the mouse, and
+# leaves no group "tempRes", viewport, scene manager, overlay element or
+# material behind. The check program looks at its own window and logs each
+# check; its looks stay as PNG files in the run folder.
+# usage: menus.sh CHECK_PROGRAM CONFIG_DIR SAMPLE_DATA_DIR
+KW_E2E_SCREEN=${KW_E2E_SCREEN:-1280x1024x24}
+source "$(dirname "$0")/harness.sh"
+check=$1 config=$2 data=$3
+
+kw_e2e_begin menus
+kw_e2e_start "$check" "$config/plugins.cfg" "$config" "$data"
+kw_e2e_wait_exit
+log=$KW_RUN/Ogre.log
+grep -F "[MenuCheck]: FAILED" "$log" >&2
+kw_e2e_expect "grep -qF '[MenuCheck]: failures 0' '$log'" "checks failed (exit status $KW_EXIT)"
+kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT"
+kw_e2e_log "$(grep -cF '[MenuCheck]: ok:' "$log") checks passed"
+unexpected=$(grep -E -e 'CRITICAL|Exception|Error' "$log" | grep -v -F -e 'GL_EXT' -e 'Cannot locate resource patch.pf' \
+    -e '[WritableSettings::parse]: Error - no stream available')
+kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+exit 0
