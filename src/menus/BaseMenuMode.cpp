@@ -139,7 +139,8 @@ void BaseMenuMode::clearData()
     }
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.clearResourceGroup(UIGroup);
-    groups.destroyResourceGroup(TempGroup);
+    if(groups.resourceGroupExists(TempGroup))
+        groups.destroyResourceGroup(TempGroup);
 }
 
 void BaseMenuMode::frameRenderingQueued(const Ogre::FrameEvent& event)

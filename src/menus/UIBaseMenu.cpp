@@ -75,7 +75,8 @@ void UIBaseMenu::createControls(const Ogre::Matrix4& screenMatrix, Ogre::PanelOv
         parent->addChild(mControls[i]);
 
         const Ogre::Vector4 offset = toPixels(screenMatrix, Ogre::Vector4(c.captionX, CaptionY, 0.0f, 0.0f));
-        mControlTexts[i] = static_cast<Ogre::TextAreaOverlayElement*>(createTextArea(c.text, 0.0f, 0.0f, offset.x, offset.y));
+        mControlTexts[i] =
+            static_cast<Ogre::TextAreaOverlayElement*>(createTextArea(c.text, 0.0f, 0.0f, offset.x, offset.y));
         mControlTexts[i]->setCaption(c.caption);
         setUpText(mControlTexts[i], charHeight, Ogre::TextAreaOverlayElement::Center);
         mControlTexts[i]->hide();

@@ -29,6 +29,17 @@ namespace
     {
         return prefix + std::to_string(index);
     }
+
+    UIBaseMenu::TextureEntry picture(const std::string& name, const std::string& file, Kind kind)
+    {
+        return {name, file, kind, Ogre::ColourValue::Black};
+    }
+
+    // Black or red, at an alpha.
+    UIBaseMenu::TextureEntry colour(const std::string& name, float red, float alpha)
+    {
+        return {name, "", Kind::Generated, Ogre::ColourValue(red, 0.0f, 0.0f, alpha)};
+    }
 }
 
 const std::array<const char*, 12>& UIBaseMenu::controlTracksFiles()
@@ -49,52 +60,52 @@ const std::array<const char*, 7>& UIBaseMenu::controlCarsFiles()
 std::vector<UIBaseMenu::TextureEntry> UIBaseMenu::uiTextures()
 {
     std::vector<TextureEntry> list = {
-        {"OriginalCursor", "cursor.bmp", Kind::KeyedOnGreen, {}},
-        {"OriginalEditBox", "session.bmp", Kind::Plain, {}},
-        {"OriginalButtonUp", "up.bmp", Kind::Plain, {}},
-        {"OriginalButtonDown", "down.bmp", Kind::Plain, {}},
-        {"OriginalButtonSBUp", "sb_up.bmp", Kind::Plain, {}},
-        {"OriginalButtonSBDown", "sb_down.bmp", Kind::Plain, {}},
-        {"OriginalButtonTick", "stickbox.bmp", Kind::Plain, {}},
+        picture("OriginalCursor", "cursor.bmp", Kind::KeyedOnGreen),
+        picture("OriginalEditBox", "session.bmp", Kind::Plain),
+        picture("OriginalButtonUp", "up.bmp", Kind::Plain),
+        picture("OriginalButtonDown", "down.bmp", Kind::Plain),
+        picture("OriginalButtonSBUp", "sb_up.bmp", Kind::Plain),
+        picture("OriginalButtonSBDown", "sb_down.bmp", Kind::Plain),
+        picture("OriginalButtonTick", "stickbox.bmp", Kind::Plain),
     };
     // Row i of a table shows the file numbered i + 1.
     for(unsigned int i = 0; i < 12; ++i)
-        list.push_back({numbered("OriginalLTable", i), numbered("line", i + 1) + ".bmp", Kind::Plain, {}});
+        list.push_back(picture(numbered("OriginalLTable", i), numbered("line", i + 1) + ".bmp", Kind::Plain));
     for(unsigned int i = 0; i < 12; ++i)
-        list.push_back({numbered("OriginalRTable", i), numbered("r_line", i + 1) + ".bmp", Kind::Plain, {}});
-    list.push_back({"OriginalButtonUpMulti", "up_m.bmp", Kind::Plain, {}});
-    list.push_back({"OriginalButtonDownMulti", "down_m.bmp", Kind::Plain, {}});
-    list.push_back({"OriginalButtonTickMulti", "mtickbox.bmp", Kind::Plain, {}});
+        list.push_back(picture(numbered("OriginalRTable", i), numbered("r_line", i + 1) + ".bmp", Kind::Plain));
+    list.push_back(picture("OriginalButtonUpMulti", "up_m.bmp", Kind::Plain));
+    list.push_back(picture("OriginalButtonDownMulti", "down_m.bmp", Kind::Plain));
+    list.push_back(picture("OriginalButtonTickMulti", "mtickbox.bmp", Kind::Plain));
     return list;
 }
 
 std::vector<UIBaseMenu::TextureEntry> UIBaseMenu::colorTextures()
 {
     return {
-        {"CustomBackgroundTransparent", "", Kind::Generated, {0.0f, 0.0f, 0.0f, 0.0f}},
-        {"CustomBackgroundBlack", "", Kind::Generated, {0.0f, 0.0f, 0.0f, 1.0f}},
-        {"CustomBackgroundBlackTransparent", "", Kind::Generated, {0.0f, 0.0f, 0.0f, 0.5f}},
-        {"CustomBackgroundRed", "", Kind::Generated, {1.0f, 0.0f, 0.0f, 1.0f}},
-        {"CustomBackgroundRedTransparent", "", Kind::Generated, {1.0f, 0.0f, 0.0f, 0.5f}},
+        colour("CustomBackgroundTransparent", 0.0f, 0.0f),
+        colour("CustomBackgroundBlack", 0.0f, 1.0f),
+        colour("CustomBackgroundBlackTransparent", 0.0f, 0.5f),
+        colour("CustomBackgroundRed", 1.0f, 1.0f),
+        colour("CustomBackgroundRedTransparent", 1.0f, 0.5f),
     };
 }
 
 std::vector<UIBaseMenu::TextureEntry> UIBaseMenu::controlTextures()
 {
     std::vector<TextureEntry> list = {
-        {"OriginalBackgroundSingle", "single.bmp", Kind::KeyedOnBlack, {}},
-        {"OriginalBackgroundChamp", "champ.bmp", Kind::KeyedOnBlack, {}},
-        {"OriginalBackgroundTimetrial", "time.bmp", Kind::KeyedOnBlack, {}},
+        picture("OriginalBackgroundSingle", "single.bmp", Kind::KeyedOnBlack),
+        picture("OriginalBackgroundChamp", "champ.bmp", Kind::KeyedOnBlack),
+        picture("OriginalBackgroundTimetrial", "time.bmp", Kind::KeyedOnBlack),
     };
     for(unsigned int i = 0; i < controlTracksFiles().size(); ++i)
-        list.push_back({numbered("OriginalBackground_Textures_Controls_Track_", i), controlTracksFiles()[i],
-                        Kind::KeyedOnBlack, {}});
+        list.push_back(picture(numbered("OriginalBackground_Textures_Controls_Track_", i), controlTracksFiles()[i],
+                               Kind::KeyedOnBlack));
     for(unsigned int i = 0; i < controlCarsFiles().size(); ++i)
-        list.push_back({numbered("OriginalBackground_Textures_Controls_Car_", i), controlCarsFiles()[i],
-                        Kind::KeyedOnBlack, {}});
-    list.push_back({"OriginalBackgroundOption", "option.bmp", Kind::KeyedOnBlack, {}});
-    list.push_back({"OriginalBackgroundRace", "race.bmp", Kind::KeyedOnBlack, {}});
-    list.push_back({"OriginalBackgroundExit", "exit.bmp", Kind::KeyedOnBlack, {}});
+        list.push_back(picture(numbered("OriginalBackground_Textures_Controls_Car_", i), controlCarsFiles()[i],
+                               Kind::KeyedOnBlack));
+    list.push_back(picture("OriginalBackgroundOption", "option.bmp", Kind::KeyedOnBlack));
+    list.push_back(picture("OriginalBackgroundRace", "race.bmp", Kind::KeyedOnBlack));
+    list.push_back(picture("OriginalBackgroundExit", "exit.bmp", Kind::KeyedOnBlack));
     return list;
 }
 

@@ -94,6 +94,14 @@ namespace
     {
         return std::to_string(x) + "_" + std::to_string(y);
     }
+
+    // The unit "video" of the game's own video material (group "General").
+    Ogre::TextureUnitState* videoUnit()
+    {
+        const Ogre::MaterialPtr video = Ogre::MaterialManager::getSingleton().getByName(
+            VideoMaterial, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        return video ? video->getTechnique(0)->getPass(0)->getTextureUnitState(VideoUnit) : nullptr;
+    }
 }
 
 const std::array<const char*, 12>& UIMainMenuBackground::trackFiles()
@@ -244,15 +252,14 @@ void UIMainMenuBackground::createBackgroundMaterials()
     // The video screens draw with the game's own video material: it gets this
     // menu's texture on its unit "video" (by the texture itself, since the
     // material lives in another group).
-    const Ogre::MaterialPtr video = Ogre::MaterialManager::getSingleton().getByName(
-        VideoMaterial, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-    Ogre::TextureUnitState* unit = video ? video->getTechnique(0)->getPass(0)->getTextureUnitState(VideoUnit) : nullptr;
+    Ogre::TextureUnitState* unit = videoUnit();
     const Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(VideoTexture, Group);
     if(unit && texture)
         unit->setTexture(texture);
     else
-        logCritical("UIMainMenuBackground::createBackgroundMaterials",
-                    std::string("no material ") + VideoMaterial + " with a unit \"video\", or no texture " + VideoTexture);
+        logCritical("UIMainMenuBackground::createBackgroundMaterials", std::string("no material ") + VideoMaterial +
+                                                                           " with a unit \"video\", or no texture " +
+                                                                           VideoTexture);
 
     clone2DMaterial("OriginalBackgroundName", "Test/NameBackground");
     for(unsigned int i = 0; i < trackFiles().size(); ++i)
@@ -331,8 +338,6 @@ void UIMainMenuBackground::destroy(CustomTrayManager* trayManager)
     mBackgroundCharacterPodium.fill(nullptr);
     mBackgroundTrophies.fill(nullptr);
     // The video material outlives the menu; its texture goes with "tempRes".
-    const Ogre::MaterialPtr video = Ogre::MaterialManager::getSingleton().getByName(
-        VideoMaterial, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-    if(Ogre::TextureUnitState* unit = video ? video->getTechnique(0)->getPass(0)->getTextureUnitState(VideoUnit) : nullptr)
+    if(Ogre::TextureUnitState* unit = videoUnit())
         unit->setBlank();
 }

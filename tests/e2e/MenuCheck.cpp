@@ -110,7 +110,8 @@ namespace
                                                     std::to_string(common.size()) + " shared menu textures");
         checks.check(texel("OriginalCursor", 0, 0).a == 0.0f && texel("OriginalCursor", 16, 16).a == 1.0f,
                      round + ": the cursor's green frame is transparent, its middle opaque");
-        checks.check(texel("OriginalBackgroundRace", 0, 4).a == 0.0f && texel("OriginalBackgroundRace", 16, 4).a == 1.0f,
+        checks.check(texel("OriginalBackgroundRace", 0, 4).a == 0.0f &&
+                         texel("OriginalBackgroundRace", 16, 4).a == 1.0f,
                      round + ": a control strip's black edge is transparent, its picture opaque");
 
         CustomTrayManager* trays = engine.getTrayManager();

@@ -47,6 +47,7 @@ namespace MenuFixture
         {
             state.mUserDir = sampleDataDir().path();
             state.initOriginalData();
+            log.clear();   // a first run's missing player file
         }
         ModeContext context() const
         {
@@ -103,6 +104,16 @@ namespace MenuFixture
         void playHoverSound() override { ++hoverSounds; }
         void playClickSound() override { ++clickSounds; }
     };
+
+    // The critical lines a log caught, for failure messages.
+    inline std::string criticalLines(const LogCapture& log)
+    {
+        std::string text;
+        for(const std::string& line : log.lines())
+            if(line.find("CRITICAL") != std::string::npos || line.find("Error") != std::string::npos)
+                text += line + "\n";
+        return text;
+    }
 
     // A pixel rectangle (left, top, right, bottom) of an element, parents included.
     inline Ogre::Vector4 rectOf(const OverlayFixture::Screen& screen, Ogre::OverlayElement* element)

@@ -124,7 +124,8 @@ TEST_F(ControlsTest, ControlsStandInTheDesignSpaceWithHiddenCaptions)
     EXPECT_EQ("RACE", menu.getControlText(4)->getCaption().asUTF8());
     EXPECT_FLOAT_EQ(40.5f, menu.getControlText(4)->getLeft());
     EXPECT_FLOAT_EQ(-15.0f, menu.getControlText(4)->getTop());
-    EXPECT_FLOAT_EQ(480.0f * 26.0f / 1024.0f, menu.getControlText(4)->getCharHeight());
+    // 480 x 26 / 1024 pixels, of which the engine keeps whole ones.
+    EXPECT_FLOAT_EQ(12.0f, menu.getControlText(4)->getCharHeight());
 
     // Inactive, then active again: the normal row; a caption stays hidden.
     menu.setControlActive(2, false);
@@ -230,7 +231,8 @@ TEST(UIBaseMenuTest, SampleGameshellGivesEveryPictureKeyedAsItsKindSays)
     Background menu(sample.context(), screen.metrics);
     menu.loadCommonTextures(sample.state.getPFLoaderGameshell());
     menu.createCommonMaterials();
-    EXPECT_EQ(0u, sample.log.criticalCount()) << "the sample data holds every picture";
+    EXPECT_EQ(0u, sample.log.criticalCount()) << "the sample data holds every picture"
+        << MenuFixture::criticalLines(sample.log);
 
     auto& textures = static_cast<NamedTextureManager&>(Ogre::TextureManager::getSingleton());
     const auto alphaAt = [&](const std::string& name, size_t x, size_t y) {

@@ -128,10 +128,12 @@ TEST(UIMainMenuBackgroundTest, ProgressWhileThePicturesLoad)
 
 TEST_F(LoadedTest, EveryTextureFromItsFile)
 {
-    EXPECT_EQ(0u, sample.log.criticalCount()) << "the sample gameshell holds every picture the menu loads";
+    EXPECT_EQ(0u, sample.log.criticalCount()) << "the sample gameshell holds every picture the menu loads"
+        << MenuFixture::criticalLines(sample.log);
     auto& textures = static_cast<NamedTextureManager&>(Ogre::TextureManager::getSingleton());
     const auto rgb = [&](const std::string& texture) {
-        const Ogre::ColourValue c = textures.mImages.at(texture).getColourAt(SampleMenus::Side / 2, SampleMenus::Side / 2, 0);
+        const size_t middle = SampleMenus::Side / 2;
+        const Ogre::ColourValue c = textures.mImages.at(texture).getColourAt(middle, middle, 0);
         return std::array<int, 3>{int(c.r * 255.0f + 0.5f), int(c.g * 255.0f + 0.5f), int(c.b * 255.0f + 0.5f)};
     };
     const std::pair<const char*, const char*> files[] = {
@@ -167,8 +169,8 @@ TEST_F(LoadedTest, EveryTextureFromItsFile)
         ASSERT_TRUE(m) << material;
         EXPECT_EQ(texture, m->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getTextureName()) << material;
     }
-    Ogre::TextureUnitState* video =
-        materials.getByName("Test/VideoTexture", Ogre::RGN_DEFAULT)->getTechnique(0)->getPass(0)->getTextureUnitState("video");
+    Ogre::TextureUnitState* video = materials.getByName("Test/VideoTexture", Ogre::RGN_DEFAULT)
+                                        ->getTechnique(0)->getPass(0)->getTextureUnitState("video");
     EXPECT_EQ("VideoTexture", video->getTextureName());
     menu.destroy(nullptr);
     EXPECT_TRUE(video->isBlank()) << "the lasting material lets go of the menu's texture";
@@ -319,7 +321,8 @@ TEST_F(LoadedTest, LogosFollowTheChoice)
     // Sample character i drives car i % 7: "stig" (6) the supercar, "zig" (3) the exotic.
     sample.state.getPlayerCar().setCharacterName("zig");
     menu.setCurrentCarLogo();
-    EXPECT_EQ("Test/Background_CarS_3", Ogre::OverlayManager::getSingleton().getOverlayElement("BackgroundCarS")->getMaterialName());
+    EXPECT_EQ("Test/Background_CarS_3",
+              Ogre::OverlayManager::getSingleton().getOverlayElement("BackgroundCarS")->getMaterialName());
     const std::pair<const char*, Ogre::Vector2> sizes[] = {{"stig", {311, 219}}, {"zig", {309, 358}}};
     for(const auto& [character, size] : sizes)
     {

@@ -62,7 +62,8 @@ namespace SampleMenus
             }
             list.push_back({"cherries.bmp", Look::Flat});
             list.push_back({"cherry+.bmp", Look::Flat});
-            for(const auto& [fruit, count] : {std::pair<const char*, unsigned int>{"papaya", 7}, {"mango", 7}, {"rberry", 8}})
+            using Group = std::pair<const char*, unsigned int>;
+            for(const auto& [fruit, count] : {Group{"papaya", 7}, Group{"mango", 7}, Group{"rberry", 8}})
             {
                 for(unsigned int i = 0; i < count; ++i)
                     list.push_back({numbered(fruit, i, ".bmp"), Look::Flat});
