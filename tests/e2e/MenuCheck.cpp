@@ -29,6 +29,7 @@
 #include <OgreTextureManager.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -180,7 +181,10 @@ namespace
             const std::string name = "menu-" + std::to_string(round);
             const std::shared_ptr<MenuMode> menu = factory.createMenuMode(context, MenuSinglePlayer, OptionChangeName);
             Progress progress;
+            const auto start = std::chrono::steady_clock::now();
             menu->initData(&progress);
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            checks.say(name + ": loaded in " + std::to_string(int(took.count())) + " ms");
             checks.check(progress.reports.rfind("20 backgrounds loaded, 40 track textures loaded, ", 0) == 0 &&
                              progress.reports.find("100 punch loaded, 100 all loaded, 100 loaded, ") !=
                                  std::string::npos,
