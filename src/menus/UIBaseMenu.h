@@ -116,6 +116,8 @@ protected:
     // not give leaves the material without a picture (logged once).
     static void createMenuMaterial(const MaterialEntry& entry);
     static bool textureExists(const std::string& texture);
+    // prefix + index in decimal: how numbered pictures and materials are named.
+    static std::string numbered(const std::string& prefix, unsigned int index);
 
     std::array<Ogre::PanelOverlayElement*, ControlCount> mControls{};
     std::array<Ogre::TextAreaOverlayElement*, ControlCount> mControlTexts{};

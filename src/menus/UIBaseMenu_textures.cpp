@@ -1,17 +1,12 @@
 // The pictures and materials every menu screen shares.
 #include "menus/UIBaseMenu.h"
 
-#include "app/MaterialTools.h"
 #include "formats/TextureLoader.h"
 #include "state/GameLog.h"
 
 #include <OgreFontManager.h>
-#include <OgreMaterial.h>
-#include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
-#include <OgreTechnique.h>
 #include <OgreTextureManager.h>
-#include <OgreTextureUnitState.h>
 
 namespace
 {
@@ -24,11 +19,6 @@ namespace
     const char* const Opaque = "Test/Diffuse";
 
     using Kind = UIBaseMenu::TextureKind;
-
-    std::string numbered(const std::string& prefix, unsigned int index)
-    {
-        return prefix + std::to_string(index);
-    }
 
     UIBaseMenu::TextureEntry picture(const std::string& name, const std::string& file, Kind kind)
     {
@@ -139,6 +129,11 @@ std::vector<UIBaseMenu::MaterialEntry> UIBaseMenu::controlMaterials()
     return list;
 }
 
+std::string UIBaseMenu::numbered(const std::string& prefix, unsigned int index)
+{
+    return prefix + std::to_string(index);
+}
+
 void UIBaseMenu::loadTexture(const PFLoader& store, const TextureEntry& entry)
 {
     const TextureLoader loader;
@@ -195,16 +190,7 @@ void UIBaseMenu::createMenuMaterial(const MaterialEntry& entry)
 {
     // A picture the store lacked was logged by the loader; the material then
     // shows none rather than asking the engine for it at every frame.
-    std::vector<std::string> textures;
-    if(textureExists(entry.texture))
-        textures.push_back(entry.texture);
-    Ogre::MaterialPtr material = CloneMaterial(entry.name, entry.base, textures, 1.0f, Group);
-    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
-    pass->setDepthCheckEnabled(false);
-    pass->setLightingEnabled(false);
-    Ogre::TextureUnitState* unit = pass->getTextureUnitState(0);
-    unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
-    unit->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
+    createScreenMaterial(entry.name, entry.base, textureExists(entry.texture) ? entry.texture : std::string());
 }
 
 void UIBaseMenu::createColorMaterials()

@@ -85,11 +85,6 @@ namespace
             listener->loadState(fraction, text);
     }
 
-    std::string numbered(const std::string& prefix, unsigned int index)
-    {
-        return prefix + std::to_string(index);
-    }
-
     std::string characterNumbers(unsigned int x, unsigned int y)
     {
         return std::to_string(x) + "_" + std::to_string(y);
