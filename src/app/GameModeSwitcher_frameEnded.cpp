@@ -294,10 +294,12 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
         mMenuMultiMode->initCamera();
         if(!mMenuMultiMode->isEnterToRoom())
         {
-            // No room: back to the main menu's server screen.
+            // No room: back to the main menu's server screen, which says why.
+            const std::string why = mMenuMultiMode->getLobbyError();
             clear();
             mGameMode = MenuSinglePlayer;
             mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, MultiIP);
+            mMenuMode->setMessage("Could not enter the room: " + why);
             mMenuMode->initData(this);
             mMenuMode->initCamera();
         }

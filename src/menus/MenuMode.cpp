@@ -1,46 +1,83 @@
 #include "menus/MenuMode.h"
 
-#include "state/GameState.h"
-#include "state/PlayerNames.h"
+#include "menus/UIMainMenu.h"
 
-MenuMode::MenuMode(const ModeContext& context, GameMode mode, SinglePlayerMenuStates screen)
-    : TitledMenuMode(context, true, mode), mMenuKind(mode), mSubmenuState(screen)
+MenuMode::MenuMode(const ModeContext& context, GameMode mode, SinglePlayerMenuStates state)
+    : BaseMenuMode(context, true), mMainMenu(std::make_shared<UIMainMenu>(context, mode, this, state))
 {
 }
 
-MenuMode::~MenuMode() = default;
-
-std::string MenuMode::getScreenTitle() const
+MenuMode::~MenuMode()
 {
-    static const char* const kinds[] = {"Single race", "Championship", "Time trial"};
-    const char* kind = (mMenuKind >= 0 && mMenuKind <= 2) ? kinds[mMenuKind] : "Menu";
-    std::string title = std::string(kind) + " menu, screen " + std::to_string(mSubmenuState) + "\nPlayer: " +
-                        mModeContext.getGameState().mPlayerName;
-    if(mSubmenuState == OptionChangeName)
-        title += "\nNew name: " + mTypedName;
-    return title;
+    mMainMenu.reset();
 }
 
-void MenuMode::keyUp(MyGUI::KeyCode, wchar_t text)
+void MenuMode::doInitData(LoaderListener* listener)
 {
-    if(mSubmenuState != OptionChangeName || text < 0x20 || text > 0x7E || mTypedName.size() >= 16)
-        return;
-    const char c = static_cast<char>(text);
-    if(!isPlayerNameCharacter(c))
-        return;
-    mTypedName += c;
-    showTitle(getScreenTitle());
+    mMainMenu->load(mModeContext.getTrayManager(), mModeContext.getGameState(), listener);
+}
+
+void MenuMode::doClearData()
+{
+    mMainMenu->destroy(mModeContext.getTrayManager());
+}
+
+void MenuMode::frameStarted(const Ogre::FrameEvent& event)
+{
+    mMainMenu->frameStarted(event);
+}
+
+void MenuMode::keyUp(MyGUI::KeyCode key, wchar_t text)
+{
+    mMainMenu->keyUp(key, text);
+}
+
+void MenuMode::mousePressed(const Ogre::Vector2& position)
+{
+    mMainMenu->mousePressed(position);
+}
+
+void MenuMode::mouseReleased(const Ogre::Vector2& position, OIS::MouseButtonID button)
+{
+    mMainMenu->mouseReleased(position, button);
+}
+
+void MenuMode::mouseMoved(const Ogre::Vector2& position)
+{
+    mMainMenu->mouseMoved(position);
+}
+
+bool MenuMode::isExitSubmenu() const
+{
+    return mMainMenu->isExitSubmenu();
+}
+
+void MenuMode::setSubmenu(const std::string& question)
+{
+    mMainMenu->setSubmenu(question);
 }
 
 void MenuMode::setTopmostSubmenu()
 {
-    mSubmenuState = ModeSingleMulti;
-    TitledMenuMode::setTopmostSubmenu();
+    mMainMenu->setTopmostSubmenu();
+}
+
+void MenuMode::setDefaultBackground(bool toOptions)
+{
+    mMainMenu->setDefaultBackground(toOptions);
 }
 
 void MenuMode::setPodiumSubmenu()
 {
-    mSubmenuState = Podium;
-    mQuestion.clear();
-    showTitle(getScreenTitle());
+    mMainMenu->setPodiumSubmenu();
+}
+
+SinglePlayerMenuStates MenuMode::getSubmenuState() const
+{
+    return mMainMenu->getSubmenuState();
+}
+
+void MenuMode::setMessage(const std::string& message)
+{
+    mMainMenu->setMessage(message);
 }

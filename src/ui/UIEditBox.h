@@ -72,6 +72,8 @@ public:
 
     bool isVisible() const { return mVisible; }
     const Ogre::UTFString& getCaption() const { return mCaption; }
+    // The box's material: other boxes of the same look take it ready-made.
+    const std::string& getMaterialName() const { return mMaterialName; }
     Ogre::PanelOverlayElement* getPanel() const { return mPanel; }
     Ogre::TextAreaOverlayElement* getTextArea() const { return mTextArea; }
 

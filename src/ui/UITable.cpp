@@ -58,6 +58,11 @@ Ogre::PanelOverlayElement* UITable::getRowPanel(unsigned int row) const
     return row < mPanels.size() ? mPanels[row] : nullptr;
 }
 
+Ogre::TextAreaOverlayElement* UITable::getRowText(unsigned int row) const
+{
+    return row < mTextAreas.size() ? mTextAreas[row] : nullptr;
+}
+
 bool UITable::isEmpty(unsigned int row) const
 {
     return row >= mTextAreas.size() || mTextAreas[row]->getCaption().empty();

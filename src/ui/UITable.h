@@ -65,6 +65,7 @@ public:
 
     bool isVisible() const { return mVisible; }
     Ogre::PanelOverlayElement* getRowPanel(unsigned int row) const;
+    Ogre::TextAreaOverlayElement* getRowText(unsigned int row) const;
 
     UITableOnAction* mListener = nullptr;
 

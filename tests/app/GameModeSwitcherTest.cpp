@@ -220,9 +220,10 @@ TEST_F(GameModeSwitcherTest, LobbyWithoutARoomFallsBackToTheServerScreen)
     factory.mLobbyEntersRoom = false;
     EXPECT_EQ(MenuSinglePlayer, go(MenuMultiplayer));
     EXPECT_EQ((Log{"clear menu 0/14", "build lobby", "init lobby ready=1", "camera lobby", "clear lobby",
-                   "build menu 0/1", "init menu 0/1 ready=1", "camera menu 0/1"}),
+                   "build menu 0/1", "message Could not enter the room: no server", "init menu 0/1 ready=1",
+                   "camera menu 0/1"}),
               journal.events)
-        << "built quietly: no loading screen and no progress shown";
+        << "built quietly, saying why: no loading screen and no progress shown";
     EXPECT_EQ(MultiIP, switcher->getSubmenuState());
 }
 

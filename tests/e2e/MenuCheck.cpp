@@ -1,5 +1,5 @@
 // kw-menu-check PLUGINS_CFG CONFIG_DIR SAMPLE_DATA_DIR
-// The game's first menu on a 1024 x 768 window with the sample data, whose menu
+// The main menu on its top screen on a 1024 x 768 window with the sample data, whose menu
 // pictures are flat colours of their own (SampleMenus), so one pixel names the
 // picture: built, looked at and cleared three times, as the mode switcher
 // builds and clears menus. Each time the menu reports its loading, the window
@@ -132,7 +132,7 @@ namespace
         std::string left;
         for(const char* element : {"MainBackground", "BackgroundCharacter_11", "BackgroundCharacterPodium_2",
                                    "Background_FruitBrussel", "Background_FruitEnlarge", "Mode", "Exit",
-                                   "ExitTextBox", "MenuTitleText"})
+                                   "ExitTextBox", "MainWindowTitle", "MainWindowTimer", "MainWindowMessage"})
             if(overlays.hasOverlayElement(element))
                 left += std::string(element) + " ";
         for(const char* material : {"Test/Cursor", "Test/MainBackground", "Test/Background_Controls_Car_6",
@@ -179,7 +179,7 @@ namespace
         for(int round = 1; round <= 3; ++round)
         {
             const std::string name = "menu-" + std::to_string(round);
-            const std::shared_ptr<MenuMode> menu = factory.createMenuMode(context, MenuSinglePlayer, OptionChangeName);
+            const std::shared_ptr<MenuMode> menu = factory.createMenuMode(context, MenuSinglePlayer, ModeSingleMulti);
             Progress progress;
             const auto start = std::chrono::steady_clock::now();
             menu->initData(&progress);

@@ -1,10 +1,11 @@
 // A texture manager for tests without a render system: texture units name their
 // textures through it, and the textures it makes are never loaded. The last
 // image handed to loadImage is kept, with its mipmap count, for the tests to look
-// at, and every image by the name of its texture.
+// at, and every image by the name of its texture; pictures written into them go nowhere.
 // Header only. Make one with ensure() before anything names a texture.
 #pragma once
 
+#include <OgreHardwarePixelBuffer.h>
 #include <OgreImage.h>
 #include <OgreTexture.h>
 #include <OgreTextureManager.h>
@@ -12,16 +13,42 @@
 #include <map>
 #include <string>
 
+// Takes pictures written into it (a video's frames) and keeps none.
+class DiscardingPixelBuffer : public Ogre::HardwarePixelBuffer
+{
+public:
+    DiscardingPixelBuffer(uint32_t width, uint32_t height)
+        : Ogre::HardwarePixelBuffer(width, height, 1, Ogre::PF_BYTE_RGB, HBU_STATIC_WRITE_ONLY, false, false)
+    {
+    }
+    void blitFromMemory(const Ogre::PixelBox&, const Ogre::Box&) override {}
+    void blitToMemory(const Ogre::Box&, const Ogre::PixelBox&) override {}
+
+protected:
+    Ogre::PixelBox lockImpl(const Ogre::Box&, LockOptions) override { return Ogre::PixelBox(); }
+    void unlockImpl() override {}
+};
+
 class NamedTexture : public Ogre::Texture
 {
 public:
     using Ogre::Texture::Texture;
+
+    const Ogre::HardwarePixelBufferSharedPtr& getBuffer(size_t, size_t) override
+    {
+        if(!mBuffer)
+            mBuffer = std::make_shared<DiscardingPixelBuffer>(getWidth(), getHeight());
+        return mBuffer;
+    }
 
 protected:
     void prepareImpl() override {}
     void loadImpl() override {}
     void createInternalResourcesImpl() override {}
     void freeInternalResourcesImpl() override {}
+
+private:
+    Ogre::HardwarePixelBufferSharedPtr mBuffer;
 };
 
 class NamedTextureManager : public Ogre::TextureManager

@@ -54,7 +54,7 @@ namespace RecordingModes
     public:
         Menu(const ModeContext& c, GameMode kind, SinglePlayerMenuStates screen, Journal& journal)
             : MenuMode(c, kind, screen), mJournal(journal),
-              mName("menu " + std::to_string(kind) + "/" + std::to_string(screen))
+              mName("menu " + std::to_string(kind) + "/" + std::to_string(screen)), mScreen(screen)
         {
         }
         void initData(LoaderListener* l) override
@@ -68,6 +68,7 @@ namespace RecordingModes
         {
             mJournal.add("key " + std::to_string(key.getValue()) + " text " + std::string(1, static_cast<char>(text)));
         }
+        bool isExitSubmenu() const override { return !mQuestion.empty(); }
         void setSubmenu(const std::string& question) override
         {
             mJournal.add("question " + question);
@@ -84,11 +85,15 @@ namespace RecordingModes
             mJournal.add("podium");
             mQuestion.clear();
         }
-        void showScreen(SinglePlayerMenuStates screen) { mSubmenuState = screen; }
+        SinglePlayerMenuStates getSubmenuState() const override { return mScreen; }
+        void setMessage(const std::string& message) override { mJournal.add("message " + message); }
+        void showScreen(SinglePlayerMenuStates screen) { mScreen = screen; }
 
     private:
         Journal& mJournal;
         std::string mName;
+        SinglePlayerMenuStates mScreen;
+        std::string mQuestion;
     };
 
     class Lobby : public MenuMultiMode
@@ -97,6 +102,8 @@ namespace RecordingModes
         Lobby(const ModeContext& c, Journal& journal, bool entersRoom) : MenuMultiMode(c), mJournal(journal)
         {
             mIsEnterToRoom = entersRoom;
+            if(!entersRoom)
+                mLobbyError = "no server";
         }
         Lobby(const ModeContext& c, const std::shared_ptr<MultiplayerController>& controller,
               const MultiplayerSessionStartInfo& info, Journal& journal)
