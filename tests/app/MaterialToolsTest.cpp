@@ -4,6 +4,7 @@
 #include "support/EngineRoot.h"
 #include "support/LogCapture.h"
 #include "support/MeshFixture.h"
+#include "support/NamedTextures.h"
 #include "support/TempDir.h"
 #include "writers/PictureWriter.h"
 
@@ -22,48 +23,6 @@
 
 namespace
 {
-    // Texture units name their textures through the texture manager; without a
-    // render system these stand-ins are made and never loaded.
-    class NamedTexture : public Ogre::Texture
-    {
-    public:
-        using Ogre::Texture::Texture;
-
-    protected:
-        void prepareImpl() override {}
-        void loadImpl() override {}
-        void createInternalResourcesImpl() override {}
-        void freeInternalResourcesImpl() override {}
-    };
-
-    class NamedTextureManager : public Ogre::TextureManager
-    {
-    public:
-        Ogre::PixelFormat getNativeFormat(Ogre::TextureType, Ogre::PixelFormat format, int) override { return format; }
-
-        // No render system takes the pixels: the last image given is kept for
-        // the tests to look at, with its mipmap count.
-        Ogre::TexturePtr loadImage(const Ogre::String& name, const Ogre::String& group, const Ogre::Image& image,
-                                   Ogre::TextureType, int mipmaps, Ogre::Real, bool, Ogre::PixelFormat,
-                                   bool) override
-        {
-            mLastImage = image;
-            mLastMipmaps = mipmaps;
-            return create(name, group, true);
-        }
-
-        Ogre::Image mLastImage;
-        int mLastMipmaps = 0;
-
-    protected:
-        Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle, const Ogre::String& group,
-                                   bool isManual, Ogre::ManualResourceLoader* loader,
-                                   const Ogre::NameValuePairList*) override
-        {
-            return new NamedTexture(this, name, handle, group, isManual, loader);
-        }
-    };
-
     const char* const Group = "tempRes";
     const char* const BaseGroup = "MaterialToolsTest";
 
@@ -72,8 +31,7 @@ namespace
     protected:
         MaterialToolsTest()
         {
-            if(!Ogre::TextureManager::getSingletonPtr())
-                static NamedTextureManager textures;
+            NamedTextureManager::ensure();
             Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
             groups.createResourceGroup(Group);
             groups.createResourceGroup(BaseGroup);
