@@ -49,7 +49,12 @@ void CarScene::makeBaseMaterials()
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     for(const char* name : {"Test/Diffuse", "Test/Car", "Test/CarExclude", "Test/CarNoAtt", "Test/CarAI", "Test/CarAIFog"})
         if(!materials.resourceExists(name, Ogre::RGN_DEFAULT))
-            materials.create(name, Ogre::RGN_DEFAULT)->getTechnique(0)->getPass(0)->createTextureUnitState();
+        {
+            Ogre::Pass* pass = materials.create(name, Ogre::RGN_DEFAULT)->getTechnique(0)->getPass(0);
+            pass->createTextureUnitState();
+            // Clones keep the pass's name: the base material of a clone shows.
+            pass->setName(name);
+        }
 }
 
 CarScene::CarScene(const std::string& extraCatalogue, const std::string& lua)

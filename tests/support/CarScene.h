@@ -40,7 +40,8 @@ public:
                           const Ogre::Vector3& position);
 
     // The base materials the car models use (Test/Diffuse and the car materials
-    // that "Main.lua" names), one texture unit each, made once per process.
+    // that "Main.lua" names), one texture unit each, their passes named after
+    // them, made once per process.
     static void makeBaseMaterials();
 
     LogCapture log;
