@@ -16,6 +16,7 @@
 #include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
 #include "state/PausedTimer.h"
+#include "support/FakeClock.h"
 #include "state/STRKartwell.h"
 #include "vehicles/InitialVehicleSetup.h"
 #include "vehicles/KWAICar.h"
@@ -50,18 +51,7 @@ namespace
     const unsigned int Slots[] = {0, 3, 4, 7, 8, 11};
     constexpr unsigned int CarCount = 6;
 
-    // The physics' time, moved by hand: every step is taken, none skipped.
-    class StepClock : public MillisecondClock
-    {
-    public:
-        uint32_t getMilliseconds() override { return mNow; }
-        void advance(uint32_t milliseconds) { mNow += milliseconds; }
-
-    private:
-        uint32_t mNow = 0;
-    };
-
-    void runSteps(Physics& world, StepClock& clock, GameState& state, int steps)
+    void runSteps(Physics& world, FakeClock& clock, GameState& state, int steps)
     {
         const int last = world.getLastStep() + steps;
         while(world.getLastStep() < last)
@@ -128,7 +118,8 @@ namespace
         state.setRaceParameters("desert track", Novice, 3);
         Ogre::SceneManager* scene = root->createSceneManager();
         StaticMeshProcesser track;
-        StepClock clock;
+        // The physics' time, moved by hand: every step is taken, none skipped.
+        FakeClock clock;
         Physics world(&track, &clock);
         Ogre::SceneNode* raceNode = scene->getRootSceneNode()->createChildSceneNode();
         check(track.initParts(lua, scene, raceNode, true, state, &world, nullptr), "initParts builds the desert track");
