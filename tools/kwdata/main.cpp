@@ -1,15 +1,8 @@
 #include "KwData.h"
 
-#include "state/GameState.h"
-
-#include <OgreLogManager.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
-
-#include <cstdio>
+#include "ToolEngine.h"
 
 #include <iostream>
-#include <memory>
 
 namespace
 {
@@ -28,43 +21,18 @@ namespace
         "                                           track collision queries, one JSON line each (file coordinates)\n"
 
         "       kwdata car DATA_DIR CAR [--track TRACK --slot N]  a car's filled set-up record, as JSON\n";
-
-    class CriticalToStderr : public Ogre::LogListener
-    {
-    public:
-        void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
-                           bool&) override
-        {
-            if(level == Ogre::LML_CRITICAL)
-                std::cerr << message << "\n";
-        }
-    };
 }
 
 namespace KwData
 {
     void startEngine()
     {
-        // Destroyed in reverse: the root logs as it shuts down, to the log and its echo.
-        static CriticalToStderr echo;
-        static std::unique_ptr<Ogre::LogManager> log;
-        static std::unique_ptr<Ogre::Root> root;
-        if(root)
-            return;
-        log = std::make_unique<Ogre::LogManager>();
-        log->createLog("kwdata.log", true, false, true)->addListener(&echo);
-        root = std::make_unique<Ogre::Root>("", "", "");
+        ToolEngine::start("kwdata.log");
     }
 
     bool openData(const std::string& dataDir, GameState& state)
     {
-        startEngine();
-        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(dataDir, "FileSystem", "PF");
-        state.initOriginalData();
-        if(state.mOriginalDataFound)
-            return true;
-        std::fprintf(stderr, "kwdata: no archives of the older game in %s\n", dataDir.c_str());
-        return false;
+        return ToolEngine::openData("kwdata", dataDir, state);
     }
 
     int usage(const std::string& message)
