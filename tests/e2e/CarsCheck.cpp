@@ -45,8 +45,9 @@ namespace
     constexpr int Width = 640;
     constexpr int Height = 480;
     // The player's car and five computer cars, on every other grid slot
-    // crosswise: the sample cars' contact spheres (radius 5) would overlap on
-    // neighbouring slots and push the standing cars about once the race starts.
+    // crosswise: the sample cars' contact spheres (radius 4.5 and more) reach
+    // over a neighbouring slot 8 units away and would push the standing cars
+    // about once the race starts.
     const char* const Characters[] = {"frantic", "cyber", "radiation", "zig", "zag", "beryl"};
     const unsigned int Slots[] = {0, 3, 4, 7, 8, 11};
     constexpr unsigned int CarCount = 6;
@@ -94,19 +95,11 @@ namespace
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
         const std::filesystem::path config = std::filesystem::path(pluginsFile).parent_path();
-        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
-        if(root->getAvailableRenderers().empty())
+        Ogre::RenderWindow* window = nullptr;
+        std::unique_ptr<Ogre::Root> root = openCheckWindow(pluginsFile, "Kartwell Vavura cars check", window);
+        if(!root)
             return 2;
-        root->setRenderSystem(root->getAvailableRenderers().front());
-        root->getRenderSystem()->setConfigOption("Full Screen", "No");
-        root->getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
-        Ogre::RenderWindow* window = root->initialise(true, "Kartwell Vavura cars check");
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.createResourceGroup("tempRes");
-        groups.addResourceLocation(sampleDir, "FileSystem", "PF");
-        groups.addResourceLocation((config.parent_path() / "media").string(), "FileSystem", "General");
-        groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
-        groups.initialiseAllResourceGroups();
+        addRaceResources(sampleDir, config.string());
 
         lua_State* lua = luaL_newstate();
         luaL_openlibs(lua);
@@ -198,7 +191,7 @@ namespace
         camera->setNearClipDistance(1.0f);
         camera->setFarClipDistance(2000.0f);
         camera->setAspectRatio(static_cast<float>(Width) / Height);
-        Ogre::SceneNode* eye = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(120, 90, 12));
+        Ogre::SceneNode* eye = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(120, 100, 24));
         eye->attachObject(camera);
         eye->setOrientation(Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_X));
         const Ogre::ColourValue sky = state.getSTRKartwell().getTrackSkyColor(state.getTrackNameAsOriginal());

@@ -146,20 +146,11 @@ namespace
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
         const std::filesystem::path config = std::filesystem::path(pluginsFile).parent_path();
-        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
-        if(root->getAvailableRenderers().empty())
+        Ogre::RenderWindow* window = nullptr;
+        std::unique_ptr<Ogre::Root> root = openCheckWindow(pluginsFile, "Kartwell Vavura scene check", window);
+        if(!root)
             return 2;
-        root->setRenderSystem(root->getAvailableRenderers().front());
-        root->getRenderSystem()->setConfigOption("Full Screen", "No");
-        root->getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
-        Ogre::RenderWindow* window = root->initialise(true, "Kartwell Vavura scene check");
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.createResourceGroup("tempRes");
-        groups.addResourceLocation(sampleDir, "FileSystem", "PF");
-        groups.addResourceLocation((config.parent_path() / "media").string(), "FileSystem", "General");
-        // Texture shadows need the engine's shadow programs (as "resources.cfg" says).
-        groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
-        groups.initialiseAllResourceGroups();
+        addRaceResources(sampleDir, config.string());
 
         lua_State* lua = luaL_newstate();
         luaL_openlibs(lua);

@@ -158,13 +158,10 @@ namespace
 
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
-        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
-        if(root->getAvailableRenderers().empty())
+        Ogre::RenderWindow* window = nullptr;
+        std::unique_ptr<Ogre::Root> root = openCheckWindow(pluginsFile, "Kartwell Vavura texture check", window);
+        if(!root)
             return 2;
-        root->setRenderSystem(root->getAvailableRenderers().front());
-        root->getRenderSystem()->setConfigOption("Full Screen", "No");
-        root->getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
-        Ogre::RenderWindow* window = root->initialise(true, "Kartwell Vavura texture check");
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.createResourceGroup("tempRes");
         groups.addResourceLocation(sampleDir, "FileSystem", "PF");
