@@ -1,7 +1,7 @@
 #include "formats/AILoader.h"
 
-#include "rules/FinishBoard.h"
 #include "rules/MinStdRandom.h"
+#include "rules/Randomizer.h"
 #include "state/FileView.h"
 #include "state/GameLog.h"
 #include "state/GameState.h"
@@ -88,7 +88,7 @@ namespace
     };
 }
 
-AILoader::AILoader() : AILoader(FinishBoard::getRandom())
+AILoader::AILoader() : AILoader(Randomizer::GetInstance())
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "rules/LapController.h"
 #include "rules/MinStdRandom.h"
+#include "rules/Randomizer.h"
 #include "state/GameState.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/KWPlayerCar.h"
@@ -34,15 +35,9 @@ namespace
     }
 }
 
-MinStdRandom& FinishBoard::getRandom()
-{
-    static MinStdRandom random;
-    return random;
-}
-
 std::vector<finishBoardElement> FinishBoard::prepareFinishBoard(GameState& state, const LapController* positions)
 {
-    return prepareFinishBoard(state, positions, getRandom());
+    return prepareFinishBoard(state, positions, Randomizer::GetInstance());
 }
 
 std::vector<finishBoardElement> FinishBoard::prepareFinishBoard(GameState& state, const LapController* positions,

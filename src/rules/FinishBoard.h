@@ -21,7 +21,4 @@ public:
     // The same with a generator of the caller's (tests seed their own).
     static std::vector<finishBoardElement> prepareFinishBoard(GameState& state, const LapController* positions,
                                                               MinStdRandom& random);
-
-    // The one generator of the run, seeded from the clock at its first draw.
-    static MinStdRandom& getRandom();
 };

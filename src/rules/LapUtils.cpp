@@ -21,11 +21,6 @@ namespace
     // The arrow aims this many points ahead of the car.
     constexpr unsigned ArrowLookAhead = 4;
 
-    bool isFinite(const Ogre::Vector3& v)
-    {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    }
-
     void logRefusal(const std::string& why)
     {
         logCritical("LapUtils::setData", "lap line refused: " + why);

@@ -23,7 +23,8 @@ uint32_t MinStdRandom::next()
     {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
             std::chrono::system_clock::now().time_since_epoch());
-        seed(static_cast<uint32_t>(seconds.count()));
+        // Reduced before narrowing, so the seed stays the clock's seconds modulo 2^31 - 1.
+        seed(static_cast<uint32_t>(static_cast<uint64_t>(seconds.count()) % Modulus));
     }
     mState = static_cast<uint32_t>(mState * Multiplier % Modulus);
     return mState;

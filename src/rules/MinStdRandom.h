@@ -1,7 +1,7 @@
-// The minimal standard generator (multiplier 16807, modulus 2^31 - 1) that
-// invents the times of cars the results board did not see finish. Cheap and
-// fully repeatable: tests seed it; otherwise it seeds itself from the clock at
-// its first draw.
+// The minimal standard generator (multiplier 16807, modulus 2^31 - 1): the run's
+// one generator (Randomizer) is one, and tests make their own. Cheap and fully
+// repeatable: tests seed it; otherwise it seeds itself from the clock at its
+// first draw.
 #pragma once
 
 #include <cstdint>

@@ -107,3 +107,8 @@ Ogre::Vector3 XYZToRGB(const Ogre::Vector3& xyz, float exponent)
     }
     return rgb;
 }
+
+bool isFinite(const Ogre::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}

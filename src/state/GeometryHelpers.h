@@ -1,6 +1,7 @@
-// Vector and rotation arithmetic shared by the lap tracker and the networked
-// race, the power-of-two rounding of picture sizes, and a few helpers of the
-// same family for paths, colours and colour spaces. Values only: no state.
+// Vector and rotation arithmetic shared by the lap tracker, the computer drivers
+// and the networked race, the power-of-two rounding of picture sizes, and a few
+// helpers of the same family for paths, colours and colour spaces. Values only:
+// no state.
 #pragma once
 
 #include <OgreColourValue.h>
@@ -8,6 +9,9 @@
 #include <OgreVector.h>
 
 #include <string>
+
+// All three components are numbers, none infinite.
+bool isFinite(const Ogre::Vector3& v);
 
 // Degrees from -180 to 180 turning the direction from into to about the up axis;
 // positive when turning from +x towards +z.

@@ -1,15 +1,30 @@
 #include "vehicles/KWAICar.h"
 
-KWAICar::KWAICar() = default;
+#include "vehicles/PhysicsVehicleAI.h"
+
+KWAICar::KWAICar()
+{
+    // Registered with a world, it always gets a computer's simulated car.
+    mIsComputer = true;
+}
 
 KWAICar::~KWAICar() = default;
 
-void KWAICar::setAIData(const AIWhole& data, Ogre::SceneManager*, bool)
+void KWAICar::setAIData(const AIWhole& data, Ogre::SceneManager* sceneManager, bool flag)
 {
-    mAIData = data;
+    mAIUtils.setAIData(data, sceneManager, flag);
 }
 
-void KWAICar::performAICorrection(const GameState&, PhysicsVehicleAI*, InitialVehicleSetup&, int)
+void KWAICar::raceStarted()
 {
-    // The driver that reads the path data comes with the computer cars' AI.
+    if(!mVehicle)
+        return;
+    mVehicle->setEnabled(true);
+    mVehicle->gearUp();
+}
+
+void KWAICar::performAICorrection(const GameState& state, PhysicsVehicleAI* vehicle, const InitialVehicleSetup& setup,
+                                  int startedSteps)
+{
+    mAIUtils.performAICorrection(this, vehicle, state, setup, startedSteps);
 }

@@ -22,6 +22,10 @@ public:
 
     // The race camera follows the car; false: a dropped camera that stays put.
     bool mCameraAttached = true;
+    // Throttle, and brake or hand brake, applied: set by whoever drives the car,
+    // read for the wheel particles and sent to the other players.
+    bool mIsAcc = false;
+    bool mIsBrake = false;
 
 protected:
     LapUtils mLapUtils;

@@ -6,6 +6,7 @@
 // logs a line to Ogre.log ("[AppEngineCheck]: ..."); a failed check ends the
 // program with 1. Then it draws until SIGTERM (exit 0) or the time limit (exit 3),
 // logging every key and mouse press it receives.
+#include "CheckEngine.h"
 #include "CheckProgram.h"
 #include "app/BaseMode.h"
 #include "app/CustomFont.h"
@@ -79,23 +80,6 @@ namespace
     private:
         GameState mState{KWCarFactory()};
     };
-
-    // The locations of the group "General" as the game's resources.cfg lists them,
-    // relative ones against the project folder (the parent of CONFIG_DIR).
-    void addGeneralLocations(const std::string& configDir)
-    {
-        Ogre::ConfigFile config;
-        config.load(configDir + "/resources.cfg", "\t:=", true);
-        const std::string projectDir = configDir + "/..";
-        const Ogre::ConfigFile::SettingsBySection_& sections = config.getSettingsBySection();
-        const auto general = sections.find("General");
-        check(general != sections.end(), "resources.cfg has a group General");
-        for(const auto& [type, location] : general->second)
-        {
-            const std::string path = location.empty() || location[0] == '/' ? location : projectDir + "/" + location;
-            Ogre::ResourceGroupManager::getSingleton().addResourceLocation(path, type, "General");
-        }
-    }
 
     void checkSceneManager(Ogre::SceneManager* scene)
     {
@@ -221,7 +205,7 @@ namespace
     {
         auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
         auto overlaySystem = std::make_unique<CustomOverlaySystem>();
-        addGeneralLocations(configDir);
+        addResourceLocations(configDir, "General");
         Ogre::ResourceGroupManager::getSingleton().createResourceGroup("tempRes");
 
         check(!root->getAvailableRenderers().empty(), "a render system is available");

@@ -6,6 +6,7 @@
 // transparent half shows the background. Prints "[TextureCheck]: failures N"
 // and keeps drawing until SIGTERM (exit 0 when nothing failed, else 5).
 #include "CheckProgram.h"
+#include "CheckScene.h"
 #include "formats/TEXLoader.h"
 #include "formats/TextureLoader.h"
 #include "state/PFLoader.h"
@@ -141,26 +142,14 @@ namespace
         pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
         pass->setDepthWriteEnabled(false);
         pass->createTextureUnitState("OriginalKeyed");
-
-        Ogre::ManualObject* quad = scene->createManualObject("KeyedQuad");
-        quad->setUseIdentityProjection(true);
-        quad->setUseIdentityView(true);
-        quad->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
-        quad->begin("TextureCheck/Keyed", Ogre::RenderOperation::OT_TRIANGLE_STRIP, "tempRes");
-        for(auto [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}})
-        {
-            quad->position(x, y, 0.0f);
-            quad->textureCoord((x + 1.0f) / 2.0f, (1.0f - y) / 2.0f);
-        }
-        quad->end();
-        scene->getRootSceneNode()->attachObject(quad);
+        CheckScene::addFullScreenQuad(scene, "KeyedQuad", "TextureCheck/Keyed", "tempRes");
     }
 
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
-        Ogre::RenderWindow* window = nullptr;
-        std::unique_ptr<Ogre::Root> root = openCheckWindow(pluginsFile, "Kartwell Vavura texture check", window);
-        if(!root)
+        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
+        Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura texture check");
+        if(!window)
             return 2;
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.createResourceGroup("tempRes");
@@ -173,10 +162,7 @@ namespace
         checkTexFiles(pf, sample);
         checkPictures(pf);
 
-        Ogre::SceneManager* scene = root->createSceneManager();
-        Ogre::Camera* camera = scene->createCamera("CheckCamera");
-        scene->getRootSceneNode()->attachObject(camera);
-        window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue(0.0f, 0.0f, 0.6f));
+        Ogre::SceneManager* scene = CheckScene::makeScene(*root, window, Ogre::ColourValue(0.0f, 0.0f, 0.6f));
         if(Ogre::TextureManager::getSingleton().resourceExists("OriginalKeyed", "tempRes"))
             showKeyed(scene);
         checks.say("failures " + std::to_string(checks.getFailures()));

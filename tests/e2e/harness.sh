@@ -15,6 +15,8 @@
 #   kw_e2e_pixel FILE X Y              "r g b" of one pixel, 0..255
 #   kw_e2e_key KEY...                  xdotool key names, to the program's window
 #   kw_e2e_click X Y [BUTTON]          a click at screen coordinates
+#   kw_e2e_move X Y                    the pointer to screen coordinates, no click
+#   kw_e2e_button down|up [BUTTON]     one half of a click where the pointer is
 #   kw_e2e_close_window                the window's close button (WM_DELETE_WINDOW)
 #   kw_e2e_stop                        SIGTERM: the program's polite stop
 #   kw_e2e_wait_exit                   sets KW_EXIT to the program's exit status
@@ -190,6 +192,16 @@ kw_e2e_click()
         || kw_e2e_fail "xdotool click at $x $y failed"
 }
 
+kw_e2e_move()
+{
+    DISPLAY=$KW_DISPLAY xdotool mousemove --sync "$1" "$2" || kw_e2e_fail "xdotool mousemove to $1 $2 failed"
+}
+
+kw_e2e_button()
+{
+    DISPLAY=$KW_DISPLAY xdotool "mouse$1" "${2:-1}" || kw_e2e_fail "xdotool mouse$1 failed"
+}
+
 kw_e2e_close_window()
 {
     [ -n "$KW_WINDOW" ] || kw_e2e_fail "kw_e2e_close_window needs kw_e2e_wait_window first"
@@ -225,4 +237,19 @@ kw_e2e_wait_exit()
     KW_PID=""
     [ "$KW_EXIT" -eq 124 ] && kw_e2e_fail "the program ran over its time limit of ${KW_E2E_TIME_LIMIT} s"
     return 0
+}
+
+# After a check program that logs "[NAME]: ok: ..." / "[NAME]: FAILED: ..." and
+# "[NAME]: failures N" has exited: every check passed, the exit status is 0 and
+# Ogre.log holds no error beyond those every run has.
+kw_e2e_expect_checks()
+{
+    local name=$1 log=$KW_RUN/Ogre.log unexpected
+    grep -F "[$name]: FAILED" "$log" >&2
+    kw_e2e_expect "grep -qF '[$name]: failures 0' '$log'" "checks failed (exit status $KW_EXIT)"
+    kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT"
+    kw_e2e_log "$(grep -cF "[$name]: ok:" "$log") checks passed"
+    unexpected=$(grep -E -e 'CRITICAL|Exception|Error' "$log" | grep -v -F -e 'GL_EXT' \
+        -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
+    kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
 }

@@ -3,6 +3,7 @@
 // handed to the cars by their slot numbers, counts a file does not hold, and the
 // debug drawing.
 #include "formats/AILoader.h"
+#include "state/GameState.h"
 #include "state/FileView.h"
 #include "rules/MinStdRandom.h"
 #include "support/DebugScene.h"
@@ -29,7 +30,8 @@ namespace
             for(size_t v = 0; v < values.size(); ++v)
                 values[v] = static_cast<float>(s * 100 + v);
             file.slots.push_back(values);
-            file.links.push_back({s, s + 1, s + 2, s + 3, s + 4, 1});
+            // Links within the network, so that a computer car can drive it.
+            file.links.push_back({s, (s + 1) % slots, (s + 2) % slots, (s + 3) % slots, (s + 4) % slots, 1});
         }
         for(size_t t = 0; t < 5; ++t)
             for(size_t v = 0; v < 31; ++v)
@@ -58,6 +60,20 @@ namespace
         for(const AIData& p : record.mPoints)
             xs.push_back(p.mPosition.x);
         return xs;
+    }
+
+    // What a computer car's driver took of the record it was handed.
+    std::vector<float> firstCoordinates(const KWAICar& car)
+    {
+        std::vector<float> xs;
+        for(const AIUtils::SplinePoint& p : car.getAIUtils().getSpline())
+            xs.push_back(p.position.x);
+        return xs;
+    }
+
+    const std::vector<AIUtils::Slot>& slotsOf(const KWAICar& car)
+    {
+        return car.getAIUtils().getSlots();
     }
 }
 
@@ -91,7 +107,7 @@ TEST(AILoaderTest, SlotFileReadsExactlyItsSize)
             EXPECT_LT(record.mSlots[s][0] - static_cast<float>(s * 100), 1.0f);
             EXPECT_FLOAT_EQ(record.mSlots[s][38], static_cast<float>(s * 100 + 38));
         }
-        EXPECT_EQ(record.mLinks[n - 1], (std::vector<uint32_t>{n - 1, n, n + 1, n + 2, n + 3, 1}));
+        EXPECT_EQ(record.mLinks[n - 1], (std::vector<uint32_t>{n - 1, 0, 1 % n, 2 % n, 3 % n, 1}));
     }
 }
 
@@ -235,26 +251,29 @@ TEST(AILoaderTest, CarsGetTheRecordOfTheirSlot)
 
     MinStdRandom random(5);
     AILoader(random).load(state, nullptr, false);
-    EXPECT_EQ(firstCoordinates(state.getAICar(0).getAIData()), std::vector<float>{5});
-    EXPECT_EQ(firstCoordinates(state.getAICar(1).getAIData()), std::vector<float>{2});
-    EXPECT_EQ(state.getAICar(1).getAIData().mSlots.size(), 20u);
+    EXPECT_EQ(firstCoordinates(state.getAICar(0)), std::vector<float>{5});
+    EXPECT_EQ(firstCoordinates(state.getAICar(1)), std::vector<float>{2});
+    EXPECT_EQ(slotsOf(state.getAICar(1)).size(), 20u);
     // Two cars of one slot get the same record, perturbation included.
-    EXPECT_EQ(state.getAICar(0).getAIData().mSlots, state.getAICar(2).getAIData().mSlots);
-    const AIWhole& empty = state.getAICar(3).getAIData();
-    EXPECT_TRUE(empty.mSlots.empty() && empty.mTables.empty() && empty.mLinks.empty() && empty.mPoints.empty());
-    EXPECT_TRUE(state.getAICar(4).getAIData().mPoints.empty());
+    EXPECT_EQ(slotsOf(state.getAICar(0)), slotsOf(state.getAICar(2)));
+    // A slot without files gives a car that is not driven.
+    const AIUtils& empty = state.getAICar(3).getAIUtils();
+    EXPECT_FALSE(empty.isUsable());
+    EXPECT_TRUE(empty.getSlots().empty() && empty.getActivationTables().empty() && empty.getSlotInputs().empty() &&
+                empty.getSpline().empty());
+    EXPECT_TRUE(state.getAICar(4).getAIUtils().getSpline().empty());
 
     // No computer cars in the race: nobody is handed anything; a slot number
     // outside 0 to 11 is refused.
-    AIWhole before = state.getAICar(0).getAIData();
+    const std::vector<AIUtils::Slot> before = slotsOf(state.getAICar(0));
     state.setAICountInRace(0);
     AILoader(random).load(state, nullptr, false);
-    EXPECT_EQ(state.getAICar(0).getAIData().mSlots, before.mSlots);
+    EXPECT_EQ(slotsOf(state.getAICar(0)), before);
     state.setAICountInRace(1);
     state.getAICar(0).setSlotIndex(12);
     track.log.clear();
     AILoader(random).load(state, nullptr, false);
-    EXPECT_EQ(state.getAICar(0).getAIData().mSlots, before.mSlots);
+    EXPECT_EQ(slotsOf(state.getAICar(0)), before);
     EXPECT_TRUE(track.log.contains("has the AI slot 12"));
 }
 

@@ -2,6 +2,7 @@
 // round the ring road driven counter-clockwise, a grid behind the start line
 // facing the way round, shade boxes at the lamps, full surface tables and a
 // driving line for every AI slot and strength, all in scene coordinates.
+#include "SampleAI.h"
 #include "SampleModels.h"
 #include "SampleTrack.h"
 #include "formats/AILoader.h"
@@ -172,10 +173,10 @@ TEST_F(SampleTrackTest, EverySlotAndStrengthHasADrivingLine)
         {
             SCOPED_TRACE(std::to_string(strength) + " " + std::to_string(s));
             const AIWhole& r = records[s];
-            ASSERT_EQ(r.mSlots.size(), 20u);
-            ASSERT_EQ(r.mLinks.size(), 20u);
-            ASSERT_EQ(r.mPoints.size(), SampleTrack::AIPointCount);
-            EXPECT_EQ(r.mDriverMode, 2u);
+            ASSERT_EQ(r.mSlots.size(), SampleAI::SlotCount);
+            ASSERT_EQ(r.mLinks.size(), SampleAI::SlotCount);
+            ASSERT_EQ(r.mPoints.size(), SampleModels::RoadSegments * SampleAI::PointsPerLapSegment);
+            EXPECT_EQ(r.mDriverMode, static_cast<uint32_t>(SampleAI::NetVersion));
             // The line starts on the start line.
             EXPECT_NEAR(r.mPoints[0].mPosition.z, 0.0f, 1e-3f);
             EXPECT_GT(r.mPoints[0].mPosition.x, 0.0f);
@@ -184,8 +185,11 @@ TEST_F(SampleTrackTest, EverySlotAndStrengthHasADrivingLine)
                 const AIData& p = r.mPoints[i];
                 const AIData& next = r.mPoints[(i + 1) % r.mPoints.size()];
                 ASSERT_TRUE(turnsCounterClockwise(p.mPosition, next.mPosition)) << i;
-                ASSERT_GT(p.mDirection.dotProduct(travelAt(p.mPosition)), 0.999f) << i;
-                ASSERT_NEAR(radiusOf(p.mPosition), Radius, 4.01f) << i;
+                // The road climbs and falls, so the line's direction is compared on the ground plane.
+                Ogre::Vector3 flat(p.mDirection.x, 0.0f, p.mDirection.z);
+                flat.normalise();
+                ASSERT_GT(flat.dotProduct(travelAt(p.mPosition)), 0.999f) << i;
+                ASSERT_NEAR(radiusOf(p.mPosition), Radius, SampleAI::LaneOffset + 0.05f) << i;
             }
             // Every link names a slot of the network and one of the five tables.
             for(const std::vector<uint32_t>& link : r.mLinks)

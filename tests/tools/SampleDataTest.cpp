@@ -1,5 +1,6 @@
 // The sample-data maker writes archives the game's readers open, with a
 // catalogue that holds what the game's fixed tables expect.
+#include "SampleLoading.h"
 #include "SampleWorld.h"
 
 #include "state/PFLoader.h"
@@ -9,6 +10,9 @@
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <set>
 
 TEST(SampleDataTest, ArchivesOpenAndHoldTheirFiles)
 {
@@ -72,4 +76,27 @@ TEST(SampleDataTest, CatalogueDescribesEveryListedId)
     hiscores.parse(store, "data/gamestructure", "hiscores.str");
     EXPECT_EQ(10, hiscores.getIntValue("desert track parameters", "Number of Entries"));
     EXPECT_EQ(10u, hiscores.getArrayValue("desert track parameters", "lap times").size());
+}
+
+TEST(SampleDataTest, LoadingPicturesLieWhereTheScreensLookAndDifferInColour)
+{
+    PFLoader store, data, gameshell;
+    ASSERT_TRUE(store.init("store.pf", sampleDataDir().path()));
+    ASSERT_TRUE(data.init("data.pf", sampleDataDir().path()));
+    ASSERT_TRUE(gameshell.init("gameshell.pf", sampleDataDir().path()));
+    STRKartwell catalogue;
+    catalogue.parse(store);
+
+    std::set<std::array<int, 3>> trackColours;
+    for(const std::string& track : catalogue.getArrayValue("", "available tracks"))
+    {
+        const std::string folder = "data/tracks/" + catalogue.getBaseDir(track) + "/misc/loading";
+        for(const char* file : {"loading.tga", "text-english.tga"})
+        {
+            EXPECT_GT(data.getFileSize(folder, file), 0u) << folder << "/" << file;
+            EXPECT_TRUE(trackColours.insert(SampleLoading::colourOf(folder, file)).second) << folder << "/" << file;
+        }
+    }
+    for(const SampleLoading::Picture& p : SampleLoading::pictures())
+        EXPECT_GT((p.archive == "gameshell.pf" ? gameshell : data).getFileSize(p.folder, p.file), 0u) << p.file;
 }

@@ -18,7 +18,7 @@ expect '  group 0 (Lamp_1): 0 boxes'
 expect 'particles: 16 surfaces'
 expect 'start records: 12'
 expect 'AI slots (charinsane): 12'
-[ "$(grep -c 'network slots 20  tables 5  links 20  points 64  driver mode 2' <<<"$out")" = 12 ] \
+[ "$(grep -c 'network slots 20  tables 5  links 20  points 128  driver mode 3' <<<"$out")" = 12 ] \
     || fail "AI slots: $out"
 # Only the first-run lines of a missing player folder may be critical.
 grep -v 'no stream available\|patch.pf' "$err" | grep -q . && fail "unexpected errors: $(cat "$err")"

@@ -31,4 +31,5 @@ namespace KwData
     int runGhosts(const Args& args);
     int runCollide(const Args& args);
     int runCar(const Args& args);
+    int runAvi(const Args& args);
 }

@@ -19,8 +19,10 @@ namespace
         "       kwdata track DATA_DIR TRACK [--strength N]  what the track readers read\n"
         "       kwdata collide DATA_DIR TRACK|FILE [--sphere X,Y,Z,R] [--segment X,Y,Z,DX,DY,DZ] ...\n"
         "                                           track collision queries, one JSON line each (file coordinates)\n"
-
-        "       kwdata car DATA_DIR CAR [--track TRACK --slot N]  a car's filled set-up record, as JSON\n";
+        "       kwdata car DATA_DIR CAR [--track TRACK --slot N]  a car's filled set-up record, as JSON\n"
+        "       kwdata avi FILE | DATA_DIR NAME [--frames DIR] [--audio FILE.wav]\n"
+        "                                           a video (NAME: of gameshell.pf): streams and frames as\n"
+        "                                           JSON; every picture as frame_NNNN.ppm, the sound as WAV\n";
 }
 
 namespace KwData
@@ -72,5 +74,7 @@ int main(int argc, char** argv)
         return KwData::runTrack(rest);
     if(args[0] == "car")
         return KwData::runCar(rest);
+    if(args[0] == "avi")
+        return KwData::runAvi(rest);
     return KwData::usage("unknown subcommand " + args[0]);
 }

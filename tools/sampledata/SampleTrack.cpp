@@ -1,5 +1,6 @@
 #include "SampleTrack.h"
 
+#include "SampleAI.h"
 #include "SampleModels.h"
 #include "SampleWorld.h"
 
@@ -14,7 +15,6 @@ namespace SampleTrack
     {
         using TrackFilesWriter::Vec3;
         constexpr float Pi = 3.14159265358979f;
-        const char* const StrengthFolders[4] = {"chareasy", "charmedium", "charhard", "charinsane"};
 
         Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
         Vec3 scale(const Vec3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
@@ -180,67 +180,6 @@ namespace SampleTrack
         return TrackFilesWriter::startRecord(record);
     }
 
-    std::string aiSlotFile(int strength, unsigned int slot)
-    {
-        // A stand-in driver: twenty slots (sixteen inputs, four outputs, no hidden
-        // ones). Throttle and the look-ahead distances follow the bias input 11,
-        // steering the bearings of the near and far look-ahead points (inputs 0, 1).
-        constexpr unsigned int SlotCount = 20;
-        TrackFilesWriter::AISlotFile file;
-        file.slots.assign(SlotCount, {});
-        file.links.assign(SlotCount, {11, 11, 11, 11, 11, 0});
-        auto output = [&](unsigned int s, std::array<uint32_t, 5> inputs, std::array<float, 5> weights, uint32_t table) {
-            for(int k = 0; k < 5; ++k)
-            {
-                file.links[s][k] = inputs[k];
-                file.slots[s][2 + 6 * k] = weights[k];  // base weight; trace rate, decay and trace stay 0
-            }
-            file.links[s][5] = table;
-        };
-        const float throttle = 0.6f + 0.05f * static_cast<float>(strength) + 0.01f * static_cast<float>(slot);
-        output(16, {11, 11, 11, 11, 11}, {throttle, 0, 0, 0, 0}, 0);
-        output(17, {0, 1, 11, 11, 11}, {1.0f, 0.5f, 0, 0, 0}, 1);
-        output(18, {11, 11, 11, 11, 11}, {2.0f, 0, 0, 0, 0}, 0);
-        output(19, {11, 11, 11, 11, 11}, {5.0f, 0, 0, 0, 0}, 0);
-
-        // Table 1 saturates towards 1, the others pass their input through; each
-        // samples its curve at 0, 1, ..., 20 from entry 9, scaled by entry 0.
-        for(size_t t = 0; t < file.tables.size(); ++t)
-        {
-            file.tables[t][0] = 1.0f;
-            for(int j = 0; j <= 20; ++j)
-                file.tables[t][9 + j] = t == 1 ? std::tanh(0.5f * static_cast<float>(j)) : static_cast<float>(j);
-        }
-        file.values = {1.0f, 0.0f, 0.0f};  // how strongly the nearest car ahead counts
-        return TrackFilesWriter::aiSlotFile(file);
-    }
-
-    std::string aiPathFile(int strength, unsigned int slot)
-    {
-        // Three lanes, so that the cars do not all follow one line.
-        const float radius = SampleModels::RoadRadius + 4.0f * static_cast<float>(static_cast<int>(slot % 3) - 1);
-        TrackFilesWriter::AIPathFile file;
-        file.driverMode = 2;
-        // Throttle cap, speed, traction and throttle scales, pull, alignment and its damping.
-        file.driverParameters = {0.7f + 0.1f * static_cast<float>(strength), 1.0f, 1.0f, 1.0f, 0.001f, 0.1f, 0.01f};
-        std::vector<TrackFilesWriter::AIPoint> block;
-        for(unsigned int r = 0; r < AIPointCount; ++r)
-        {
-            const float a = 2.0f * Pi * static_cast<float>(drivingPointOfRow(r, AIPointCount)) /
-                            static_cast<float>(AIPointCount);
-            const Vec3 travel = travelScene(a);
-            TrackFilesWriter::AIPoint point;
-            point.position = toFile(ringScene(radius, a, CarHeight + SampleModels::roadHeight(a)));
-            // Stored so that the reader's z turn and half turn about the vertical
-            // give the scene's direction of travel.
-            point.direction = {-travel.x, travel.y, travel.z};
-            point.weights = {1.0f, 0.5f, 10.0f + 2.0f * static_cast<float>(strength)};  // near, far, speed reference
-            block.push_back(point);
-        }
-        file.blocks.push_back(block);
-        return TrackFilesWriter::aiPathFile(file);
-    }
-
     void add(PFWriter& data)
     {
         std::string folder;
@@ -253,12 +192,6 @@ namespace SampleTrack
         data.addFile(folder, "exclusion.txt", exclusionText());
         for(unsigned int slot = 0; slot < 12; ++slot)
             data.addFile(folder + "/record", "car" + std::to_string(slot) + ".phy", startRecord(slot));
-        for(int strength = 0; strength < 4; ++strength)
-            for(unsigned int slot = 0; slot < 12; ++slot)
-            {
-                const std::string ai = folder + "/ai/" + StrengthFolders[strength];
-                data.addFile(ai, "slot" + std::to_string(slot), aiSlotFile(strength, slot));
-                data.addFile(ai, "rec" + std::to_string(slot), aiPathFile(strength, slot));
-            }
+        SampleAI::add(data, folder);
     }
 }

@@ -1,8 +1,8 @@
 // The made-up race files of the desert track: a closed lap line round the ring
 // road with four checkpoints, the terrain and particle tables of its surfaces,
 // shade boxes for its four lamps, a starting grid of twelve cars behind the start
-// line and driving lines with stand-in driver networks for every AI slot and
-// strength. Everything follows the road of SampleModels.
+// line, and the computer drivers of SampleAI. Everything follows the road of
+// SampleModels.
 #pragma once
 
 #include <string>
@@ -18,15 +18,12 @@ namespace SampleTrack
     constexpr float GridRowSpacing = 10.0f;
     constexpr float GridLaneOffset = 4.0f;             // slots 0, 2, ... on the inner lane, 1, 3, ... outer
     constexpr float CarHeight = 0.6f;                  // the car's origin above the road, wheels just touching
-    constexpr unsigned int AIPointCount = 64;
 
     std::string lapLine();
     std::string terrainText();
     std::string particleText();
     std::string exclusionText();
     std::string startRecord(unsigned int slot);
-    std::string aiSlotFile(int strength, unsigned int slot);
-    std::string aiPathFile(int strength, unsigned int slot);
 
     // Every file above into "data.pf", in the desert track's folders.
     void add(PFWriter& data);

@@ -167,4 +167,18 @@ namespace TrackFilesWriter
             out.u32(0);
         return out.str();
     }
+
+    std::vector<AIPoint> aiDrivingBlock(const std::vector<AIPoint>& drivingOrder)
+    {
+        const size_t n = drivingOrder.size();
+        std::vector<AIPoint> block;
+        block.reserve(n);
+        for(size_t row = 0; row < n; ++row)
+        {
+            AIPoint p = drivingOrder[(n - row) % n];
+            p.direction = {-p.direction.x, p.direction.y, -p.direction.z};
+            block.push_back(p);
+        }
+        return block;
+    }
 }

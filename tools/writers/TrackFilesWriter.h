@@ -107,4 +107,8 @@ namespace TrackFilesWriter
         bool endFlag = true;                  // the closing flag 0
     };
     std::string aiPathFile(const AIPathFile& file);
+    // One block of a driving line given in driving order, each direction the way
+    // of travel, in the files' coordinates: the files keep the first point, then
+    // the others in reverse order, each direction turned half a turn about the vertical.
+    std::vector<AIPoint> aiDrivingBlock(const std::vector<AIPoint>& drivingOrder);
 }

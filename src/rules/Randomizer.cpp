@@ -1,0 +1,7 @@
+#include "rules/Randomizer.h"
+
+MinStdRandom& Randomizer::GetInstance()
+{
+    static MinStdRandom random;
+    return random;
+}

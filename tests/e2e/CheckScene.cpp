@@ -1,0 +1,49 @@
+#include "CheckScene.h"
+
+#include <Ogre.h>
+#include <OgreWindowEventUtilities.h>
+
+namespace CheckScene
+{
+    Ogre::RenderWindow* openWindow(Ogre::Root& root, const std::string& title)
+    {
+        if(root.getAvailableRenderers().empty())
+            return nullptr;
+        root.setRenderSystem(root.getAvailableRenderers().front());
+        root.getRenderSystem()->setConfigOption("Full Screen", "No");
+        root.getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
+        return root.initialise(true, title);
+    }
+
+    Ogre::SceneManager* makeScene(Ogre::Root& root, Ogre::RenderWindow* window, const Ogre::ColourValue& background)
+    {
+        Ogre::SceneManager* scene = root.createSceneManager();
+        Ogre::Camera* camera = scene->createCamera("CheckCamera");
+        scene->getRootSceneNode()->attachObject(camera);
+        window->addViewport(camera)->setBackgroundColour(background);
+        return scene;
+    }
+
+    void addFullScreenQuad(Ogre::SceneManager* scene, const std::string& name, const std::string& material,
+                           const std::string& group)
+    {
+        Ogre::ManualObject* quad = scene->createManualObject(name);
+        quad->setUseIdentityProjection(true);
+        quad->setUseIdentityView(true);
+        quad->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
+        quad->begin(material, Ogre::RenderOperation::OT_TRIANGLE_STRIP, group);
+        for(auto [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}})
+        {
+            quad->position(x, y, 0.0f);
+            quad->textureCoord((x + 1.0f) / 2.0f, (1.0f - y) / 2.0f);
+        }
+        quad->end();
+        scene->getRootSceneNode()->attachObject(quad);
+    }
+
+    bool renderFrame(Ogre::Root& root, Ogre::RenderWindow* window)
+    {
+        OgreBites::WindowEventUtilities::messagePump();
+        return !window->isClosed() && root.renderOneFrame();
+    }
+}
