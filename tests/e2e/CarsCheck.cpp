@@ -8,6 +8,7 @@
 // ("car NAME at X Y colour R G B") and where the player's car stood ("left X Y").
 // Prints "[CarsCheck]: failures N"; draws until SIGTERM (exit 0, or 5 on failures).
 #include "CheckProgram.h"
+#include "CheckScene.h"
 #include "formats/ExclusionLoader.h"
 #include "formats/PHYLoader.h"
 #include "formats/TEXLoader.h"
@@ -95,11 +96,11 @@ namespace
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
         const std::filesystem::path config = std::filesystem::path(pluginsFile).parent_path();
-        Ogre::RenderWindow* window = nullptr;
-        std::unique_ptr<Ogre::Root> root = openCheckWindow(pluginsFile, "Kartwell Vavura cars check", window);
-        if(!root)
+        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
+        Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura cars check");
+        if(!window)
             return 2;
-        addRaceResources(sampleDir, config.string());
+        CheckScene::addRaceResources(sampleDir, config.string());
 
         lua_State* lua = luaL_newstate();
         luaL_openlibs(lua);

@@ -6,12 +6,10 @@
 #include <OgreException.h>
 #include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreWindowEventUtilities.h>
 
 #include <chrono>
-#include <filesystem>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,29 +63,4 @@ int renderUntilStopped(Ogre::Root& root, Ogre::RenderWindow* window, double maxS
             return 3;
     }
     return log.getFailures() == 0 ? 0 : 5;
-}
-
-std::unique_ptr<Ogre::Root> openCheckWindow(const std::string& pluginsFile, const std::string& title,
-                                            Ogre::RenderWindow*& window)
-{
-    auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
-    if(root->getAvailableRenderers().empty())
-        return nullptr;
-    root->setRenderSystem(root->getAvailableRenderers().front());
-    root->getRenderSystem()->setConfigOption("Full Screen", "No");
-    root->getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
-    window = root->initialise(true, title);
-    return root;
-}
-
-void addRaceResources(const std::string& sampleDir, const std::string& configDir)
-{
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.createResourceGroup("tempRes");
-    groups.addResourceLocation(sampleDir, "FileSystem", "PF");
-    groups.addResourceLocation((std::filesystem::path(configDir).parent_path() / "media").string(), "FileSystem",
-                               "General");
-    // Texture shadows need the engine's shadow programs.
-    groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
-    groups.initialiseAllResourceGroups();
 }

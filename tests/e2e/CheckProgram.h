@@ -6,7 +6,6 @@
 #include "CheckLog.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,17 +19,6 @@ namespace Ogre
     class RenderWindow;
     class Root;
 }
-
-// A root with the plug-ins of pluginsFile ("Ogre.log" beside the program) on its
-// first render system, and a 640 x 480 window titled `title`; null (window
-// untouched) when no render system is there.
-std::unique_ptr<Ogre::Root> openCheckWindow(const std::string& pluginsFile, const std::string& title,
-                                            Ogre::RenderWindow*& window);
-
-// The resource groups a race needs, as "resources.cfg" gives them: "tempRes",
-// the sample data as "PF", the game's media (beside configDir) and the
-// engine's shadow programs; then every group is initialised.
-void addRaceResources(const std::string& sampleDir, const std::string& configDir);
 
 
 // Draws frames until SIGTERM (then 0 when no check failed, else 5), the window

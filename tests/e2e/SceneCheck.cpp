@@ -6,6 +6,7 @@
 // shows the road from a fixed camera so the harness can look at the picture.
 // Prints "[SceneCheck]: failures N"; draws until SIGTERM (exit 0, or 5 on failures).
 #include "CheckProgram.h"
+#include "CheckScene.h"
 #include "app/LoaderListener.h"
 #include "formats/TerrainLoader.h"
 #include "platform/StopSignal.h"
@@ -146,11 +147,11 @@ namespace
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
         const std::filesystem::path config = std::filesystem::path(pluginsFile).parent_path();
-        Ogre::RenderWindow* window = nullptr;
-        std::unique_ptr<Ogre::Root> root = openCheckWindow(pluginsFile, "Kartwell Vavura scene check", window);
-        if(!root)
+        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
+        Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura scene check");
+        if(!window)
             return 2;
-        addRaceResources(sampleDir, config.string());
+        CheckScene::addRaceResources(sampleDir, config.string());
 
         lua_State* lua = luaL_newstate();
         luaL_openlibs(lua);
