@@ -165,10 +165,7 @@ void UIMainMenu::keyUp(MyGUI::KeyCode key, wchar_t text)
         break;
     case TrophyVideo:
         if(enter)
-        {
-            mVideoPlayer.stop();
-            switchState(OptionTrophies);
-        }
+            leaveVideoScreen();
         else if(space)
         {
             mTrophyAwardLabel->hide();
@@ -178,10 +175,7 @@ void UIMainMenu::keyUp(MyGUI::KeyCode key, wchar_t text)
     case OptionCredits:
     case OptionAbout:
         if(enter)
-        {
-            mVideoPlayer.stop();
-            switchState(OptionGraphics);
-        }
+            leaveVideoScreen();
         else if(space)
         {
             mMainBackground->setMaterialName("Test/VideoTexture");
@@ -214,18 +208,16 @@ void UIMainMenu::mouseReleased(const Ogre::Vector2& position, OIS::MouseButtonID
     mScrollDownButton.mouseReleased(position);
 
     // A click anywhere ends a video screen, unless the click itself changed the screen.
-    if(before != mSubmenuState)
+    if(before == mSubmenuState)
+        leaveVideoScreen();
+}
+
+void UIMainMenu::leaveVideoScreen()
+{
+    if(mSubmenuState != TrophyVideo && mSubmenuState != OptionCredits && mSubmenuState != OptionAbout)
         return;
-    if(before == TrophyVideo)
-    {
-        mVideoPlayer.stop();
-        switchState(OptionTrophies);
-    }
-    else if(before == OptionCredits || before == OptionAbout)
-    {
-        mVideoPlayer.stop();
-        switchState(OptionGraphics);
-    }
+    mVideoPlayer.stop();
+    switchState(mSubmenuState == TrophyVideo ? OptionTrophies : OptionGraphics);
 }
 
 void UIMainMenu::mouseMoved(const Ogre::Vector2& position)

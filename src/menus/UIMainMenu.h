@@ -102,6 +102,8 @@ protected:
     void showRaceGrid();
     void showChampionshipResults();
     void playScreenVideo(const std::string& file);
+    // A video screen ends: back to the trophies or the graphics options; other screens stay.
+    void leaveVideoScreen();
     // The room browser.
     void redrawTable();
     // False when a field was empty and the rooms screen is back.

@@ -20,6 +20,7 @@
 #include <OgreTextAreaOverlayElement.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ namespace Ogre
 {
     class Font;
 }
+class GameState;
 struct finishBoardElement;
 
 class UIMainMenuLabels : public UIMainMenuBackground, public UIButtonOnAction, public UILabelOnAction
@@ -243,6 +245,9 @@ private:
     void forgetElements();
     // The capture's end: the label back to normal, nothing pending.
     UILabel* endKeyCapture();
+    // The capture's end with a named control: its name on the label, bind's
+    // bindings, the player's settings saved.
+    void finishCapture(const std::string& name, const std::function<void(GameState&)>& bind);
     void bindCapturedKey(MyGUI::KeyCode key);
     void bindCapturedButton(OIS::MouseButtonID button);
 };

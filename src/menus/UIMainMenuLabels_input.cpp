@@ -69,34 +69,36 @@ void UIMainMenuLabels::cancelKeyCapture()
         endKeyCapture();
 }
 
-void UIMainMenuLabels::bindCapturedKey(MyGUI::KeyCode key)
+void UIMainMenuLabels::finishCapture(const std::string& name, const std::function<void(GameState&)>& bind)
 {
     UILabel* label = endKeyCapture();
-    const auto code = static_cast<OIS::KeyCode>(key.getValue());
-    const std::string name = keyCodeToString(code);
-    // A key without a name keeps the old binding.
+    // A key or button without a name keeps the old binding.
     if(name.empty())
         return;
     if(label && label->mTextArea)
         label->mTextArea->setCaption(toCaption(name));
     GameState& state = mModeContext.getGameState();
-    state.setKeyCode(code, mWaitingKeyAction);
-    state.setMouseButton(-1, mWaitingKeyAction);
+    bind(state);
     state.savePlayerData();
+}
+
+void UIMainMenuLabels::bindCapturedKey(MyGUI::KeyCode key)
+{
+    const auto code = static_cast<OIS::KeyCode>(key.getValue());
+    const InputKeyMapping action = mWaitingKeyAction;
+    finishCapture(keyCodeToString(code), [code, action](GameState& state) {
+        state.setKeyCode(code, action);
+        state.setMouseButton(-1, action);
+    });
 }
 
 void UIMainMenuLabels::bindCapturedButton(OIS::MouseButtonID button)
 {
-    UILabel* label = endKeyCapture();
-    const std::string name = keyCodeToString(button);
-    if(name.empty())
-        return;
-    if(label && label->mTextArea)
-        label->mTextArea->setCaption(toCaption(name));
-    GameState& state = mModeContext.getGameState();
-    state.setKeyCode(OIS::KC_UNASSIGNED, mWaitingKeyAction);
-    state.setKeyCode(button, mWaitingKeyAction);
-    state.savePlayerData();
+    const InputKeyMapping action = mWaitingKeyAction;
+    finishCapture(keyCodeToString(button), [button, action](GameState& state) {
+        state.setKeyCode(OIS::KC_UNASSIGNED, action);
+        state.setKeyCode(button, action);
+    });
 }
 
 void UIMainMenuLabels::onButtonOver(UIButton*)
