@@ -5,7 +5,9 @@
 #include "app/InputHandler.h"
 #include "app/LoaderListener.h"
 #include "state/DisplayText.h"
+#include "rules/RacingGridGeneration.h"
 #include "state/GameState.h"
+#include "vehicles/KWAICar.h"
 
 #include <OgreCamera.h>
 #include <OgreOverlay.h>
@@ -130,4 +132,17 @@ void BaseMenuMode::setDefaultBackground(bool)
 
 void BaseMenuMode::setPodiumSubmenu()
 {
+}
+
+void BaseMenuMode::recalculateCharacterNames(const std::vector<std::string>& takenCharacters)
+{
+    GameState& state = mModeContext.getGameState();
+    std::vector<unsigned int> slots;
+    state.mAICharacters = RacingGridGeneration().generate(state, takenCharacters, slots);
+    for(unsigned int i = 0; i < state.getAICountInRace() && i < state.mAICharacters.size() && i < slots.size(); ++i)
+    {
+        KWAICar& car = state.getAICar(i);
+        car.setCharacterName(state.mAICharacters[i]);
+        car.setSlotIndex(slots[i]);
+    }
 }

@@ -11,6 +11,7 @@
 #include <OgreVector.h>
 
 #include <string>
+#include <vector>
 
 namespace Ogre
 {
@@ -42,6 +43,11 @@ public:
     virtual void setTopmostSubmenu();
     virtual void setDefaultBackground(bool show);
     virtual void setPodiumSubmenu();
+
+    // Chooses the computer opponents of the next race (the game state's count
+    // in race), never one of the taken characters: their names in grid order go
+    // to the game state, and each computer car takes its character and AI slot.
+    void recalculateCharacterNames(const std::vector<std::string>& takenCharacters);
 
 protected:
     // The title line of the screen.

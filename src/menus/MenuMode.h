@@ -1,6 +1,9 @@
 // The main menu mode: single races, championships, time trials, options. Opens
 // on one of the menu's screens for one of the three menu kinds (single race,
-// championship, time trial).
+// championship, time trial). For now a plain screen that names the menu and
+// starts races the way the menu's starting grid does: Return starts the chosen
+// race on the player's track with the player's character, F2 switches between
+// a single race and a time trial.
 #pragma once
 
 #include "app/GameMode.h"
@@ -18,8 +21,17 @@ public:
 
     void setTopmostSubmenu() override;
     void setPodiumSubmenu() override;
-    // On the name entry, typed characters join the name being entered.
+    // On the name entry, typed characters join the name being entered; Return
+    // starts the chosen race, F2 chooses the other kind of race.
     void keyUp(MyGUI::KeyCode key, wchar_t text) override;
+
+    // Asks the switcher for the chosen race on the player's track, strength and
+    // character (the first track and character of the catalogue when the
+    // player's are not in it), with the opponents of the starting grid.
+    void startRace();
+    bool isTimeTrialChosen() const { return mTimeTrial; }
+    // A line under the title, such as why the last race did not start.
+    virtual void setMessage(const std::string& text);
 
 protected:
     std::string getScreenTitle() const override;
@@ -27,4 +39,6 @@ protected:
     GameMode mMenuKind;
     SinglePlayerMenuStates mSubmenuState;
     std::string mTypedName;
+    bool mTimeTrial;
+    std::string mMessage;
 };

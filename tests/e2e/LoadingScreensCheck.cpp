@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -299,7 +300,10 @@ namespace
         void initData(LoaderListener* listener) override
         {
             mWatch.onInit(mKind, listener);
-            Mode::initData(nullptr);
+            // The watched race is on a track of pictures only: what it shows while
+            // it loads is the point here; a race's own loading is checked by race_road.
+            if constexpr(!std::is_base_of_v<BaseRaceMode, Mode>)
+                Mode::initData(nullptr);
         }
 
     private:
