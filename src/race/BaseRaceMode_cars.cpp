@@ -73,7 +73,17 @@ void BaseRaceMode::initModel(LoaderListener* listener)
     report(listener, 0.81f, "player model loaded");
 
     if(isTimeTrial())
+    {
         mTrialGhost.init(state.mUserDir, state.getTrackNameAsOriginal(), player.getCharacterName());
+        mGhostCarStored.setCharacterName(mTrialGhost.hasGhost() ? mTrialGhost.getCharacter() : player.getCharacterName());
+        mGhostCarNew.setCharacterName(player.getCharacterName());
+        if(state.mGhost)
+        {
+            // The stored ghost drives from the start; the player's own lap only once it beat it.
+            showGhostCar(mGhostCarStored, mTrialGhost.hasGhost());
+            showGhostCar(mGhostCarNew, false);
+        }
+    }
 
     mRacingAICars.clear();
     for(unsigned int k = 0; k < n; ++k)
