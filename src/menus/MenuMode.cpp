@@ -35,7 +35,7 @@ std::string MenuMode::getScreenTitle() const
     if(mSubmenuState == OptionChangeName)
         title += "\nNew name: " + mTypedName;
     title += std::string("\n\nReturn: ") + (mTimeTrial ? "time trial" : "single race") + " on " +
-             state.getTrackNameAsOriginal() + " as " + state.getPlayerCar().getCharacterName() + "\nF2: " +
+             state.getTrackNameAsOriginal() + " as " + state.getPlayerCar().getCharacterName() + "\nTab: " +
              (mTimeTrial ? "single race" : "time trial") + " instead";
     if(!mMessage.empty())
         title += "\n\n" + mMessage;
@@ -53,7 +53,7 @@ void MenuMode::keyUp(MyGUI::KeyCode key, wchar_t text)
     // An open question keeps Return for itself (BaseApp::setShutdown).
     if(key == MyGUI::KeyCode::Return && mQuestion.empty())
         return startRace();
-    if(key == MyGUI::KeyCode::F2)
+    if(key == MyGUI::KeyCode::Tab)
     {
         mTimeTrial = !mTimeTrial;
         showTitle(getScreenTitle());

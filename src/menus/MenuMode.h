@@ -2,7 +2,7 @@
 // on one of the menu's screens for one of the three menu kinds (single race,
 // championship, time trial). For now a plain screen that names the menu and
 // starts races the way the menu's starting grid does: Return starts the chosen
-// race on the player's track with the player's character, F2 switches between
+// race on the player's track with the player's character, Tab switches between
 // a single race and a time trial.
 #pragma once
 
@@ -22,7 +22,7 @@ public:
     void setTopmostSubmenu() override;
     void setPodiumSubmenu() override;
     // On the name entry, typed characters join the name being entered; Return
-    // starts the chosen race, F2 chooses the other kind of race.
+    // starts the chosen race, Tab chooses the other kind of race.
     void keyUp(MyGUI::KeyCode key, wchar_t text) override;
 
     // Asks the switcher for the chosen race on the player's track, strength and

@@ -143,6 +143,7 @@ void BaseRaceMode::initCamera()
         mViewport = window->addViewport(mCamera, 0);
         mViewport->setBackgroundColour(state.getSkyColour());
         mViewport->setOverlaysEnabled(true);
+        logLine("[BaseRaceMode::initCamera]: the race's viewport added");
         // The race picture is drawn 4:3 whatever the window: a wider window widens the view.
         const float width = static_cast<float>(window->getWidth()), height = static_cast<float>(window->getHeight());
         mCamera->setAspectRatio(width / height / 1.3333334f);
@@ -221,10 +222,14 @@ void BaseRaceMode::clearScene()
     if(mSceneMgr && root)
     {
         mSceneMgr->clearScene();
-        if(Ogre::RenderWindow* window = mModeContext.getRenderWindow(); window && mViewport)
+        Ogre::RenderWindow* window = mModeContext.getRenderWindow();
+        const unsigned short viewports = window ? window->getNumViewports() : 0;
+        if(window)
             window->removeAllViewports();
         mSceneMgr->destroyAllCameras();
         root->destroySceneManager(mSceneMgr);
+        logLine("[BaseRaceMode::clearScene]: the race's scene manager and " + std::to_string(viewports) +
+                " viewports destroyed");
     }
     mSceneMgr = nullptr;
     mMainNode = nullptr;

@@ -10,6 +10,7 @@
 #include "vehicles/PhysicsVehicle.h"
 
 #include <OgreCamera.h>
+#include <OgreLogManager.h>
 #include <OgreSceneNode.h>
 
 void BaseRaceMode::onLapFinished()
@@ -62,9 +63,14 @@ void BaseRaceMode::onLapFinished()
     mUIRace->setRearViewMirrorPanelShow(false);
     mUIRace->setVisibleFinishSign(true, mLapController.getTotalPosition(0));
     state.mRaceFinished = true;
-    if(state.updateHiscores(player.getCharacterName(), state.mPlayerName, best))
+    const bool record = state.updateHiscores(player.getCharacterName(), state.mPlayerName, best);
+    if(record)
         mUIRace->addMiscPanelText("Track record updated: [" + Tools::SecondsToString(best) + "]",
                                   Ogre::ColourValue::Red);
+    Ogre::LogManager::getSingleton().logMessage(
+        "[BaseRaceMode::onLapFinished]: finished " + UIRace::ordinal(mLapController.getTotalPosition(0)) + " in " +
+        Tools::SecondsToString(laps.getTotalTime()) + ", best lap " + Tools::SecondsToString(best) +
+        (record ? ", a track record" : ""));
 }
 
 void BaseRaceMode::showGhostCar(KWBaseGraphicsVehicle& ghost, bool visible)

@@ -188,6 +188,7 @@ void BaseRaceMode::beforeStartSequence()
             for(KWAICar* car : mRacingAICars)
                 resetLapTimers(*car);
             state.mRaceStarted = true;
+            Ogre::LogManager::getSingleton().logMessage("[BaseRaceMode::beforeStartSequence]: go");
         }
     }
     if(t > seconds("go left start") + seconds("go left length") && !paused)
