@@ -159,6 +159,8 @@ void BaseRaceMode::initCamera()
         trays->hideCursor();
     mUIRace->load(trays, state);
     mUIRace->setShowMiscTextRight(true);
+    // The statistics count from the first frame of the race on screen.
+    resetFrameStatistics();
     customInitUI();
 }
 

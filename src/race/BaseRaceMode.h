@@ -138,8 +138,10 @@ protected:
     // Per-frame steps (BaseRaceMode_frame.cpp).
     void beforeStartSequence();
     void processSounds();
-    // When "Main.lua" asks for them, the frame statistics go to the log every few seconds.
+    // When "Main.lua" asks for them, the frame statistics of the race on screen
+    // (frame times, physics steps) go to the log every few seconds.
     void logFrameStatistics(float seconds);
+    void resetFrameStatistics();
     // The time trial's two replay cars (BaseRaceMode_finish.cpp).
     void showGhostCar(KWBaseGraphicsVehicle& ghost, bool visible);
     bool isGhostCarShown(const KWBaseGraphicsVehicle& ghost) const;
@@ -177,6 +179,9 @@ protected:
     bool mResourcesLoaded = false;
     // Seconds between two frame statistics lines ("Main.FrameStatistics"; 0: none).
     float mStatisticsInterval = 0.0f;
+    bool mStatisticsSkipFrame = true;
+    unsigned int mStatisticsFrames = 0;
     float mStatisticsSeconds = 0.0f;
+    float mStatisticsWorst = 0.0f;
     unsigned int mStepsSinceStatistics = 0;
 };

@@ -28,6 +28,7 @@
 
 #include <OgreLogManager.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -301,22 +302,35 @@ void BaseRaceMode::cheatByPlayer(bool on, InputKeyMapping cheat)
 
 void BaseRaceMode::logFrameStatistics(float seconds)
 {
-    Ogre::RenderWindow* window = mModeContext.getRenderWindow();
-    if(mStatisticsInterval <= 0.0f || !window)
+    if(mStatisticsInterval <= 0.0f || !mCamera)
         return;
+    // The first frame of the race on screen waited for the whole loading.
+    if(mStatisticsSkipFrame)
+    {
+        mStatisticsSkipFrame = false;
+        return;
+    }
+    ++mStatisticsFrames;
     mStatisticsSeconds += seconds;
+    mStatisticsWorst = std::max(mStatisticsWorst, seconds);
     if(mStatisticsSeconds < mStatisticsInterval)
         return;
-    const Ogre::RenderTarget::FrameStats& frames = window->getStatistics();
+    const float average = mStatisticsSeconds / static_cast<float>(mStatisticsFrames);
     std::ostringstream line;
     line.setf(std::ios::fixed);
     line.precision(1);
-    line << "[BaseRaceMode::frameStatistics]: average frame " << (frames.avgFPS > 0.0f ? 1000.0f / frames.avgFPS : 0.0f)
-         << " ms (" << frames.avgFPS << " frames per second), worst frame " << frames.worstFrameTime
-         << " ms, physics " << static_cast<float>(mStepsSinceStatistics) / mStatisticsSeconds
-         << " steps per second, " << mLapController.getCarCount() << " cars";
+    line << "[BaseRaceMode::frameStatistics]: average frame " << average * 1000.0f << " ms ("
+         << 1.0f / average << " frames per second), worst frame " << mStatisticsWorst * 1000.0f << " ms, physics "
+         << static_cast<float>(mStepsSinceStatistics) / mStatisticsSeconds << " steps per second, "
+         << mLapController.getCarCount() << " cars";
     Ogre::LogManager::getSingleton().logMessage(line.str());
-    window->resetStatistics();
+    resetFrameStatistics();
+}
+
+void BaseRaceMode::resetFrameStatistics()
+{
+    mStatisticsFrames = 0;
     mStatisticsSeconds = 0.0f;
+    mStatisticsWorst = 0.0f;
     mStepsSinceStatistics = 0;
 }

@@ -5,6 +5,7 @@
 # show; the start lights count down to "go"; ESC pauses the race and a second
 # ESC leaves it for the menu. Closing the window ends the game with 0, without
 # a critical line, and the race left no resource group or viewport behind.
+# "Main.lua" asks for the frame statistics, which come every second of the race.
 # usage: race_road.sh KARTWELL SAMPLE_DATA_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-150}
 source "$(dirname "$0")/harness.sh"
@@ -30,6 +31,10 @@ differs()
 
 kw_e2e_begin race_road
 kw_e2e_game_folder "$data"
+rm "$KW_RUN/config"
+mkdir "$KW_RUN/config"
+cp "$(dirname "$0")/../../config/"* "$KW_RUN/config/"
+printf '\nMain.FrameStatistics = 1\n' >>"$KW_RUN/config/Main.lua"
 kw_e2e_start "$kartwell"
 kw_e2e_wait_window "Kartwell Vavura"
 kw_e2e_wait_log "[BaseApp::setup]: Exit"
@@ -55,7 +60,9 @@ kw_e2e_expect "[ $rr -lt 150 ] && [ $((rr - rb)) -lt 30 ] && [ $((rb - rr)) -lt 
     "no grey road below the grid: $rr $rg $rb"
 
 kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: go"
-sleep 1
+kw_e2e_wait_log "[BaseRaceMode::frameStatistics]: average frame "
+grep -E '\[BaseRaceMode::frameStatistics\]: average frame [0-9.]+ ms \([0-9.]+ frames per second\), worst frame [0-9.]+ ms, physics [0-9.]+ steps per second, 4 cars' \
+    "$log" >/dev/null || kw_e2e_fail "the frame statistics line does not read as it should"
 
 # ESC pauses: the race shows PAUSED; a second ESC leaves for the menu.
 kw_e2e_key Escape

@@ -508,7 +508,9 @@ TEST(BaseRaceModeTest, LapsOfARaceEndInTheFinishAndTheHiscore)
         EXPECT_EQ(fixture.state.mRaceFinished, c.finished);
         EXPECT_EQ(display.isFinishSignShown(), c.finished);
         if(c.finished)
+        {
             EXPECT_EQ(display.getFinishPosition(), position);
+        }
         EXPECT_EQ(c.messages.front().rfind("Track record", 0) == 0,
                   fixture.state.getSTRHiscores().getValue("desert track parameters", "lap times", "").find("30") !=
                       std::string::npos);
