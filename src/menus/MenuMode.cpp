@@ -19,7 +19,7 @@ namespace
 }
 
 MenuMode::MenuMode(const ModeContext& context, GameMode mode, SinglePlayerMenuStates screen)
-    : BaseMenuMode(context), mMenuKind(mode), mSubmenuState(screen), mTimeTrial(mode == MenuTimeTrial)
+    : TitledMenuMode(context, true, mode), mMenuKind(mode), mSubmenuState(screen), mTimeTrial(mode == MenuTimeTrial)
 {
 }
 
@@ -97,7 +97,7 @@ void MenuMode::startRace()
 void MenuMode::setTopmostSubmenu()
 {
     mSubmenuState = ModeSingleMulti;
-    BaseMenuMode::setTopmostSubmenu();
+    TitledMenuMode::setTopmostSubmenu();
 }
 
 void MenuMode::setPodiumSubmenu()

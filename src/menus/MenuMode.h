@@ -1,16 +1,17 @@
 // The main menu mode: single races, championships, time trials, options. Opens
 // on one of the menu's screens for one of the three menu kinds (single race,
-// championship, time trial). For now a plain screen that names the menu and
-// starts races the way the menu's starting grid does: Return starts the chosen
-// race on the player's track with the player's character, Tab switches between
-// a single race and a time trial.
+// championship, time trial). Until the menu's own screens exist it shows the
+// menu background under a title that names the kind and the screen, and starts
+// races the way the menu's starting grid does: Return starts the chosen race
+// on the player's track with the player's character, Tab switches between a
+// single race and a time trial.
 #pragma once
 
 #include "app/GameMode.h"
 #include "app/SinglePlayerMenuStates.h"
-#include "menus/BaseMenuMode.h"
+#include "menus/TitledMenuMode.h"
 
-class MenuMode : public BaseMenuMode
+class MenuMode : public TitledMenuMode
 {
 public:
     MenuMode(const ModeContext& context, GameMode mode, SinglePlayerMenuStates screen);

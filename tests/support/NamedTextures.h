@@ -1,12 +1,16 @@
 // A texture manager for tests without a render system: texture units name their
 // textures through it, and the textures it makes are never loaded. The last
-// image handed to loadImage is kept, with its mipmap count, for the tests to look at.
+// image handed to loadImage is kept, with its mipmap count, for the tests to look
+// at, and every image by the name of its texture.
 // Header only. Make one with ensure() before anything names a texture.
 #pragma once
 
 #include <OgreImage.h>
 #include <OgreTexture.h>
 #include <OgreTextureManager.h>
+
+#include <map>
+#include <string>
 
 class NamedTexture : public Ogre::Texture
 {
@@ -37,11 +41,13 @@ public:
     {
         mLastImage = image;
         mLastMipmaps = mipmaps;
+        mImages[name] = image;
         return create(name, group, true);
     }
 
     Ogre::Image mLastImage;
     int mLastMipmaps = 0;
+    std::map<std::string, Ogre::Image> mImages;
 
 protected:
     Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle, const Ogre::String& group,
