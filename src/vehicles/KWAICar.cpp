@@ -15,14 +15,6 @@ void KWAICar::setAIData(const AIWhole& data, Ogre::SceneManager* sceneManager, b
     mAIUtils.setAIData(data, sceneManager, flag);
 }
 
-void KWAICar::raceStarted()
-{
-    if(!mVehicle)
-        return;
-    mVehicle->setEnabled(true);
-    mVehicle->gearUp();
-}
-
 void KWAICar::performAICorrection(const GameState& state, PhysicsVehicleAI* vehicle, const InitialVehicleSetup& setup,
                                   int startedSteps)
 {

@@ -29,9 +29,6 @@ public:
     // the driver cannot run leaves the car standing (one critical line).
     // Virtual because the AI path reader, below the car code, calls it.
     virtual void setAIData(const AIWhole& data, Ogre::SceneManager* sceneManager, bool flag);
-    // The start signal: gear changes count from now on, and the car shifts into first.
-    void raceStarted();
-
     // Once a physics step, before the car moves: the driver sets its inputs.
     // startedSteps counts the steps run since the start signal.
     void performAICorrection(const GameState& state, PhysicsVehicleAI* vehicle, const InitialVehicleSetup& setup,

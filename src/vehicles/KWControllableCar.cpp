@@ -1,5 +1,7 @@
 #include "vehicles/KWControllableCar.h"
 
+#include "vehicles/PhysicsVehicle.h"
+
 KWControllableCar::KWControllableCar() = default;
 
 KWControllableCar::~KWControllableCar() = default;
@@ -17,4 +19,12 @@ float KWControllableCar::getLapPosition() const
 void KWControllableCar::processCamera(GameState&)
 {
     // No race camera follows a car yet.
+}
+
+void KWControllableCar::raceStarted()
+{
+    if(!mVehicle)
+        return;
+    mVehicle->setEnabled(true);
+    mVehicle->gearUp();
 }

@@ -17,6 +17,10 @@ public:
     // The car that drives the race camera moves it after each step.
     void processCamera(GameState& state) override;
 
+    // The start signal: gear changes count from now on, and the car shifts from
+    // neutral into first (the player's car with a clutch launch).
+    void raceStarted();
+
     LapUtils& getLapUtils() { return mLapUtils; }
     const LapUtils& getLapUtils() const { return mLapUtils; }
 
