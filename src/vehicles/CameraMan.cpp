@@ -1,11 +1,11 @@
 #include "vehicles/CameraMan.h"
 
 #include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/PhysicsAxes.h"
 #include "vehicles/PhysicsVehicle.h"
 
 #include <OgreCamera.h>
 #include <OgreLight.h>
-#include <OgreMatrix3.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -32,10 +32,9 @@ namespace
         {10.5f, 19.0f, 10.6f, 0.0f, 0.6f, 0.9f, 0.909091f},
     };
 
-    // The scene frame and the physics frame differ by the sign of z.
     Ogre::Vector3 flipZ(const Ogre::Vector3& v)
     {
-        return Ogre::Vector3(v.x, v.y, -v.z);
+        return PhysicsAxes::flip(v);
     }
 
     Ogre::Vector3 normalisedOrSame(Ogre::Vector3 v)
@@ -98,31 +97,26 @@ void CameraMan::setYawPitchDist(const InitialVehicleSetup& setup, Ogre::Light* g
     if(mCamera)
     {
         // The car's axes and body position in the physics frame.
-        Ogre::Matrix3 r;
-        setup.mOrientation.ToRotationMatrix(r);
-        const Ogre::Vector3 side(r[0][0], r[1][0], -r[2][0]);
-        const Ogre::Vector3 up(r[0][1], r[1][1], -r[2][1]);
-        const Ogre::Vector3 forward(-r[0][2], -r[1][2], r[2][2]);
+        const PhysicsAxes axes(setup.mOrientation);
         const Ogre::Vector3 position = flipZ(setup.mModelPosition);
 
         if(mPositionType == CameraCockpit)
         {
-            const Ogre::Vector3 c = flipZ(setup.mCockpit);
-            mSide = side;
-            mUp = up;
-            mForward = forward;
-            placeCamera(position + c.x * side + c.y * up + c.z * forward);
+            mSide = axes.mRight;
+            mUp = axes.mUp;
+            mForward = axes.mForward;
+            placeCamera(position + axes.body(flipZ(setup.mCockpit)));
         }
         else
-            placeChase(setup, position, side, up, forward);
+            placeChase(setup, position, axes);
     }
     placeRearCamera(setup);
     placeShadowLight(setup, globalLight, shadowLight);
 }
 
-void CameraMan::placeChase(const InitialVehicleSetup& setup, const Ogre::Vector3& position, const Ogre::Vector3& side,
-                           const Ogre::Vector3& up, const Ogre::Vector3& forward)
+void CameraMan::placeChase(const InitialVehicleSetup& setup, const Ogre::Vector3& position, const PhysicsAxes& axes)
 {
+    const Ogre::Vector3& forward = axes.mForward;
     Ogre::Vector3 heading;
     if(mRecalc)
     {
@@ -144,7 +138,7 @@ void CameraMan::placeChase(const InitialVehicleSetup& setup, const Ogre::Vector3
     mPrevForwardY = forward.y;
     mTrailingPoint = position - TrailingDistance * mHeading;
 
-    const Ogre::Vector3 pivot = position + mOffset.x * side + mOffset.y * up + mOffset.z * forward;
+    const Ogre::Vector3 pivot = position + axes.body(mOffset);
     const Ogre::Vector3 desired = position - mDistance * mHeading + Ogre::Vector3(0.0f, mHeight, 0.0f);
     const Ogre::Vector3 target = chaseTarget(pivot, normalisedOrSame(desired - pivot));
 

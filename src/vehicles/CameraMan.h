@@ -20,6 +20,7 @@ namespace Ogre
 }
 
 class InitialVehicleSetup;
+class PhysicsAxes;
 class StaticMeshProcesser;
 
 enum CameraPositions : int32_t
@@ -83,8 +84,7 @@ private:
     // Moves S' back inside the hit triangle (projected onto its dominant plane).
     Ogre::Vector3 keepOnTriangle(const Ogre::Vector3& hit, const Ogre::Vector3& slid, const Ogre::Vector3& along,
                                  const Ogre::Vector3 (&corners)[3], const Ogre::Vector3& normal) const;
-    void placeChase(const InitialVehicleSetup& setup, const Ogre::Vector3& position, const Ogre::Vector3& side,
-                    const Ogre::Vector3& up, const Ogre::Vector3& forward);
+    void placeChase(const InitialVehicleSetup& setup, const Ogre::Vector3& position, const PhysicsAxes& axes);
     void placeCamera(const Ogre::Vector3& physicsPosition);
     void placeRearCamera(const InitialVehicleSetup& setup);
     static void placeShadowLight(const InitialVehicleSetup& setup, Ogre::Light* globalLight, Ogre::Light* shadowLight);

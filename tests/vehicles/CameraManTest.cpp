@@ -8,6 +8,7 @@
 #include "support/DebugScene.h"
 #include "support/LogCapture.h"
 #include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/PhysicsAxes.h"
 
 #include <OgreCamera.h>
 #include <OgreLight.h>
@@ -24,7 +25,7 @@ namespace
 {
     Vector3 flipZ(const Vector3& v)
     {
-        return Vector3(v.x, v.y, -v.z);
+        return PhysicsAxes::flip(v);
     }
 
     void expectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f)
@@ -64,16 +65,13 @@ namespace
         // The pivot and the direction to the wanted point of a chase view, physics frame.
         void chaseLine(float height, float distance, Vector3& pivot, Vector3& direction) const
         {
-            Ogre::Matrix3 r;
-            setup.mOrientation.ToRotationMatrix(r);
-            const Vector3 side(r[0][0], r[1][0], -r[2][0]), up(r[0][1], r[1][1], -r[2][1]),
-                forward(-r[0][2], -r[1][2], r[2][2]);
+            const PhysicsAxes axes(setup.mOrientation);
             const Vector3 offset(setup.mCoreBase.x - setup.mCentreOfGravity.x,
                                  setup.mCoreBase.y - setup.mCentreOfGravity.y,
                                  setup.mCentreOfGravity.z - setup.mCoreBase.z);
             const Vector3 p = flipZ(setup.mModelPosition);
-            pivot = p + offset.x * side + offset.y * up + offset.z * forward;
-            const Vector3 heading = Vector3(forward.x, 0.0f, forward.z).normalisedCopy();
+            pivot = p + axes.body(offset);
+            const Vector3 heading = Vector3(axes.mForward.x, 0.0f, axes.mForward.z).normalisedCopy();
             direction = (p - distance * heading + Vector3(0.0f, height, 0.0f) - pivot).normalisedCopy();
         }
 
