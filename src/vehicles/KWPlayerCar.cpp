@@ -3,11 +3,25 @@
 #include "state/GameState.h"
 #include "vehicles/PhysicsVehicle.h"
 
+#include <OgreEntity.h>
+
 #include <cmath>
 
 KWPlayerCar::KWPlayerCar() = default;
 
 KWPlayerCar::~KWPlayerCar() = default;
+
+bool KWPlayerCar::initModel(lua_State* lua, const GameState& state, Ogre::SceneManager* sceneManager,
+                            Ogre::SceneNode* parent, ModelsPool* pool, Physics* world,
+                            const std::string& characterName, InitialVehicleSetup& setup, bool drivesCamera)
+{
+    if(!KWControllableCar::initModel(lua, state, sceneManager, parent, pool, world, characterName, setup,
+                                     drivesCamera, false))
+        return false;
+    for(Ogre::Entity* entity : mEntities)
+        entity->setCastShadows(state.mShadows);
+    return true;
+}
 
 template <typename Bound>
 void KWPlayerCar::buttonActions(const Bound& bound, bool pressed)

@@ -23,6 +23,14 @@ public:
     KWPlayerCar();
     ~KWPlayerCar() override;
 
+    using KWControllableCar::initModel;
+    // As a driven car that is no computer's; the last argument says whether it
+    // drives the race camera. Its body and wheels cast shadows when the player's
+    // "shadows" option is on.
+    bool initModel(lua_State* lua, const GameState& state, Ogre::SceneManager* sceneManager, Ogre::SceneNode* parent,
+                   ModelsPool* pool, Physics* world, const std::string& characterName, InitialVehicleSetup& setup,
+                   bool drivesCamera) override;
+
     // Steering keys, throttle, brake, hand brake and gears, each tested on its
     // own in that order, so a key bound to several actions does them all. Input
     // for a car outside a race is ignored.
