@@ -74,6 +74,10 @@ public:
     // 0 behind wheel 1 (back left), 1 behind wheel 0 (back right); null before initModel.
     Ogre::ParticleSystem* getWheelParticles(unsigned int i) const { return i < 2 ? mWheelParticles[i] : nullptr; }
     const std::string& getParticleMaterialName() const { return mParticleMaterialName; }
+    // The six engine-sound curves from the car's graphs chain (initModel reads
+    // them after the car's files): 11 points each, 1000 revs apart; a shorter
+    // list holds its last value to the end (logged once per list), none gives 0.
+    void readSoundCurves();
     // Pitch and gain of the low, middle and high loop over engine revs.
     const LinearController<float>& getPitchCurve(unsigned int loop) const;
     const LinearController<float>& getGainCurve(unsigned int loop) const;
@@ -104,7 +108,6 @@ protected:
     std::string mParticleMaterialName;
 
 private:
-    void readSoundCurves();
     void createWheelParticles(const GameState& state, Ogre::SceneManager* sceneManager);
     void updateWheelParticles(bool raceStarted);
     void stopWheelParticles();
