@@ -10,6 +10,7 @@
 // Ends on the chase view with the particles held still, says "[DrivenCarCheck]:
 // failures N" and draws that picture until SIGTERM (exit 0, or 5 on failures).
 #include "CheckProgram.h"
+#include "CheckRace.h"
 #include "CheckScene.h"
 #include "formats/PHYLoader.h"
 #include "formats/ParticlesLoader.h"
@@ -27,13 +28,6 @@
 
 #include <Ogre.h>
 
-extern "C"
-{
-#include <lauxlib.h>
-#include <lualib.h>
-}
-
-#include <filesystem>
 #include <memory>
 
 namespace
@@ -120,16 +114,12 @@ namespace
 
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
-        const std::filesystem::path config = std::filesystem::path(pluginsFile).parent_path();
-        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
-        Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura driven car check");
-        if(!window)
+        CheckRace race(pluginsFile, sampleDir, "Kartwell Vavura driven car check", checks);
+        if(!race.window)
             return 2;
-        CheckScene::addRaceResources(sampleDir, config.string());
-
-        lua_State* lua = luaL_newstate();
-        luaL_openlibs(lua);
-        check(luaL_dofile(lua, (config / "Main.lua").string().c_str()) == 0, "Main.lua runs");
+        Ogre::Root* root = race.root.get();
+        Ogre::RenderWindow* window = race.window;
+        lua_State* lua = race.lua;
 
         GameState state{KWCarFactory()};
         state.initOriginalData();
@@ -241,8 +231,6 @@ namespace
         const int result = renderUntilStopped(*root, window, maxSeconds, checks);
         world.removeListener(&before);
         car.clear();
-        root.reset();
-        lua_close(lua);
         return result;
     }
 }

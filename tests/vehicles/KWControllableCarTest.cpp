@@ -121,6 +121,18 @@ namespace
                                  setups.back(), drivesCamera, false);
         }
 
+        // Through the player's and the computer's own initModel; the player's car drives the camera.
+        bool prepareKinds(KWPlayerCar& player, KWAICar& computer)
+        {
+            setups.push_back(start);
+            const bool prepared = player.initModel(race.lua(), race.state, &race.scene(), race.root(), &race.pool,
+                                                   &world, "frantic", setups.back(), true);
+            setups.push_back(start);
+            return computer.initModel(race.lua(), race.state, &race.scene(), race.root(), &race.pool, &world, "cyber",
+                                      setups.back(), false) &&
+                   prepared;
+        }
+
         void run(int steps)
         {
             const int last = world.getLastStep() + steps;
@@ -405,12 +417,7 @@ TEST_F(DrivenCarTest, PlayerAndComputerCarsPrepareAsTheirKind)
     race.state.mShadows = true;
     KWPlayerCar player;
     KWAICar computer;
-    setups.push_back(start);
-    ASSERT_TRUE(player.initModel(race.lua(), race.state, &race.scene(), race.root(), &race.pool, &world, "frantic",
-                                 setups.back(), true));
-    setups.push_back(start);
-    ASSERT_TRUE(computer.initModel(race.lua(), race.state, &race.scene(), race.root(), &race.pool, &world, "cyber",
-                                   setups.back(), false));
+    ASSERT_TRUE(prepareKinds(player, computer));
     EXPECT_FALSE(player.isComputer());
     EXPECT_TRUE(player.drivesCamera());
     EXPECT_TRUE(computer.isComputer());
@@ -428,12 +435,7 @@ TEST_F(DrivenCarTest, EngineLoopsFollowTheRevs)
     race.state.setFXVolume(0.5f);
     KWPlayerCar player;
     KWAICar computer;
-    setups.push_back(start);
-    ASSERT_TRUE(player.initModel(race.lua(), race.state, &race.scene(), race.root(), &race.pool, &world, "frantic",
-                                 setups.back(), true));
-    setups.push_back(start);
-    ASSERT_TRUE(computer.initModel(race.lua(), race.state, &race.scene(), race.root(), &race.pool, &world, "cyber",
-                                   setups.back(), false));
+    ASSERT_TRUE(prepareKinds(player, computer));
     player.initSounds(race.lua(), race.state);
     computer.initSounds(race.lua(), race.state);
     EXPECT_FALSE(computer.getSoundLow()) << "a computer car is heard by its high loop alone";
@@ -471,4 +473,75 @@ TEST_F(DrivenCarTest, EngineLoopsFollowTheRevs)
 
     player.deinitSounds();
     EXPECT_FALSE(player.getSoundLow() || player.getSoundMid() || player.getSoundHigh());
+}
+
+namespace
+{
+    // The race mode's part of each step: the driven car before the cars move.
+    struct BeforeStep : public PhysicsListener
+    {
+        BeforeStep(KWControllableCar& car, const StaticMeshProcesser& track) : mCar(car), mTrack(track) {}
+        void timeStepBefore(Physics*) override { mCar.processFrameBeforePhysics(mTrack, true); }
+
+        KWControllableCar& mCar;
+        const StaticMeshProcesser& mTrack;
+    };
+}
+
+TEST_F(DrivenCarTest, DrivingTheCarAsARaceDoesAddsNothingToItsPhysics)
+{
+    // As a race drives it: model, engine loops, wheel particles and the chase
+    // camera, all updated every step.
+    SilentAudio::use();
+    Ogre::Camera* camera = race.scene().createCamera("DrivenCarTest/ChaseCamera");
+    CameraMan man(camera, track, CameraChaseLow);
+    KWPlayerCar driven;
+    ASSERT_TRUE(prepare(driven, true));
+    driven.mCameraMan = &man;
+    driven.initSounds(race.lua(), race.state);
+    BeforeStep before(driven, track);
+    world.addListener(&before);
+
+    // As kw-sim drives it: the car's files and its simulated car alone, in a world of its own.
+    Physics bareWorld{&track, &clock};
+    KWControllableCar bare;
+    InitialVehicleSetup bareSetup = start;
+    ASSERT_TRUE(bare.loadCarFiles(race.state, race.state.getSTRKartwell().getCarFromCharacter("frantic"), bareSetup,
+                                  &bareWorld));
+    bare.initPhysicalModel(&bareWorld, nullptr, nullptr, bareSetup, static_cast<InputType>(race.state.mInputType));
+
+    race.state.mRaceStarted = true;
+    for(KWControllableCar* car : {static_cast<KWControllableCar*>(&driven), &bare})
+    {
+        car->raceStarted();
+        car->getPhysicsVehicle()->setAcceleration(1.0f);
+        car->mIsAcc = true;
+    }
+    // The player's car launches with its clutch for the first three seconds.
+    for(int step = 0; step < 420; ++step)
+    {
+        if(step == 300)
+            man.setCameraPositionType(CameraCockpit);
+        world.timeStepOnce(race.state);
+        bareWorld.timeStepOnce(race.state);
+    }
+    EXPECT_TRUE(emitting(driven, 0) && emitting(driven, 1)) << "the particles ran all along";
+
+    const PhysicsVehicle& a = *driven.getPhysicsVehicle();
+    const PhysicsVehicle& b = *bare.getPhysicsVehicle();
+    // The floor's surfaces give no grip: the wheels spin the engine up in place.
+    EXPECT_GT(a.getEngine().mRevs, 5000.0f);
+    EXPECT_GT(a.getWheels().getWheelVelocity(1), KWControllableCar::ParticleSpeed);
+    EXPECT_EQ(b.getVehicleSetup()->mPosition, a.getVehicleSetup()->mPosition);
+    EXPECT_EQ(b.getVehicleSetup()->mOrientation, a.getVehicleSetup()->mOrientation);
+    EXPECT_EQ(b.getLinearImpulse(), a.getLinearImpulse());
+    EXPECT_EQ(b.getAngularImpulse(), a.getAngularImpulse());
+    EXPECT_EQ(b.getEngine().mRevs, a.getEngine().mRevs);
+    EXPECT_EQ(b.getEngine().mGear, a.getEngine().mGear);
+    for(unsigned int i = 0; i < PhysicsWheels::Count; ++i)
+        EXPECT_EQ(b.getWheels().getWheelVelocity(i), a.getWheels().getWheelVelocity(i)) << i;
+
+    world.removeListener(&before);
+    driven.deinitSounds();
+    bare.clear();
 }
