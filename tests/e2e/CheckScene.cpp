@@ -20,7 +20,9 @@ namespace CheckScene
     void addRaceResources(const std::string& sampleDir, const std::string& configDir)
     {
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.createResourceGroup("tempRes");
+        // In the global pool, as the menus make it: the race's clones there find
+        // the pictures of "General" (the wheel particles').
+        groups.createResourceGroup("tempRes", true);
         groups.addResourceLocation(sampleDir, "FileSystem", "PF");
         groups.addResourceLocation((std::filesystem::path(configDir).parent_path() / "media").string(), "FileSystem",
                                    "General");
