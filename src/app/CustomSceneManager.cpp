@@ -42,3 +42,12 @@ Ogre::ParticleSystem* CustomSceneManager::createParticleSystem(const Ogre::Strin
         createMovableObject(name, Ogre::ParticleSystemFactory::FACTORY_TYPE_NAME, &params);
     return static_cast<Ogre::ParticleSystem*>(object);
 }
+
+Ogre::ParticleSystem* CustomSceneManager::createParticleSystem(Ogre::SceneManager* sceneManager,
+                                                               const Ogre::String& name,
+                                                               const Ogre::String& templateName)
+{
+    if(auto* custom = dynamic_cast<CustomSceneManager*>(sceneManager))
+        return custom->createParticleSystem(name, templateName);
+    return sceneManager->createParticleSystem(name, templateName);
+}

@@ -26,6 +26,10 @@ public:
     // Not virtual in the engine: call it through this type, not through a
     // plain Ogre::SceneManager, to get the "tempRes" group.
     Ogre::ParticleSystem* createParticleSystem(const Ogre::String& name, const Ogre::String& templateName);
+    // For code that holds a plain Ogre::SceneManager: through this type when the
+    // manager is one (group "tempRes"), else the engine's own call.
+    static Ogre::ParticleSystem* createParticleSystem(Ogre::SceneManager* sceneManager, const Ogre::String& name,
+                                                      const Ogre::String& templateName);
 
 private:
     std::list<Ogre::Light*> mCreatedLights;

@@ -5,35 +5,43 @@
 
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+// After the root: its header leans on what OgreRoot.h brings in.
+#include <OgreParticleSystemManager.h>
 
 #include <gtest/gtest.h>
 
+#include <vector>
 
 namespace
 {
-    class CodecEnvironment : public ::testing::Environment
+    class PluginEnvironment : public ::testing::Environment
     {
     public:
-        static void ensureLoaded()
+        static void ensureLoaded(const std::string& plugin)
         {
-            if(!mPlugin.empty())
-                return;
-            mPlugin = imageCodecPlugin();
-            EngineRoot::get().loadPlugin(mPlugin);
+            for(const std::string& loaded : mPlugins)
+                if(loaded == plugin)
+                    return;
+            EngineRoot::get().loadPlugin(plugin);
+            mPlugins.push_back(plugin);
         }
 
         void TearDown() override
         {
-            if(!mPlugin.empty())
-                EngineRoot::get().unloadPlugin(mPlugin);
-            mPlugin.clear();
+            // Particle templates hold emitters and affectors of the particle
+            // plug-in: they go before it does.
+            if(Ogre::ParticleSystemManager* particles = Ogre::ParticleSystemManager::getSingletonPtr())
+                particles->removeAllTemplates();
+            for(auto plugin = mPlugins.rbegin(); plugin != mPlugins.rend(); ++plugin)
+                EngineRoot::get().unloadPlugin(*plugin);
+            mPlugins.clear();
         }
 
     private:
-        static std::string mPlugin;
+        static std::vector<std::string> mPlugins;
     };
-    std::string CodecEnvironment::mPlugin;
-    ::testing::Environment* const codecEnvironment = ::testing::AddGlobalTestEnvironment(new CodecEnvironment);
+    std::vector<std::string> PluginEnvironment::mPlugins;
+    ::testing::Environment* const pluginEnvironment = ::testing::AddGlobalTestEnvironment(new PluginEnvironment);
 }
 
 namespace EngineRoot
@@ -63,6 +71,11 @@ namespace EngineRoot
 
     void ensureImageCodec()
     {
-        CodecEnvironment::ensureLoaded();
+        PluginEnvironment::ensureLoaded(imageCodecPlugin());
+    }
+
+    void ensureParticleEffects()
+    {
+        PluginEnvironment::ensureLoaded(enginePlugin("Plugin_ParticleFX"));
     }
 }

@@ -20,4 +20,7 @@ namespace EngineRoot
     // Loads the image codec plug-in the game lists, once; it is unloaded when the
     // tests end, before the engine's statics go (its shutdown cannot run after).
     void ensureImageCodec();
+    // The same for the particle plug-in the game lists (emitters and affectors
+    // of the particle scripts); the particle templates go before it.
+    void ensureParticleEffects();
 }
