@@ -1,16 +1,25 @@
 #include "vehicles/PhysicsBody.h"
 
 #include "vehicles/InitialVehicleSetup.h"
+#include "vehicles/PhysicsAxes.h"
+#include "vehicles/PhysicsContact.h"
 
-PhysicsBody::PhysicsBody(const InitialVehicleSetup& setup, Physics* world, const StaticMeshProcesser* processer)
+namespace
+{
+    // The body sits deep in the car: its contacts read the curves further on than the roof's.
+    constexpr float BodyDepthBonus = 2.7f;
+    // Contacts act on a point this far below the sphere's centre along the car's up.
+    constexpr float ArmBelowCentre = 1.2f;
+}
+
+PhysicsBody::PhysicsBody(const InitialVehicleSetup& setup, Physics* world, StaticMeshProcesser* processer)
     : mSetup(&setup), mPhysics(world), mStaticMeshProcesser(processer)
 {
 }
 
 void PhysicsBody::init()
 {
-    const Ogre::Vector3& p = mSetup->mPosition;
-    mCentre = mPreviousCentre = Ogre::Vector3(p.x, p.y, -p.z);
+    mCentre = mPreviousCentre = PhysicsAxes::flip(mSetup->mPosition);
 }
 
 void PhysicsBody::initStep()
@@ -18,7 +27,16 @@ void PhysicsBody::initStep()
     mPreviousCentre = mCentre;
 }
 
-bool PhysicsBody::process(PhysicsVehicle&)
+bool PhysicsBody::process(PhysicsVehicle& car)
 {
-    return false;
+    const InitialVehicleSetup& s = *mSetup;
+    const PhysicsAxes axes(s.mOrientation);
+    const Ogre::Vector3 offset = axes.body(s.mBodyBase);
+    mCentre = PhysicsAxes::flip(s.mPosition) + offset;
+    if(!mStaticMeshProcesser)
+        return false;
+    // The body's momentum is how far its centre moved, as the car's momentum would carry it.
+    const Ogre::Vector3 momentum = (mCentre - mPreviousCentre) * s.mMass;
+    return PhysicsContact::sphere(car, *mStaticMeshProcesser, mCentre, mPreviousCentre, s.mBodyRadius,
+                                  offset - ArmBelowCentre * axes.mUp, momentum, BodyDepthBonus);
 }

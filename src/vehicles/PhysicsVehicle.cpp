@@ -2,6 +2,8 @@
 // step itself is in PhysicsVehicle_step.cpp.
 #include "vehicles/PhysicsVehicle.h"
 
+#include "vehicles/PhysicsAxes.h"
+
 #include <OgreSceneNode.h>
 
 #include <algorithm>
@@ -13,11 +15,6 @@ namespace
     constexpr unsigned char LaunchSteps = 180;
     constexpr float LaunchRevs = 6200.0f;
     constexpr float LaunchPerRev = 0.00025f;
-
-    Ogre::Vector3 physicsFrame(const Ogre::Vector3& v)
-    {
-        return Ogre::Vector3(v.x, v.y, -v.z);
-    }
 
     float finiteOrZero(float value)
     {
@@ -225,7 +222,7 @@ bool PhysicsVehicle::getBackCollision() const
 
 Ogre::Vector3 PhysicsVehicle::getLinearVelocitySpeedometer() const
 {
-    return physicsFrame(mLinearImpulse) * mSetup->mInverseMass * SpeedometerScale;
+    return PhysicsAxes::flip(mLinearImpulse) * mSetup->mInverseMass * SpeedometerScale;
 }
 
 Ogre::Vector3 PhysicsVehicle::getAngularVelocitySpeedometer() const
@@ -235,13 +232,7 @@ Ogre::Vector3 PhysicsVehicle::getAngularVelocitySpeedometer() const
 
 float PhysicsVehicle::momentOfInertiaProj(const Ogre::Vector3& axis) const
 {
-    Ogre::Matrix3 r;
-    mSetup->mOrientation.ToRotationMatrix(r);
-    // The car's body matrix in the physics frame: columns right, up and backward.
-    const Ogre::Matrix3 k(r[0][0], r[0][1], -r[0][2],
-                          r[1][0], r[1][1], -r[1][2],
-                          -r[2][0], -r[2][1], r[2][2]);
-    const Ogre::Vector3 c = k * axis;
+    const Ogre::Vector3 c = PhysicsAxes(mSetup->mOrientation).body(axis);
     const Ogre::Vector3& inertia = mSetup->mMomentOfInertia;
     return inertia.x * c.x * c.x + inertia.y * c.y * c.y + inertia.z * c.z * c.z;
 }

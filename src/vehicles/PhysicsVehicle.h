@@ -54,6 +54,9 @@ public:
     // Every contact and weapon pushes through these; the arm is measured from the car's position.
     void adjustImpulseInc(const Ogre::Vector3& arm, const Ogre::Vector3& impulse);
     void adjustRot(const Ogre::Vector3& a, const Ogre::Vector3& b, float k);
+    // Pushes without an arm (the cheats' thrust and lift).
+    void addLinearImpulseInc(const Ogre::Vector3& impulse) { mLinearImpulseInc += impulse; }
+    void addAngularImpulseInc(const Ogre::Vector3& impulse) { mAngularImpulseInc += impulse; }
     void adjustRot2(const Ogre::Vector3& a, const Ogre::Vector3& b, float k);
 
     const Ogre::Vector3& getLinearImpulse() const { return mLinearImpulse; }
@@ -109,6 +112,12 @@ public:
     void setSlipstream(float factor) { mSlipstream = factor; }
     float getSlipstream() const { return mSlipstream; }
     int getTurnOverCounter() const { return mTurnOverCounter; }
+    // How often the car was put back at its start for leaving the track's box,
+    // and how often a turn-over recovery began.
+    unsigned int getFallOffCount() const { return mFallOffCount; }
+    unsigned int getTurnOverCount() const { return mTurnOverCount; }
+    const PhysicsRoofs& getRoofs() const { return mRoofs; }
+    const PhysicsBody& getBody() const { return mBody; }
     unsigned char getLaunchSteps() const { return mLaunchSteps; }
     float getLaunchFactor() const { return mLaunchFactor; }
 
@@ -202,6 +211,8 @@ private:
     bool mSteerRightHeld = false;
     float mSteerRampSteps = 0.0f;
     int mTurnOverCounter = 0;
+    unsigned int mFallOffCount = 0;
+    unsigned int mTurnOverCount = 0;
     bool mEnabled = false;
     InputType mInputType;
 };

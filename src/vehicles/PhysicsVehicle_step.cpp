@@ -2,6 +2,8 @@
 // keyboard steering, transmission, fall-off and turn-over recovery.
 #include "vehicles/PhysicsVehicle.h"
 
+#include "vehicles/PhysicsAxes.h"
+
 #include <OgreMatrix3.h>
 #include <OgreSceneNode.h>
 
@@ -34,11 +36,6 @@ namespace
     constexpr int RecoverySteps = 200;
     constexpr float RecoveryTorque = 500.0f;
 
-    Ogre::Vector3 physicsFrame(const Ogre::Vector3& v)
-    {
-        return Ogre::Vector3(v.x, v.y, -v.z);
-    }
-
     Ogre::Vector3 normalisedOrSelf(const Ogre::Vector3& v)
     {
         const float length = v.length();
@@ -64,7 +61,7 @@ void PhysicsVehicle::timeStep(const GameState& state)
     const float velocityScale = s.mVelocityScale * doGetVelocityScale();
     const float momentum = mLinearImpulse.length();
     mSpeed = std::max(momentum * s.mInverseMass, MinSpeed);
-    s.mPosition += s.mInverseMass * velocityScale * physicsFrame(mLinearImpulse);
+    s.mPosition += s.mInverseMass * velocityScale * PhysicsAxes::flip(mLinearImpulse);
 
     // Air drag; however hard the car was pushed, drag only ever stops it.
     const float drag = 1.0f + momentum * (mSlipstream - 1.0f) * s.mAirDensityTranslation;
@@ -124,9 +121,9 @@ void PhysicsVehicle::rotate()
         Ogre::Vector3 columns[3];
         for(int c = 1; c <= 2; ++c)
         {
-            Ogre::Vector3 v = physicsFrame(r.GetColumn(c));
+            Ogre::Vector3 v = PhysicsAxes::flip(r.GetColumn(c));
             createRotMatrix(v, axis, angle);
-            columns[c] = physicsFrame(v);
+            columns[c] = PhysicsAxes::flip(v);
         }
         columns[0] = columns[1].crossProduct(columns[2]);
         s.mOrientation.FromAxes(columns[0], columns[1], columns[2]);
@@ -154,7 +151,7 @@ void PhysicsVehicle::applyGroundOffset(bool allDown)
     mGroundOffsetSum += lift - mGroundOffsetRing[mGroundOffsetIndex];
     mGroundOffsetRing[mGroundOffsetIndex] = lift;
     mGroundOffsetIndex = static_cast<unsigned char>((mGroundOffsetIndex + 1) % GroundOffsetSteps);
-    mSetup->mGroundOffset = physicsFrame(mGroundOffsetSum);
+    mSetup->mGroundOffset = PhysicsAxes::flip(mGroundOffsetSum);
 }
 
 void PhysicsVehicle::placeModel()
@@ -238,6 +235,7 @@ bool PhysicsVehicle::fallOffRestore()
        y < minimum.y - FallOffMargin || z < minimum.z - FallOffMargin)
     {
         repositionToStart();
+        ++mFallOffCount;
         fell = true;
     }
     const float cap = maximum.y + std::max(HeightCapFactor * std::fabs(maximum.y), HeightCapHeadroom);
@@ -257,11 +255,12 @@ void PhysicsVehicle::turnOverRestore(bool touching)
         return;
     }
     if(mTurnOverCounter >= 0)
+    {
         mTurnOverCounter = -1;
+        ++mTurnOverCount;
+    }
     // A righting torque that grows with the tilt and fades as the car spins faster.
-    Ogre::Matrix3 r;
-    mSetup->mOrientation.ToRotationMatrix(r);
-    const Ogre::Vector3 up(r[0][1], r[1][1], -r[2][1]);
+    const Ogre::Vector3 up = PhysicsAxes(mSetup->mOrientation).mUp;
     adjustRot(Ogre::Vector3::UNIT_Y, up, RecoveryTorque / (mAngularImpulse.length() + 2.0f));
     if(--mTurnOverCounter < -RecoverySteps)
         mTurnOverCounter = 0;

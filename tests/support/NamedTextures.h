@@ -1,44 +1,20 @@
-// A texture manager for tests without a render system: texture units name their
-// textures through it, and the textures it makes are never loaded. The last
-// image handed to loadImage is kept, with its mipmap count, for the tests to look at.
-// Header only. Make one with ensure() before anything names a texture.
+// A texture manager for tests without a render system: texture units name
+// their textures through it, and loaded pictures are kept (the last one, with its
+// mipmap count) instead of going to a graphics card. Made once per test process.
 #pragma once
 
 #include <OgreImage.h>
-#include <OgreTexture.h>
 #include <OgreTextureManager.h>
-
-class NamedTexture : public Ogre::Texture
-{
-public:
-    using Ogre::Texture::Texture;
-
-protected:
-    void prepareImpl() override {}
-    void loadImpl() override {}
-    void createInternalResourcesImpl() override {}
-    void freeInternalResourcesImpl() override {}
-};
 
 class NamedTextureManager : public Ogre::TextureManager
 {
 public:
-    // The process's texture manager: this one unless a render system made its own.
-    static void ensure()
-    {
-        if(!Ogre::TextureManager::getSingletonPtr())
-            static NamedTextureManager textures;
-    }
+    // The process's texture manager: this one, unless a real one exists.
+    static Ogre::TextureManager& ensure();
 
     Ogre::PixelFormat getNativeFormat(Ogre::TextureType, Ogre::PixelFormat format, int) override { return format; }
-
     Ogre::TexturePtr loadImage(const Ogre::String& name, const Ogre::String& group, const Ogre::Image& image,
-                               Ogre::TextureType, int mipmaps, Ogre::Real, bool, Ogre::PixelFormat, bool) override
-    {
-        mLastImage = image;
-        mLastMipmaps = mipmaps;
-        return create(name, group, true);
-    }
+                               Ogre::TextureType, int mipmaps, Ogre::Real, bool, Ogre::PixelFormat, bool) override;
 
     Ogre::Image mLastImage;
     int mLastMipmaps = 0;
@@ -46,8 +22,5 @@ public:
 protected:
     Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle, const Ogre::String& group,
                                bool isManual, Ogre::ManualResourceLoader* loader,
-                               const Ogre::NameValuePairList*) override
-    {
-        return new NamedTexture(this, name, handle, group, isManual, loader);
-    }
+                               const Ogre::NameValuePairList*) override;
 };
