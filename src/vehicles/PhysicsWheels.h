@@ -25,6 +25,8 @@ class PhysicsWheels
 {
 public:
     static constexpr unsigned int Count = 4;
+    // Wheels 2 and 3 steer; 0 and 1 are at the back.
+    static bool isFront(unsigned int wheel) { return wheel >= 2; }
 
     PhysicsWheels(const InitialVehicleSetup& setup, Physics* world, StaticMeshProcesser* processer);
 
