@@ -54,7 +54,7 @@ void CheatBomb::createBombByPlayer(PhysicsVehicle* vehicle)
 
     startEffect("Particle/Bomb", nameGenParticleMaterials, ThrowScale);
     setEmitter(40.0f, Ogre::ColourValue::White, 100.0f);
-    mParticleSystem->setEmitting(true);
+    startEmitting();
 }
 
 void CheatBomb::timeStepForVehicle(PhysicsVehicle* vehicle, const PhysicsVehicles& vehicles)

@@ -50,7 +50,7 @@ void CheatBurn::createBurnByPlayer(PhysicsVehicle* vehicle)
 
     startEffect("Particle/Burn", nameGenParticleMaterials, 1.0f);
     setEmitter(40.0f, Ogre::ColourValue(1.0f, 210.0f / 255.0f, 76.0f / 255.0f, 0.5f), 400.0f);
-    mParticleSystem->setEmitting(true);
+    startEmitting();
 }
 
 void CheatBurn::timeStepForVehicle(PhysicsVehicle* vehicle, const PhysicsVehicles& vehicles)

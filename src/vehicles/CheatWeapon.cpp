@@ -44,6 +44,9 @@ Ogre::Vector3 CheatWeapon::physicsPosition(const PhysicsVehicle& vehicle)
 
 void CheatWeapon::startEffect(const std::string& templateName, Ogre::NameGenerator& materialNames, float scale)
 {
+    // Headless runs have no scene: the weapon works, nothing shows.
+    if(!mSceneManager)
+        return;
     mParticleSystem = CustomSceneManager::createParticleSystem(mSceneManager, mName, templateName);
 
     // Every shot its own material, kept until the race's "tempRes" goes.
@@ -74,6 +77,12 @@ void CheatWeapon::setEmitter(float angleDegrees, const Ogre::ColourValue& colour
     emitter->setAngle(Ogre::Degree(angleDegrees));
     emitter->setColour(colour);
     emitter->setEmissionRate(rate);
+}
+
+void CheatWeapon::startEmitting()
+{
+    if(mParticleSystem)
+        mParticleSystem->setEmitting(true);
 }
 
 void CheatWeapon::setExplosionEmitter(float angleDegrees, float velocity)

@@ -50,8 +50,9 @@ protected:
 
     // The shot's particle system from the template, its own copy of the base
     // material (the fog-aware one on a foggy track), and its node at the weapon's
-    // position with the given scale.
+    // position with the given scale. Nothing without a scene manager.
     void startEffect(const std::string& templateName, Ogre::NameGenerator& materialNames, float scale);
+    void startEmitting();
     // Emitter 0 and affector 0 of the template, when it has them.
     void setEmitter(float angleDegrees, const Ogre::ColourValue& colour, float rate);
     void setExplosionEmitter(float angleDegrees, float velocity);

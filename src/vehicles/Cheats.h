@@ -25,7 +25,8 @@ public:
     static constexpr unsigned int PoolSize = 100;
 
     // physics may be null (nothing registered, the caller steps the pools);
-    // sounds may be null (silent explosions). fog chooses the particle material.
+    // sceneManager may be null (headless runs: the weapons work unseen); sounds
+    // may be null (silent explosions). fog chooses the particle material.
     Cheats(StaticMeshProcesser* track, Ogre::SceneManager* sceneManager, Physics* physics, bool fog,
            SoundsProcesser* sounds);
     ~Cheats();
