@@ -84,11 +84,15 @@ TEST_F(CheatsTest, TheFogFlagChoosesTheParticleMaterial)
                      {cheats.getBurns().at(0), "Cheats/CheatBurn/Particle/Material"}};
         for(const auto& shot : shots)
         {
-            const std::string& name = shot.weapon.getParticleSystem()->getMaterialName();
+            // The system looks its material up in its own group: both are the race's.
+            Ogre::ParticleSystem* system = shot.weapon.getParticleSystem();
+            EXPECT_EQ("tempRes", system->getResourceGroupName());
+            const std::string& name = system->getMaterialName();
             counterOf(name, shot.prefix);
             Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name, "tempRes");
             ASSERT_TRUE(material);
             Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+            ASSERT_EQ(2u, pass->getNumTextureUnitStates()) << "a copy of the base, not a blank material";
             // Only the fog-aware base lets the scene's fog in.
             EXPECT_EQ(!fog, pass->getFogOverride());
             Ogre::TextureUnitState* unit = pass->getTextureUnitState(0);
