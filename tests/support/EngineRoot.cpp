@@ -1,47 +1,83 @@
 #include "support/EngineRoot.h"
 
+#include "support/DebugScene.h"
 #include "support/ImageCodecPlugin.h"
 #include "support/LogCapture.h"
+#include "support/NamedTextures.h"
 
+#include <OgreControllerManager.h>
+#include <OgreDataStream.h>
+#include <OgreParticleSystem.h>
+#include <OgreParticleSystemManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
-// After the root: its header leans on what OgreRoot.h brings in.
-#include <OgreParticleSystemManager.h>
+#include <OgreScriptCompiler.h>
+
+#include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
-#include <vector>
 
 namespace
 {
-    class PluginEnvironment : public ::testing::Environment
+    class CodecEnvironment : public ::testing::Environment
     {
     public:
-        static void ensureLoaded(const std::string& plugin)
+        static void ensureLoaded()
         {
-            for(const std::string& loaded : mPlugins)
-                if(loaded == plugin)
-                    return;
-            EngineRoot::get().loadPlugin(plugin);
-            mPlugins.push_back(plugin);
+            if(!mPlugin.empty())
+                return;
+            mPlugin = imageCodecPlugin();
+            EngineRoot::get().loadPlugin(mPlugin);
         }
 
         void TearDown() override
         {
-            // Particle templates hold emitters and affectors of the particle
-            // plug-in: they go before it does.
-            if(Ogre::ParticleSystemManager* particles = Ogre::ParticleSystemManager::getSingletonPtr())
-                particles->removeAllTemplates();
-            for(auto plugin = mPlugins.rbegin(); plugin != mPlugins.rend(); ++plugin)
-                EngineRoot::get().unloadPlugin(*plugin);
-            mPlugins.clear();
+            if(!mPlugin.empty())
+                EngineRoot::get().unloadPlugin(mPlugin);
+            mPlugin.clear();
         }
 
     private:
-        static std::vector<std::string> mPlugins;
+        static std::string mPlugin;
     };
-    std::vector<std::string> PluginEnvironment::mPlugins;
-    ::testing::Environment* const pluginEnvironment = ::testing::AddGlobalTestEnvironment(new PluginEnvironment);
+    std::string CodecEnvironment::mPlugin;
+    ::testing::Environment* const codecEnvironment = ::testing::AddGlobalTestEnvironment(new CodecEnvironment);
+
+    // The particle plug-in's emitters and affectors live in the templates: they
+    // go first, while the plug-in that made them is still there.
+    class ParticleEnvironment : public ::testing::Environment
+    {
+    public:
+        static void ensureLoaded()
+        {
+            if(!mPlugin.empty())
+                return;
+            mPlugin = enginePlugin("Plugin_ParticleFX");
+            EngineRoot::get().loadPlugin(mPlugin);
+            // The billboard renderer and the controllers that run particle systems
+            // come with the root's initialisation, which needs a render system.
+            Ogre::ParticleSystemManager::getSingleton()._initialise();
+            if(!Ogre::ControllerManager::getSingletonPtr())
+                static Ogre::ControllerManager controllers;
+        }
+
+        void TearDown() override
+        {
+            if(mPlugin.empty())
+                return;
+            Ogre::ParticleSystemManager::getSingleton().removeAllTemplates();
+            EngineRoot::get().unloadPlugin(mPlugin);
+            mPlugin.clear();
+        }
+
+    private:
+        static std::string mPlugin;
+    };
+    std::string ParticleEnvironment::mPlugin;
+    ::testing::Environment* const particleEnvironment =
+        ::testing::AddGlobalTestEnvironment(new ParticleEnvironment);
 }
 
 namespace EngineRoot
@@ -71,11 +107,29 @@ namespace EngineRoot
 
     void ensureImageCodec()
     {
-        PluginEnvironment::ensureLoaded(imageCodecPlugin());
+        CodecEnvironment::ensureLoaded();
     }
 
-    void ensureParticleEffects()
+    void parseMediaScript(const std::string& file)
     {
-        PluginEnvironment::ensureLoaded(enginePlugin("Plugin_ParticleFX"));
+        // Material scripts need the engine's own materials, and name their
+        // textures through the texture manager.
+        DebugScene::prepareEngine();
+        NamedTextureManager::ensure();
+        ParticleEnvironment::ensureLoaded();
+        static std::set<std::string> parsed;
+        if(!parsed.insert(file).second)
+            return;
+        const char* source = std::getenv("KW_SOURCE_DIR");
+        const std::string path = std::string(source ? source : ".") + "/media/" + file;
+        auto* in = new std::ifstream(path);
+        if(!*in)
+        {
+            delete in;
+            ADD_FAILURE() << "no media script " << path;
+            return;
+        }
+        Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(file, in, true));
+        Ogre::ScriptCompilerManager::getSingleton().parseScript(stream, Ogre::RGN_DEFAULT);
     }
 }

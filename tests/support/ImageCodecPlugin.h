@@ -1,6 +1,6 @@
 // Where the engine plug-ins the game lists live: the folder "plugins.cfg" names
-// (found through KW_SOURCE_DIR), else Debian's. For test programs that load a
-// plug-in (the image codec, the particle effects) without the game's start-up.
+// (found through KW_SOURCE_DIR), else Debian's. For test programs that load the
+// image codec or the particle plug-in without the game's start-up.
 #pragma once
 
 #include <cstdlib>
