@@ -3,7 +3,6 @@
 #include "scene/StaticMeshProcesser.h"
 #include "vehicles/PhysicsVehicle.h"
 
-#include <OgreMatrix3.h>
 #include <OgreParticleSystem.h>
 #include <OgreRay.h>
 #include <OgreSceneNode.h>
@@ -33,21 +32,15 @@ Ogre::Vector3 CheatBomb::blastLever(const Ogre::Vector3& car, const Ogre::Vector
 
 void CheatBomb::createBombByPlayer(PhysicsVehicle* vehicle)
 {
-    if(mActive || !vehicle)
+    if(!begin(vehicle))
         return;
-    mActive = true;
     mMoving = true;
-    mExploded = false;
     mFuse = 0;
-    mFade = 0;
-    mOwner = vehicle;
 
     // Forward along the car's local -z and upwards, plus the car's own velocity
     // (its momentum is in the physics frame already).
     const InitialVehicleSetup& s = *vehicle->getVehicleSetup();
-    Ogre::Matrix3 r;
-    s.mOrientation.ToRotationMatrix(r);
-    const Ogre::Vector3 c = r.GetColumn(2);
+    const Ogre::Vector3 c = axes(*vehicle).GetColumn(2);
     mVelocity = Ogre::Vector3(-ThrowSpeed * c.x, ThrowSpeed - ThrowSpeed * c.y, ThrowSpeed * c.z) +
                 vehicle->getLinearImpulse() * s.mInverseMass;
     mPosition = Ogre::Vector3(s.mPosition.x, s.mPosition.y, -s.mPosition.z) + mVelocity;

@@ -3,7 +3,6 @@
 #include "scene/StaticMeshProcesser.h"
 #include "vehicles/PhysicsVehicle.h"
 
-#include <OgreMatrix3.h>
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
 #include <OgreRay.h>
@@ -18,19 +17,14 @@ CheatBurn::CheatBurn(StaticMeshProcesser* track, Ogre::SceneManager* sceneManage
 
 void CheatBurn::createBurnByPlayer(PhysicsVehicle* vehicle)
 {
-    if(mActive || !vehicle)
+    if(!begin(vehicle))
         return;
-    mActive = true;
-    mExploded = false;
     mTravelled = 0.0f;
-    mFade = 0;
-    mOwner = vehicle;
 
     // The car's heading (its local -z) tilted by its aim along its local y, in
     // the physics frame. Not normalised: the tilt lengthens it a little.
     const InitialVehicleSetup& s = *vehicle->getVehicleSetup();
-    Ogre::Matrix3 r;
-    s.mOrientation.ToRotationMatrix(r);
+    const Ogre::Matrix3 r = axes(*vehicle);
     const Ogre::Vector3 u = r.GetColumn(1), w = r.GetColumn(2);
     const float t = s.mAimTilt;
     const Ogre::Vector3 d(t * u.x - w.x, t * u.y - w.y, w.z - t * u.z);

@@ -36,6 +36,24 @@ CheatWeapon::CheatWeapon(StaticMeshProcesser* track, Ogre::SceneManager* sceneMa
 {
 }
 
+bool CheatWeapon::begin(PhysicsVehicle* vehicle)
+{
+    if(mActive || !vehicle)
+        return false;
+    mActive = true;
+    mExploded = false;
+    mFade = 0;
+    mOwner = vehicle;
+    return true;
+}
+
+Ogre::Matrix3 CheatWeapon::axes(const PhysicsVehicle& vehicle)
+{
+    Ogre::Matrix3 r;
+    vehicle.getVehicleSetup()->mOrientation.ToRotationMatrix(r);
+    return r;
+}
+
 Ogre::Vector3 CheatWeapon::physicsPosition(const PhysicsVehicle& vehicle)
 {
     const Ogre::Vector3& s = vehicle.getVehicleSetup()->mPosition;

@@ -7,6 +7,7 @@
 
 #include "vehicles/PhysicsListener.h"
 
+#include <OgreMatrix3.h>
 #include <OgreVector.h>
 
 #include <cstdint>
@@ -48,6 +49,11 @@ protected:
     CheatWeapon(StaticMeshProcesser* track, Ogre::SceneManager* sceneManager, bool fog, SoundsProcesser* sounds,
                 std::string name);
 
+    // Starts a shot from the vehicle: in use, not exploded, no fade, the
+    // vehicle its thrower. False (nothing changed) while in use or without one.
+    bool begin(PhysicsVehicle* vehicle);
+    // The columns of a vehicle's orientation: its local x, y and z axes in the scene.
+    static Ogre::Matrix3 axes(const PhysicsVehicle& vehicle);
     // The shot's particle system from the template, its own copy of the base
     // material (the fog-aware one on a foggy track), and its node at the weapon's
     // position with the given scale. Nothing without a scene manager.

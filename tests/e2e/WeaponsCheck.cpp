@@ -9,7 +9,6 @@
 #include "CheckProgram.h"
 #include "CheckScene.h"
 #include "app/CustomSceneManagerFactory.h"
-#include "platform/StopSignal.h"
 #include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
 #include "support/PhysicsCars.h"
@@ -31,7 +30,6 @@ extern "C"
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace
@@ -228,33 +226,11 @@ namespace
 
         // For the picture: fireballs past the camera, one step a frame.
         viewer.lookAt(Ogre::Vector3(100.0f, 8.0f, -20.0f), 40.0f);
-        const auto start = std::chrono::steady_clock::now();
-        bool announced = false;
-        int result = 0;
-        while(!platform::isStopRequested())
-        {
+        const int result = renderUntilStopped(*root, window, maxSeconds, checks, [&] {
             if(!burn.isActive())
                 cheats.createBurnByPlayer(shooter);
             stepBurns();
-            if(!CheckScene::renderFrame(*root, window))
-            {
-                result = 4;
-                break;
-            }
-            if(!announced)
-            {
-                say("frame rendered");
-                announced = true;
-            }
-            if(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds)
-            {
-                result = 3;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-        if(result == 0 && checks.getFailures() > 0)
-            result = 5;
+        });
         root->destroySceneManager(scene);
         root.reset();
         lua_close(lua);
