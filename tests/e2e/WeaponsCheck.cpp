@@ -137,13 +137,7 @@ namespace
             return 2;
         CustomSceneManagerFactory factory;
         root->addSceneManagerFactory(&factory);
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.createResourceGroup("tempRes");
-        groups.addResourceLocation(sampleDir, "FileSystem", "PF");
-        groups.addResourceLocation((config.parent_path() / "media").string(), "FileSystem", "General");
-        // The track turns texture shadows on: the engine's shadow programs (as "resources.cfg" says).
-        groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
-        groups.initialiseAllResourceGroups();
+        CheckScene::addRaceResources(sampleDir, config.string());
         check(Ogre::ParticleSystemManager::getSingleton().getTemplate("Particle/Burn") &&
                   Ogre::ParticleSystemManager::getSingleton().getTemplate("Particle/Bomb"),
               "the particle templates Particle/Burn and Particle/Bomb");

@@ -91,6 +91,11 @@ TEST_F(PhysicsWheelsTest, WheelsInTheAirAndPressedInBeyondTheirTravel)
         EXPECT_EQ(0.0f, w.getLoad(i));
     }
     EXPECT_EQ(Ogre::Vector3::ZERO, setup.mGroundOffset);
+    // A wheel number past the four reads as a wheel that touches nothing.
+    flying->getWheels().setWheelVelocity(4, 3.0f);
+    EXPECT_EQ(0, flying->getWheels().getWheelCollision(4));
+    EXPECT_EQ(-1, flying->getWheels().getWheelTerainIndex(7));
+    EXPECT_EQ(0.0f, flying->getWheels().getWheelVelocity(4));
 
     // Hubs at the floor: each wheel would rest 0.35 higher, 0.1 beyond the slack.
     auto pressed = carOn(floor, 0.2f, 1);
