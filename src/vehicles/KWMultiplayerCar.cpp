@@ -3,6 +3,7 @@
 #include "app/MovableText.h"
 #include "scene/StaticMeshProcesser.h"
 #include "state/DisplayText.h"
+#include "state/GeometryHelpers.h"
 #include "state/GameLog.h"
 #include "state/PlayerNames.h"
 #include "vehicles/Cheats.h"
@@ -18,11 +19,6 @@
 
 namespace
 {
-    bool finite(const Ogre::Vector3& v)
-    {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    }
-
     // A rotation the car can take: four numbers of about unit length.
     bool rotation(const Ogre::Quaternion& q)
     {
@@ -97,7 +93,7 @@ void KWMultiplayerCar::dropState(const std::string& why)
 bool KWMultiplayerCar::acceptState(const NetworkState& state, const StaticMeshProcesser* track,
                                    unsigned int raceLaps)
 {
-    if(!finite(state.position) || !finite(state.velocity) || !finite(state.angularVelocity) ||
+    if(!isFinite(state.position) || !isFinite(state.velocity) || !isFinite(state.angularVelocity) ||
        !std::isfinite(state.steering) || !std::isfinite(state.lapPosition) || !rotation(state.rotation))
     {
         dropState("a value is no number");
