@@ -27,7 +27,6 @@ extern "C"
 #include <lualib.h>
 }
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -51,6 +50,7 @@ namespace
             mEye = scene->getRootSceneNode()->createChildSceneNode();
             mEye->attachObject(camera);
             window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue(0.3f, 0.45f, 0.7f));
+            Ogre::ControllerManager::getSingleton().setFrameDelay(1.0f / 60.0f);
         }
 
         // From `distance` away on the side (+z: both weapons fly along x), a little above.
@@ -60,15 +60,16 @@ namespace
             mEye->lookAt(scenePoint, Ogre::Node::TS_WORLD);
         }
 
-        // Frames for a while of real time: particles emit by the clock.
+        // Frames for a while of particle time. Every frame counts as 1/60 s
+        // however long the busy machine took to draw it, so the flames are as
+        // big on every run.
         bool draw(double seconds)
         {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-            do
+            for(int frame = 0; frame < int(seconds * 60.0 + 0.5); ++frame)
             {
                 if(!CheckScene::renderFrame(mRoot, mWindow))
                     return false;
-            } while(std::chrono::steady_clock::now() < end);
+            }
             return true;
         }
 
