@@ -11,14 +11,17 @@ namespace
     // Scenes alive: "tempRes" goes with the last one.
     int gScenes = 0;
 
+    // The game's scene manager factory, made after the root and so gone before it.
+    struct RegisteredFactory
+    {
+        RegisteredFactory() { EngineRoot::get().addSceneManagerFactory(&factory); }
+        ~RegisteredFactory() { EngineRoot::get().removeSceneManagerFactory(&factory); }
+        CustomSceneManagerFactory factory;
+    };
+
     void registerFactory()
     {
-        static CustomSceneManagerFactory* made = [] {
-            auto* factory = new CustomSceneManagerFactory;
-            EngineRoot::get().addSceneManagerFactory(factory);
-            return factory;
-        }();
-        (void)made;
+        static RegisteredFactory registered;
     }
 }
 
