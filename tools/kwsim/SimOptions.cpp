@@ -53,6 +53,12 @@ namespace
              }},
             {"--autosteer", false, [](SimOptions& o, const std::string&) { return o.autosteer = true; }},
             {"--upside-down", false, [](SimOptions& o, const std::string&) { return o.upsideDown = true; }},
+            {"--shooter", true,
+             [](SimOptions& o, const std::string& v) {
+                 unsigned long n = 0;
+                 o.shooter = wholeNumber(v, 12, n) ? static_cast<unsigned int>(n) : 0;
+                 return o.shooter >= 1;
+             }},
         };
         return table;
     }
@@ -61,17 +67,20 @@ namespace
 const char* SimOptions::usage()
 {
     return "usage: kw-sim DATA_DIR --track NAME --car NAME [--cars N] [--steps N] [--input FILE] [--seed S]\n"
-           "              [--autosteer] [--upside-down]\n"
+           "              [--autosteer] [--upside-down] [--shooter N]\n"
            "  Races without a window or sound on the game's own classes and prints one JSON line per\n"
            "  simulated second, then a summary line with a hash of every car's state.\n"
            "  --cars N       cars in all (1 to 12): the player's on grid slot 0, the others on the next slots,\n"
            "                 all driven by the same script\n"
            "  --steps N      fixed steps of 1/60 s to run (default 600)\n"
            "  --input FILE   one change a line: STEP CONTROL VALUE, CONTROL one of accelerate, brake, left,\n"
-           "                 right, handbrake, gearup, geardown, nitro ('#' starts a comment)\n"
+           "                 right, handbrake, gearup, geardown, nitro, burn, bomb ('#' starts a comment);\n"
+           "                 burn and bomb fire one car's weapons (see --shooter)\n"
            "  --seed S       seed of the computer drivers' random source (default 1)\n"
            "  --autosteer    steer along the lap line; the script still gives the pedals\n"
-           "  --upside-down  the player's car starts on its roof\n";
+           "  --upside-down  the player's car starts on its roof\n"
+           "  --shooter N    the car (1 to --cars) that fires the script's burn and bomb (default 1, the\n"
+           "                 player's)\n";
 }
 
 std::string SimOptions::parse(const std::vector<std::string>& args)
@@ -99,5 +108,7 @@ std::string SimOptions::parse(const std::vector<std::string>& args)
     }
     if(track.empty() || car.empty())
         return "--track and --car are needed";
+    if(shooter > cars)
+        return "--shooter names car " + std::to_string(shooter) + " of " + std::to_string(cars);
     return "";
 }

@@ -11,6 +11,9 @@
 #include "scene/StaticMeshProcesser.h"
 #include "state/FileView.h"
 #include "state/GameState.h"
+#include "vehicles/CheatBombs.h"
+#include "vehicles/CheatBurns.h"
+#include "vehicles/Cheats.h"
 #include "vehicles/KWCarFactory.h"
 #include "vehicles/KWControllableCar.h"
 #include "vehicles/Physics.h"
@@ -147,6 +150,9 @@ bool SimRace::loadTrack()
         return false;
     }
     mWorld = std::make_unique<Physics>(mTrack.get());
+    // As a race makes them: right after the world, before any car listens. No
+    // scene: the weapons fly and blast unseen.
+    mCheats = std::make_unique<Cheats>(mTrack.get(), nullptr, mWorld.get(), false, nullptr);
     return true;
 }
 
@@ -209,6 +215,20 @@ void SimRace::driveCars(unsigned int step)
         if(inputs.nitro)
             vehicle.mNitro = true;
     }
+    // The shooter's weapons, counted when a free one was found.
+    PhysicsVehicle* shooter = mCars[mOptions.shooter - 1]->getPhysicsVehicle();
+    for(unsigned int i = 0; i < inputs.burns; ++i)
+    {
+        const size_t before = mCheats->getBurns().countActive();
+        mCheats->createBurnByPlayer(shooter);
+        mBurnsFired += mCheats->getBurns().countActive() > before ? 1 : 0;
+    }
+    for(unsigned int i = 0; i < inputs.bombs; ++i)
+    {
+        const size_t before = mCheats->getBombs().countActive();
+        mCheats->createBombByPlayer(shooter);
+        mBombsThrown += mCheats->getBombs().countActive() > before ? 1 : 0;
+    }
 }
 
 void SimRace::run(std::ostream& out)
@@ -246,7 +266,13 @@ void SimRace::printSecond(std::ostream& out, unsigned int steps) const
                         {"resets", v.getFallOffCount() + v.getTurnOverCount()},
                         {"up", (s.mOrientation * Ogre::Vector3::UNIT_Y).y}});
     }
-    out << json{{"second", steps / Physics::StepsPerSecond}, {"step", steps}, {"cars", cars}}.dump() << "\n";
+    out << json{{"second", steps / Physics::StepsPerSecond},
+                {"step", steps},
+                {"cars", cars},
+                {"burns", mCheats->getBurns().countActive()},
+                {"bombs", mCheats->getBombs().countActive()}}
+               .dump()
+        << "\n";
 }
 
 void SimRace::printSummary(std::ostream& out, unsigned int steps) const
@@ -263,6 +289,8 @@ void SimRace::printSummary(std::ostream& out, unsigned int steps) const
                 {"fallOffResets", fallOffs},
                 {"turnOverResets", turnOvers},
                 {"laps", laps},
+                {"burnsFired", mBurnsFired},
+                {"bombsThrown", mBombsThrown},
                 {"hash", hash()}}
                .dump()
         << "\n";

@@ -1,6 +1,8 @@
 // kw-sim's race: the game's own track collision, car files, start records, lap
-// line and physics world, stepped without a window or sound. Each car follows
-// the input script (and, with --autosteer, the test-only driver); one JSON line
+// line, physics world and weapons, stepped without a window or sound. Each car
+// follows the input script (and, with --autosteer, the test-only driver), and
+// one car (the player's unless --shooter says) fires the weapons the script
+// names; one JSON line
 // goes out per simulated second and a summary with a hash of every car's state
 // at the end. Everything lives for one run; a step costs what the game's does.
 #pragma once
@@ -13,6 +15,7 @@
 #include <vector>
 
 class AutoSteer;
+class Cheats;
 class GameState;
 class InputScript;
 class KWControllableCar;
@@ -43,9 +46,12 @@ private:
     std::unique_ptr<GameState> mState;
     std::unique_ptr<StaticMeshProcesser> mTrack;
     std::unique_ptr<Physics> mWorld;
+    std::unique_ptr<Cheats> mCheats;   // goes before the world it listens to
     std::unique_ptr<LapLineLists> mLapLine;
     std::unique_ptr<AutoSteer> mAutoSteer;
     std::vector<std::unique_ptr<KWControllableCar>> mCars;
     std::vector<float> mLanes;   // each car's lane for the test-only driver
     std::unique_ptr<InputScript> mScript;
+    unsigned int mBurnsFired = 0;
+    unsigned int mBombsThrown = 0;
 };
