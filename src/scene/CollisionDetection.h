@@ -2,9 +2,10 @@
 // queries the physics, the race camera and the weapons ask of them (a two-stage
 // sphere query, a segment query, per-triangle look-ups). Everything here is in the
 // DE2 file's coordinates (Z opposite to the scene's). Built once per race by
-// StaticMeshProcesser; the queries allocate nothing while a sphere query finds at
-// most 20 candidates and a collideSphere at most 10 overlaps, and box tests take
-// no square root. Not re-entrant: results live in the object until the next query.
+// StaticMeshProcesser, which flattens the trees into arrays walked without
+// recursion; the queries allocate nothing while a sphere query finds at most 20
+// candidates and a collideSphere at most 10 overlaps, and box tests take no
+// square root. Not re-entrant: results live in the object until the next query.
 #pragma once
 
 #include "formats/DE2.h"
@@ -88,6 +89,36 @@ public:
     }
 
 private:
+    // One tree node in a flattened tree: nodes are stored depth first, children
+    // in stored order, so a node's subtree is [its index, mEnd) and a walk that
+    // skips a missed box jumps to mEnd. 32 bytes, two nodes to a cache line; the
+    // box tests read each half (three floats and an integer) as one vector.
+    struct alignas(32) Node
+    {
+        float mMin[3];
+        uint32_t mEnd;
+        float mMax[3];
+        // View tree: the part. Part trees: the leaf's records in mLeaves and
+        // mLeafTriangles. -1 for inner nodes and for leaves that name nothing.
+        int32_t mLeaf;
+    };
+    // The triangle of one part-tree leaf, in the leaves' depth-first order, so
+    // that the triangles of one query lie side by side in memory.
+    struct LeafTriangle
+    {
+        Ogre::Vector3 mCorners[3];
+        Ogre::Vector3 mNormal;
+        int32_t mTriangle;
+    };
+    // The leaf boxes of four candidates in a row, axis by axis, so that
+    // collideSphere tests four at once. A candidate that is behind, and a lane
+    // past the last candidate, has NaN for its minimum x: never inside.
+    struct alignas(16) CandidateBoxes
+    {
+        float mMin[3][4];
+        float mMax[3][4];
+    };
+
     const DE2::DE2_Triangle& tri(int32_t part, int32_t triangle) const { return mParts[part].mTriangles[triangle]; }
     Ogre::Vector3 vertex(uint16_t index) const
     {
@@ -100,20 +131,16 @@ private:
     }
     bool check(const DE2::DE2_File& file, std::string& why) const;
     void clear();
+    void flatten(const DE2::DE2_CollisionInfo& root, std::vector<Node>& out, int32_t part);
+    template<typename Reaches, typename Visit>
+    static void walk(const Node* nodes, uint32_t first, uint32_t last, Reaches reaches, Visit visit);
 
-    float separation(const Ogre::Vector3& centre, float radius, const Ogre::Vector3& normal, int32_t part,
-                     int32_t triangle) const;
-    bool reachesBox(const DE2::AABB& box, const Ogre::Vector3& centre) const;
-    void broadSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Vector3& centre);
-    void narrowSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Vector3& centre, int32_t part);
+    void broadSearch(const Ogre::Vector3& centre, const Ogre::Vector3& second);
+    void narrowSearch(int32_t part, const Ogre::Vector3& centre, const Ogre::Vector3& second);
 
-    bool checkPointCollision(const DE2::AABB& box, const Ogre::Vector3& origin, const Ogre::Vector3& direction) const;
-    void pointBroadSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Ray& ray);
-    void pointNarrowSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Ray& ray, int32_t part);
-    void pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle);
+    void pointBroadSearch(const Ogre::Ray& ray);
+    void pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle, float param);
 
-    std::vector<DE2::DE2_CollisionInfo> mCollisionTrees;
-    std::vector<DE2::DE2_CollisionInfo> mViewHierarchy;
     std::vector<DE2::DE2_Part> mParts;
     std::vector<DE2::DE2_Vertex> mVertices;
     std::vector<DE2::DE2_TextureCoord> mUVs;
@@ -121,7 +148,21 @@ private:
     std::vector<std::string> mTerrainNames;
     bool mReady = false;
 
+    // The flattened trees: the view tree from its top node (index 0), and every
+    // part's tree in one array, part p's root at mPartRoots[p]. mLeaves holds
+    // the part trees' leaves that name a triangle (box and triangle, no
+    // children): the nodes that FoundCollision points at.
+    std::vector<Node> mViewNodes;
+    std::vector<Node> mPartNodes;
+    std::vector<uint32_t> mPartRoots;
+    std::vector<DE2::DE2_CollisionInfo> mLeaves;
+    std::vector<LeafTriangle> mLeafTriangles;
+
+    // The candidates of the last sphere query, and beside them their leaves'
+    // records (mLeafTriangles) and their boxes in fours.
     std::vector<FoundCollision> mCandidates;
+    std::vector<uint32_t> mCandidateLeaves;
+    std::vector<CandidateBoxes> mCandidateBoxes;
     std::vector<unsigned int> mCollisions;
     float mSquaredRadius = 0.0f;
 
@@ -130,6 +171,5 @@ private:
     int32_t mHitTriangle = -1;
     float mSquaredReach = 0.0f;
     float mBestParameter = 1.0f;
-    Ogre::Vector3 mInverseDirection = Ogre::Vector3::ZERO;
     Ogre::Vector3 mHitPoint = Ogre::Vector3::ZERO;
 };
