@@ -2,10 +2,10 @@
 // queries the physics, the race camera and the weapons ask of them (a two-stage
 // sphere query, a segment query, per-triangle look-ups). Everything here is in the
 // DE2 file's coordinates (Z opposite to the scene's). Built once per race by
-// StaticMeshProcesser, which flattens the trees into arrays walked without
-// recursion; the queries allocate nothing while a sphere query finds at most 20
-// candidates and a collideSphere at most 10 overlaps, and box tests take no
-// square root. Not re-entrant: results live in the object until the next query.
+// StaticMeshProcesser; init lays each tree out flat, so a query walks one array
+// without recursion. The queries allocate nothing while a sphere query finds at
+// most 20 candidates and a collideSphere at most 10 overlaps, and box tests take
+// no square root. Not re-entrant: results live in the object until the next query.
 #pragma once
 
 #include "formats/DE2.h"
@@ -37,8 +37,9 @@ public:
     // collide() of a sphere that does not touch the triangle.
     static constexpr float NoContact = 1e20f;
 
-    // Takes copies of the model's trees, triangles, vertices, texture
-    // coordinates and terrain names and computes the face normals. Every index
+    // Takes copies of the model's triangles, vertices, texture coordinates and
+    // terrain names, computes the face normals and lays out the trees flat,
+    // with each leaf's triangle beside it. Every index
     // the queries will follow is checked first (vertices, texture coordinates,
     // terrain names, tree leaves, part numbers, tree depth): a model that breaks
     // one is refused with one critical line, the model stays empty and the result
