@@ -12,14 +12,10 @@
 
 namespace
 {
-    // The plane of the two axes other than the normal's dominant one, in cyclic
-    // order, so that a cross product there equals that component of the 3D one.
-    struct Projection
-    {
-        int a = 0, b = 1;
-        bool flip = false;   // the dominant component is negative
-    };
+    using Projection = CollisionDetection::Projection;
 
+    // Cyclic order makes a cross product in the plane equal that component of
+    // the 3D one.
     Projection projectionOf(const Ogre::Vector3& n)
     {
         const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
@@ -28,7 +24,8 @@ namespace
             dominant = 0;
         else if(ay > az)
             dominant = 1;
-        return {(dominant + 1) % 3, (dominant + 2) % 3, n[dominant] < 0.0f};
+        return {static_cast<uint8_t>((dominant + 1) % 3), static_cast<uint8_t>((dominant + 2) % 3),
+                n[dominant] < 0.0f};
     }
 
     // Which of the three edge lines V0-V1, V1-V2, V2-V0 the point q lies
@@ -53,7 +50,7 @@ namespace
 
     // The segment parameter t in [0, 1) at which the ray's segment hits the
     // triangle v with normal n (edges included), or -1.
-    float segmentHit(const Ogre::Ray& ray, const Ogre::Vector3& n, const Ogre::Vector3 (&v)[3])
+    float segmentHit(const Ogre::Ray& ray, const Ogre::Vector3& n, const Ogre::Vector3 (&v)[3], const Projection& p)
     {
         const float denominator = n.dotProduct(ray.getDirection());
         if(denominator == 0.0f)
@@ -62,19 +59,19 @@ namespace
         if(!(param >= 0.0f && param < 1.0f))
             return -1.0f;
         const Ogre::Vector3 h = ray.getOrigin() + ray.getDirection() * param;
-        return outsideEdges(v, h, projectionOf(n)) == 0 ? param : -1.0f;
+        return outsideEdges(v, h, p) == 0 ? param : -1.0f;
     }
 
     // The separation of a sphere from the triangle v with unit normal `normal`:
     // negative when they overlap, CollisionDetection::NoContact when apart.
     float separation(const Ogre::Vector3& centre, float radius, const Ogre::Vector3& normal,
-                     const Ogre::Vector3 (&v)[3])
+                     const Ogre::Vector3 (&v)[3], const Projection& p)
     {
         const float d = normal.dotProduct(centre - v[0]);
         if(d > radius)
             return CollisionDetection::NoContact;
         const Ogre::Vector3 q = centre - normal * d;
-        const unsigned int outside = outsideEdges(v, q, projectionOf(normal));
+        const unsigned int outside = outsideEdges(v, q, p);
         const float squaredRadius = radius * radius;
 
         float c = 0.0f;
@@ -270,7 +267,6 @@ void CollisionDetection::clear()
     mLeaves.clear();
     mLeafTriangles.clear();
     mCandidates.clear();
-    mCandidateLeaves.clear();
     mCandidateBoxes.clear();
     mCollisions.clear();
     mReady = false;
@@ -385,9 +381,11 @@ void CollisionDetection::flatten(const DE2::DE2_CollisionInfo& root, std::vector
                 leaf.mBox = source.mBox;
                 leaf.mLeaf = source.mLeaf;
                 const DE2::DE2_Triangle& t = tri(part, source.mLeaf);
+                const Ogre::Vector3& normal = mParts[part].mFaceNormals[source.mLeaf];
                 mLeafTriangles.push_back({{vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])},
-                                          mParts[part].mFaceNormals[source.mLeaf],
-                                          source.mLeaf});
+                                          normal,
+                                          source.mLeaf,
+                                          projectionOf(normal)});
             }
         }
         out.push_back(node);
@@ -422,6 +420,12 @@ void CollisionDetection::walk(const Node* nodes, uint32_t first, uint32_t last, 
         }
         if(node.mLeaf >= 0)
             visit(node);
+        else if(i + 1 < last)
+        {
+            // The second child lies past the whole first subtree, far in memory
+            // on a big track: ask for it now, while the first is walked.
+            __builtin_prefetch(&nodes[nodes[i + 1].mEnd]);
+        }
         ++i;   // into the children, or on to the next node
     }
 }
@@ -432,12 +436,9 @@ void CollisionDetection::performCollisionDetection(const Ogre::Vector3& centre, 
                                                    float radius)
 {
     mCandidates.clear();
-    mCandidateLeaves.clear();
     mCandidateBoxes.clear();
     if(mCandidates.capacity() < CandidateReserve)
         mCandidates.reserve(CandidateReserve);
-    if(mCandidateLeaves.capacity() < CandidateReserve)
-        mCandidateLeaves.reserve(CandidateReserve);
     if(mCandidateBoxes.capacity() < (CandidateReserve + 3) / 4)
         mCandidateBoxes.reserve((CandidateReserve + 3) / 4);
     mSquaredRadius = radius * radius;
@@ -468,13 +469,18 @@ void CollisionDetection::narrowSearch(int32_t part, const Ogre::Vector3& centre,
     const float squaredRadius = mSquaredRadius;
     walk(
         mPartNodes.data(), root + 1, mPartNodes[root].mEnd,
-        [&](const Node& node) { return sphereReaches(boxOf(&node), c, squaredRadius); },
+        [&](const Node& node) {
+            // A reached leaf reads its triangle at once: start that load before
+            // the box test decides.
+            if(node.mLeaf >= 0)
+                __builtin_prefetch(&mLeafTriangles[node.mLeaf]);
+            return sphereReaches(boxOf(&node), c, squaredRadius);
+        },
         [&](const Node& node) {
             const LeafTriangle& t = mLeafTriangles[node.mLeaf];
             const bool behind = (second - t.mCorners[0]).dotProduct(t.mNormal) <= 0.0f;
             const size_t lane = mCandidates.size() % 4;
             mCandidates.push_back(FoundCollision{&mLeaves[node.mLeaf], t.mNormal, 0.0f, part, t.mTriangle, behind});
-            mCandidateLeaves.push_back(static_cast<uint32_t>(node.mLeaf));
 
             if(lane == 0)
                 mCandidateBoxes.push_back(NoBoxes);
@@ -491,7 +497,8 @@ void CollisionDetection::narrowSearch(int32_t part, const Ogre::Vector3& centre,
 
 float CollisionDetection::collide(const Ogre::Vector3& centre, float radius, unsigned int i) const
 {
-    return separation(centre, radius, mCandidates[i].normal, mLeafTriangles[mCandidateLeaves[i]].mCorners);
+    const LeafTriangle& t = mLeafTriangles[static_cast<size_t>(mCandidates[i].node - mLeaves.data())];
+    return separation(centre, radius, t.mNormal, t.mCorners, t.mProjection);
 }
 
 float CollisionDetection::collideTriangle(const Ogre::Vector3& centre, float radius, int32_t part,
@@ -499,7 +506,8 @@ float CollisionDetection::collideTriangle(const Ogre::Vector3& centre, float rad
 {
     const DE2::DE2_Triangle& t = tri(part, triangle);
     const Ogre::Vector3 v[3] = {vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])};
-    return separation(centre, radius, getFaceNormal(part, triangle), v);
+    const Ogre::Vector3& n = getFaceNormal(part, triangle);
+    return separation(centre, radius, n, v, projectionOf(n));
 }
 
 bool CollisionDetection::collideSphere(const Ogre::Vector3& centre, float radius, float initialValue,
@@ -581,7 +589,7 @@ void CollisionDetection::pointBroadSearch(const Ogre::Ray& ray)
         const uint32_t root = mPartRoots[part];
         walk(mPartNodes.data(), root, mPartNodes[root].mEnd, reaches, [&](const Node& node) {
             const LeafTriangle& t = mLeafTriangles[node.mLeaf];
-            pointCollisionFinal(ray, part, t.mTriangle, segmentHit(ray, t.mNormal, t.mCorners));
+            pointCollisionFinal(ray, part, t.mTriangle, segmentHit(ray, t.mNormal, t.mCorners, t.mProjection));
         });
     });
 }
@@ -590,7 +598,8 @@ float CollisionDetection::segmentTriangle(const Ogre::Ray& ray, int32_t part, in
 {
     const DE2::DE2_Triangle& t = tri(part, triangle);
     const Ogre::Vector3 v[3] = {vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])};
-    return segmentHit(ray, getFaceNormal(part, triangle), v);
+    const Ogre::Vector3& n = getFaceNormal(part, triangle);
+    return segmentHit(ray, n, v, projectionOf(n));
 }
 
 void CollisionDetection::pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle, float param)

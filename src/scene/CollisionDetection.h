@@ -89,6 +89,14 @@ public:
         return mParts[part].mFaceNormals[triangle];
     }
 
+    // The plane a triangle's edge tests work in: the two axes other than its
+    // normal's dominant one, in cyclic order; flip when that component is negative.
+    struct Projection
+    {
+        uint8_t a = 0, b = 1;
+        bool flip = false;
+    };
+
 private:
     // One tree node in a flattened tree: nodes are stored depth first, children
     // in stored order, so a node's subtree is [its index, mEnd) and a walk that
@@ -110,6 +118,7 @@ private:
         Ogre::Vector3 mCorners[3];
         Ogre::Vector3 mNormal;
         int32_t mTriangle;
+        Projection mProjection;
     };
     // The leaf boxes of four candidates in a row, axis by axis, so that
     // collideSphere tests four at once. A candidate that is behind, and a lane
@@ -159,10 +168,10 @@ private:
     std::vector<DE2::DE2_CollisionInfo> mLeaves;
     std::vector<LeafTriangle> mLeafTriangles;
 
-    // The candidates of the last sphere query, and beside them their leaves'
-    // records (mLeafTriangles) and their boxes in fours.
+    // The candidates of the last sphere query (a candidate's node is its leaf's
+    // record in mLeaves, at the same index as its triangle in mLeafTriangles),
+    // and beside them their boxes in fours.
     std::vector<FoundCollision> mCandidates;
-    std::vector<uint32_t> mCandidateLeaves;
     std::vector<CandidateBoxes> mCandidateBoxes;
     std::vector<unsigned int> mCollisions;
     float mSquaredRadius = 0.0f;
