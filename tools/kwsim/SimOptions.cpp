@@ -51,6 +51,22 @@ namespace
                  o.seed = static_cast<uint32_t>(n);
                  return true;
              }},
+            {"--ai", true,
+             [](SimOptions& o, const std::string& v) {
+                 unsigned long n = 0;
+                 if(!wholeNumber(v, 11, n))
+                     return false;
+                 o.ai = static_cast<unsigned int>(n);
+                 return true;
+             }},
+            {"--strength", true,
+             [](SimOptions& o, const std::string& v) {
+                 unsigned long n = 0;
+                 if(!wholeNumber(v, 3, n))
+                     return false;
+                 o.strength = static_cast<int>(n);
+                 return true;
+             }},
             {"--autosteer", false, [](SimOptions& o, const std::string&) { return o.autosteer = true; }},
             {"--upside-down", false, [](SimOptions& o, const std::string&) { return o.upsideDown = true; }},
         };
@@ -61,7 +77,7 @@ namespace
 const char* SimOptions::usage()
 {
     return "usage: kw-sim DATA_DIR --track NAME --car NAME [--cars N] [--steps N] [--input FILE] [--seed S]\n"
-           "              [--autosteer] [--upside-down]\n"
+           "              [--autosteer] [--upside-down] [--ai N [--strength S]]\n"
            "  Races without a window or sound on the game's own classes and prints one JSON line per\n"
            "  simulated second, then a summary line with a hash of every car's state.\n"
            "  --cars N       cars in all (1 to 12): the player's on grid slot 0, the others on the next slots,\n"
@@ -69,9 +85,13 @@ const char* SimOptions::usage()
            "  --steps N      fixed steps of 1/60 s to run (default 600)\n"
            "  --input FILE   one change a line: STEP CONTROL VALUE, CONTROL one of accelerate, brake, left,\n"
            "                 right, handbrake, gearup, geardown, nitro ('#' starts a comment)\n"
-           "  --seed S       seed of the computer drivers' random source (default 1)\n"
+           "  --seed S       seed of the run's random source: the computer drivers' noise and the start\n"
+           "                 values of their networks (default 1)\n"
            "  --autosteer    steer along the lap line; the script still gives the pedals\n"
-           "  --upside-down  the player's car starts on its roof\n";
+           "  --upside-down  the player's car starts on its roof\n"
+           "  --ai N         N computer cars (0 to 11) of the same car on the grid slots after the scripted\n"
+           "                 ones, driven by the track's computer drivers; --cars and --ai make at most 12\n"
+           "  --strength S   of the computer drivers: 0 novice (default), 1 advanced, 2 expert, 3 insane\n";
 }
 
 std::string SimOptions::parse(const std::vector<std::string>& args)
@@ -99,5 +119,7 @@ std::string SimOptions::parse(const std::vector<std::string>& args)
     }
     if(track.empty() || car.empty())
         return "--track and --car are needed";
+    if(cars + ai > 12)
+        return "--cars and --ai make more than 12 cars";
     return "";
 }
