@@ -7,11 +7,8 @@
 # usage: kwsim_ai.sh KWSIM SAMPLE_DATA_DIR
 set -u
 sim=$1 data=$2
-fail() { echo "FAILED: $*" >&2; exit 1; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-run() { "$sim" "$data" --track "desert track" --car "feral max" "$@" 2>"$tmp/err" || fail "kw-sim $* exited $?: $(cat "$tmp/err")"; }
-holds() { jq -e -s "$1" >/dev/null || fail "$2"; }
+# shellcheck source=kwsim_common.sh
+. "$(dirname "$0")/kwsim_common.sh"
 # The second at which each computer car has done three laps (null: never).
 finishes='.[:-1] as $s | [range(1; 12)] | map(. as $c | $s | map(select(.cars[$c].laps >= 3)) | first | .second)'
 

@@ -16,12 +16,26 @@ namespace
         return *end == '\0' && errno == 0 && out <= max;
     }
 
+    using Apply = std::function<bool(SimOptions&, const std::string&)>;
     struct Option
     {
         const char* name;
         bool takesValue;
-        std::function<bool(SimOptions&, const std::string&)> apply;
+        Apply apply;
     };
+
+    // An option that sets a field to a whole number from 0 to max.
+    template<typename T>
+    Apply whole(T SimOptions::*field, unsigned long max)
+    {
+        return [field, max](SimOptions& o, const std::string& v) {
+            unsigned long n = 0;
+            if(!wholeNumber(v, max, n))
+                return false;
+            o.*field = static_cast<T>(n);
+            return true;
+        };
+    }
 
     const std::vector<Option>& options()
     {
@@ -34,39 +48,11 @@ namespace
                  o.cars = wholeNumber(v, 12, n) ? static_cast<unsigned int>(n) : 0;
                  return o.cars >= 1;
              }},
-            {"--steps", true,
-             [](SimOptions& o, const std::string& v) {
-                 unsigned long n = 0;
-                 if(!wholeNumber(v, 100000000ul, n))
-                     return false;
-                 o.steps = static_cast<unsigned int>(n);
-                 return true;
-             }},
+            {"--steps", true, whole(&SimOptions::steps, 100000000ul)},
             {"--input", true, [](SimOptions& o, const std::string& v) { o.inputFile = v; return !v.empty(); }},
-            {"--seed", true,
-             [](SimOptions& o, const std::string& v) {
-                 unsigned long n = 0;
-                 if(!wholeNumber(v, 0xFFFFFFFFul, n))
-                     return false;
-                 o.seed = static_cast<uint32_t>(n);
-                 return true;
-             }},
-            {"--ai", true,
-             [](SimOptions& o, const std::string& v) {
-                 unsigned long n = 0;
-                 if(!wholeNumber(v, 11, n))
-                     return false;
-                 o.ai = static_cast<unsigned int>(n);
-                 return true;
-             }},
-            {"--strength", true,
-             [](SimOptions& o, const std::string& v) {
-                 unsigned long n = 0;
-                 if(!wholeNumber(v, 3, n))
-                     return false;
-                 o.strength = static_cast<int>(n);
-                 return true;
-             }},
+            {"--seed", true, whole(&SimOptions::seed, 0xFFFFFFFFul)},
+            {"--ai", true, whole(&SimOptions::ai, 11)},
+            {"--strength", true, whole(&SimOptions::strength, 3)},
             {"--autosteer", false, [](SimOptions& o, const std::string&) { return o.autosteer = true; }},
             {"--upside-down", false, [](SimOptions& o, const std::string&) { return o.upsideDown = true; }},
         };
@@ -80,7 +66,7 @@ const char* SimOptions::usage()
            "              [--autosteer] [--upside-down] [--ai N [--strength S]]\n"
            "  Races without a window or sound on the game's own classes and prints one JSON line per\n"
            "  simulated second, then a summary line with a hash of every car's state.\n"
-           "  --cars N       cars in all (1 to 12): the player's on grid slot 0, the others on the next slots,\n"
+           "  --cars N       scripted cars (1 to 12): the player's on grid slot 0, the others on the next slots,\n"
            "                 all driven by the same script\n"
            "  --steps N      fixed steps of 1/60 s to run (default 600)\n"
            "  --input FILE   one change a line: STEP CONTROL VALUE, CONTROL one of accelerate, brake, left,\n"

@@ -11,7 +11,7 @@ struct SimOptions
     std::string dataDir;
     std::string track;
     std::string car;
-    unsigned int cars = 1;          // cars in all: the player's and the ones on the following grid slots
+    unsigned int cars = 1;          // scripted cars: the player's and the ones on the following grid slots
     unsigned int steps = 600;       // fixed steps of 1/60 s
     std::string inputFile;          // the pedal and key script; none: every input stays 0
     uint32_t seed = 1;              // seeds the run's one random generator (computer drivers, AI path reader)
