@@ -112,11 +112,10 @@ void ExclusionLoader::load(GameState& state, Ogre::SceneManager* sceneManager, b
     const STRKartwell& catalogue = state.getSTRKartwell();
     FileView view(state.getPFLoaderData(), "data/tracks/" + catalogue.getBaseDir(state.mTrackName),
                   catalogue.getExclusionFile(state.mTrackName));
-    if(!view.isOpen())
-        return;
+    // A track without a usable file has no boxes, never the previous track's.
     std::vector<LightEclusion> groups;
-    if(!read(view, groups))
-        return;
+    if(view.isOpen() && !read(view, groups))
+        groups.clear();
     state.mLightExclusions = std::move(groups);
     if(debug && sceneManager)
         draw(sceneManager, state.mLightExclusions);

@@ -25,7 +25,7 @@ public:
 
     // Replaces the game state's groups by those of the track's exclusion file.
     // Without the file, or with a file that ends inside a box or holds a box line
-    // of the wrong form (logged), the groups stay as they were.
+    // of the wrong form (logged), the track has no groups.
     void load(GameState& state, Ogre::SceneManager* sceneManager, bool debug) const;
 
     // The groups of one file; false (logged) when it cannot be used.

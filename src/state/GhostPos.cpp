@@ -2,6 +2,8 @@
 
 #include "vehicles/KWBaseGraphicsVehicle.h"   // the car's nodes: inline accessors
 
+#include <OgreSceneNode.h>
+
 #include <cmath>
 
 GhostPos::GhostPos()

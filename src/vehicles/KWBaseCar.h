@@ -1,8 +1,9 @@
 // Every car of a race, whichever drives it: its registration with the physics
-// world and live set-up, its scene model, and its part in each physics step. The
-// race positions read each car's lap count and lap position through it. It reads
-// the car's parameter files ("params.str", "graphs.str" in three levels, and
-// "car_misc.str") into the set-up each time a race is prepared; nothing is cached.
+// world and live set-up, its scene model, and its part in each physics step (it
+// bends the body over its wheels after every step). The race positions read each
+// car's lap count and lap position through it. It reads the car's parameter files
+// ("params.str", "graphs.str" in three levels, and "car_misc.str") into the set-up
+// each time a race is prepared; nothing is cached.
 #pragma once
 
 #include "state/AIStrength.h"
@@ -15,8 +16,16 @@
 #include <string>
 #include <vector>
 
+namespace Ogre
+{
+    class SceneManager;
+    class SceneNode;
+}
+
+class ModelsPool;
 class PFLoader;
 class STRKartwell;
+struct lua_State;
 
 class KWBaseCar : public KWBaseVehicle, public KWBaseGraphicsVehicle, public PhysicsListener
 {
@@ -28,6 +37,39 @@ public:
     virtual uint32_t getCurrentLap() const = 0;
     // How far along the current lap the car is, as a fraction of the lap.
     virtual float getLapPosition() const = 0;
+
+    // Prepares the car for a race, in this order: listens to the world's steps,
+    // reads its files into setup, builds its scene model under parent, registers
+    // its simulated car. False (logged) when its files or its model are refused:
+    // the race must not start with it.
+    virtual bool initModel(lua_State* lua, const GameState& state, Ogre::SceneManager* sceneManager,
+                           Ogre::SceneNode* parent, ModelsPool* pool, Physics* world,
+                           const std::string& characterName, InitialVehicleSetup& setup, bool isComputer);
+    // After every physics step: the body's vertices over each wheel follow its travel.
+    void timeStepAfter(Physics* world) override;
+
+    // Puts the car at a start transform (rotation in the upper-left 3 x 3,
+    // position in column 3, as the start records hold them).
+    void repositionVehicle(const Ogre::Matrix4& transform);
+    // Model and live set-up; nothing before the model is built.
+    void repositionVehicle(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
+    // The ghost form of the scene model.
+    using KWBaseGraphicsVehicle::repositionVehicle;
+    // The start records' pose: position from column 3, the rotation turned about
+    // its axis with the axis's x and y mirrored.
+    static void startPose(const Ogre::Matrix4& transform, Ogre::Vector3& position, Ogre::Quaternion& orientation);
+
+    Ogre::Vector3 getForwardAxis() const;
+    Ogre::Vector3 getUpAxis() const;
+    // What the race display shows: the speed value times 58; 0 outside a race.
+    float getAlignedVelocitySpeedometer() const;
+    float getWheelBackLVelocity() const;
+    // The simulated car's momentum and angular momentum (zero outside a race);
+    // values that are not finite are refused.
+    Ogre::Vector3 getLinearImpulse() const;
+    Ogre::Vector3 getAngularImpulse() const;
+    void setLinearImpulse(const Ogre::Vector3& impulse);
+    void setAngularImpulse(const Ogre::Vector3& impulse);
 
     // Reads the car files of carId (the car of the race's character) for the
     // current track and strength into setup, and hands the car-to-car curves to

@@ -280,12 +280,7 @@ void KWBaseCar::fillSetup(const std::string& carId, float gravity, float overste
     s.mWheelPosition[3] = Ogre::Vector3(g.x - front.x, g.y + front.y, g.z - front.z);
 
     // The start pose: the record's rotation turned about its axis with x and y mirrored.
-    const Ogre::Matrix4& start = s.mStartTransform;
-    s.mPosition = Ogre::Vector3(start[0][3], start[1][3], start[2][3]);
-    Ogre::Radian angle;
-    Ogre::Vector3 axis;
-    Ogre::Quaternion(start.linear()).ToAngleAxis(angle, axis);
-    s.mOrientation.FromAngleAxis(angle, Ogre::Vector3(-axis.x, -axis.y, axis.z));
+    startPose(s.mStartTransform, s.mPosition, s.mOrientation);
 
     const float roofBack = own.getFloatValue("", "roof back radius");
     const Ogre::Vector3 roofBackAt = own.getArray3Value("", "roof back");

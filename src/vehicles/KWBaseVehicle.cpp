@@ -2,6 +2,8 @@
 
 #include "vehicles/Physics.h"
 
+Ogre::NameGenerator KWBaseVehicle::nameGenNodes("Scene/Node/Vehicle/Name");
+
 KWBaseVehicle::~KWBaseVehicle() = default;
 
 void KWBaseVehicle::clear()

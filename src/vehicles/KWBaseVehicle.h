@@ -7,6 +7,8 @@
 #include "state/InputType.h"
 #include "vehicles/InitialVehicleSetup.h"
 
+#include <OgreNameGenerator.h>
+
 namespace Ogre
 {
     class SceneNode;
@@ -37,6 +39,9 @@ public:
     void setPhysicsVehicle(PhysicsVehicle* vehicle) { mVehicle = vehicle; }
     const InitialVehicleSetup& getSetup() const { return mSetup; }
     bool isComputer() const { return mIsComputer; }
+
+    // Names of the scene nodes of every car model ("Scene/Node/Vehicle/Name" and a count).
+    static Ogre::NameGenerator nameGenNodes;
 
 protected:
     Physics* mPhysics = nullptr;

@@ -1,6 +1,7 @@
 // Lighting exclusion boxes: groups by lamp, the corners' swapped axes, the
 // transform and its inverse, debug names, and files that end inside a box or
-// break a box's form (the previous groups stay).
+// break a box's form, and tracks without the file (no groups, never the
+// previous track's).
 #include "formats/ExclusionLoader.h"
 #include "state/FileView.h"
 #include "support/DebugScene.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -96,15 +98,16 @@ TEST(ExclusionLoaderTest, TransformExample)
     expectNear(turned.mInverseTransform * Ogre::Vector3(1, 0, -5), Ogre::Vector3(0, 0, 1));
 }
 
-TEST(ExclusionLoaderTest, DamagedFilesKeepThePreviousGroups)
+TEST(ExclusionLoaderTest, MissingOrDamagedFilesLeaveNoGroups)
 {
     const std::string whole = TrackFilesWriter::exclusionText({{box(0, 0, 0)}});
     struct Case
     {
         const char* name;
-        std::string text;
+        std::optional<std::string> text;   // none: the track has no exclusion file
         const char* logged;
     } cases[] = {
+        {"no file", std::nullopt, nullptr},
         {"ends inside a box", whole.substr(0, whole.find("Falloff")), "ends inside box 1 of group 1"},
         {"a count the file does not hold", "2147483647\n" + whole.substr(3), "ends inside box 2 of group 1"},
         {"a missing value", "1\nMin : 1,2\nMax : 1,2,3\nTrans : 1,0,0,0,1,0,0,0,1,0,0,0\nFalloff : 1\nMin exclude : 1\n",
@@ -116,20 +119,25 @@ TEST(ExclusionLoaderTest, DamagedFilesKeepThePreviousGroups)
     {
         SCOPED_TRACE(c.name);
         TrackFixture track;
-        track.addFile("desert track", "", "exclusion.txt", c.text);
+        if(c.text)
+            track.addFile("desert track", "", "exclusion.txt", *c.text);
         GameState& state = track.open();
+        // What the previous track left.
         state.mLightExclusions.resize(3);
+        state.mLightExclusions[1].mExclusions.push_back(Exclusion());
         track.log.clear();
         ExclusionLoader().load(state, nullptr, false);
-        EXPECT_EQ(state.mLightExclusions.size(), 3u);
-        EXPECT_EQ(track.log.criticalCount(), 1u);
-        EXPECT_TRUE(track.log.contains(c.logged));
+        EXPECT_TRUE(state.mLightExclusions.empty());
+        EXPECT_EQ(track.log.criticalCount(), c.logged ? 1u : 0u);
+        if(c.logged)
+            EXPECT_TRUE(track.log.contains(c.logged));
     }
 }
 
 TEST(ExclusionLoaderTest, FileNamedByTheCatalogue)
 {
-    // The sample catalogue names "exclusion.txt"; a missing file keeps the groups.
+    // The sample catalogue names "exclusion.txt"; the next track, without one,
+    // has no boxes (never the previous track's).
     TrackFixture track;
     track.addFile("desert track", "", "exclusion.txt", TrackFilesWriter::exclusionText({{}, {box(1, 2, 3)}}));
     GameState& state = track.open();
@@ -139,7 +147,7 @@ TEST(ExclusionLoaderTest, FileNamedByTheCatalogue)
 
     state.setRaceParameters("dam", Novice);
     ExclusionLoader().load(state, nullptr, false);
-    EXPECT_EQ(state.mLightExclusions.size(), 2u);
+    EXPECT_TRUE(state.mLightExclusions.empty());
 }
 
 TEST(ExclusionLoaderTest, DebugDrawing)

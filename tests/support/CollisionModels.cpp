@@ -62,6 +62,15 @@ namespace CollisionModels
         return static_cast<int>(mFile.mParts.size() - 1);
     }
 
+    DE2::DE2_File squareTrack(float floor, float top)
+    {
+        Builder builder;
+        builder.addPart({{{{-100, floor, -100}, {100, floor, 100}, {100, floor, -100}}},
+                         {{{-100, floor, -100}, {-100, floor, 100}, {100, floor, 100}}}});
+        builder.addPart({{{{0, floor, 0}, {0, top, 1}, {0, floor, 1}}}});
+        return builder.finish();
+    }
+
     DE2::DE2_File Builder::finish() const
     {
         DE2::DE2_File file = mFile;

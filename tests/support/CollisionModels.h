@@ -32,6 +32,10 @@ namespace CollisionModels
     // The box of a set of points.
     DE2::AABB boxOf(std::initializer_list<Ogre::Vector3> points);
 
+    // A square floor 200 units across at height `floor` about the origin, and a
+    // post reaching `top` (the track's box).
+    DE2::DE2_File squareTrack(float floor, float top);
+
     // The sample data's track model, read by the game's reader.
     DE2::DE2_File sampleTrack();
 }

@@ -11,9 +11,9 @@
 #include <OgreSceneManager.h>
 #include <OgreMesh.h>
 
-DebugScene::DebugScene()
+void DebugScene::prepareEngine()
 {
-    Ogre::Root& root = EngineRoot::get();
+    EngineRoot::get();
     // Without a render system nothing else keeps vertex buffers.
     if(!Ogre::HardwareBufferManager::getSingletonPtr())
         static Ogre::DefaultHardwareBufferManager buffers;
@@ -24,7 +24,12 @@ DebugScene::DebugScene()
     Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
     if(!meshes.resourceExists("Prefab_Sphere", Ogre::RGN_INTERNAL))
         meshes._initialise();
-    mScene = root.createSceneManager();
+}
+
+DebugScene::DebugScene()
+{
+    prepareEngine();
+    mScene = EngineRoot::get().createSceneManager();
 }
 
 DebugScene::~DebugScene()

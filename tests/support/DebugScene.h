@@ -19,6 +19,10 @@ public:
 
     Ogre::SceneManager* get() const { return mScene; }
 
+    // What a scene needs of the engine without a window: in-memory buffers, the
+    // engine's own materials and meshes. Done once; DebugScene does it itself.
+    static void prepareEngine();
+
     size_t countManualObjects() const;
     size_t countEntities() const;
     bool hasNode(const std::string& name) const;

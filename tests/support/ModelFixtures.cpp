@@ -98,4 +98,30 @@ namespace ModelFixtures
         m.meshParts = DE2Writer::meshPartPerPart(m.parts.size());
         return m;
     }
+
+    DE2Writer::Model partsModel(size_t parts)
+    {
+        DE2Writer::Model m;
+        m.header = "parts test model";
+        m.uvs = {{0, 0}, {1, 0}, {0, 1}};
+        for(size_t p = 0; p < parts; ++p)
+        {
+            DE2Writer::Part part;
+            for(size_t t = 0; t <= p; ++t)
+            {
+                const float x = 10.0f * static_cast<float>(p) + static_cast<float>(t);
+                const auto first = static_cast<uint16_t>(m.vertices.size());
+                m.vertices.push_back({x, 0, 0});
+                m.vertices.push_back({x + 1, 0, 0});
+                m.vertices.push_back({x, 1, static_cast<float>(p)});
+                part.triangles.push_back({{first, uint16_t(first + 1), uint16_t(first + 2)}, {0, 1, 2}, 0, 0});
+            }
+            m.parts.push_back(part);
+        }
+        m.view = DE2Writer::flatView(m.vertices, m.parts);
+        m.textureNames = {"Cars\\Skin.BMP"};
+        m.terrainNames = {"Cars\\Car.tra"};
+        m.meshParts = DE2Writer::meshPartPerPart(parts);
+        return m;
+    }
 }

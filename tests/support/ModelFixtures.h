@@ -17,4 +17,8 @@ namespace ModelFixtures
     // of at most 25,000, each with a flat collision tree; eight textures, every
     // fourth cell coloured.
     DE2Writer::Model largeModel(size_t triangles);
+
+    // A model of `parts` parts (a car has five): part i is i + 1 triangles in a
+    // row along x, starting at x = 10 i, one texture, one mesh part each.
+    DE2Writer::Model partsModel(size_t parts);
 }

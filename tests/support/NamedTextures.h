@@ -5,6 +5,8 @@
 // Header only. Make one with ensure() before anything names a texture.
 #pragma once
 
+#include "support/EngineRoot.h"
+
 #include <OgreImage.h>
 #include <OgreTexture.h>
 #include <OgreTextureManager.h>
@@ -30,6 +32,8 @@ public:
     // The process's texture manager: this one unless a render system made its own.
     static void ensure()
     {
+        // After the engine's root, so that it goes before the root does.
+        EngineRoot::get();
         if(!Ogre::TextureManager::getSingletonPtr())
             static NamedTextureManager textures;
     }

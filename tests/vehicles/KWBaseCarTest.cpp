@@ -1,20 +1,33 @@
 // A car's set-up from its files: the three levels of "params.str" and
 // "graphs.str", "car_misc.str" and the catalogue's keys, the older game's sign
 // conventions, and files that would put a zero divisor or a value that is not a
-// number into the physics, which refuse the car with one critical line.
+// number into the physics, which refuse the car with one critical line. Then the
+// car in a race: prepared in order, placed, read out, and its body bent over
+// its wheels after every step.
 #include "vehicles/KWBaseCar.h"
 
 #include "SampleCars.h"
+#include "scene/StaticMeshProcesser.h"
 #include "state/STRKartwell.h"
+#include "support/CarScene.h"
+#include "support/CollisionModels.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
+#include "support/MeshFixture.h"
+#include "support/PhysicsCars.h"
 #include "support/SettingsFixture.h"
 #include "vehicles/KWControllableCar.h"
 #include "vehicles/Physics.h"
+#include "vehicles/PhysicsVehicle.h"
 #include "writers/STRWriter.h"
+
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
 #include <map>
 #include <sstream>
 
@@ -303,4 +316,196 @@ TEST_F(KWBaseCarTest, FilesThatWouldBreakThePhysicsRefuseTheCar)
         EXPECT_EQ(1u, log.criticalCount());
         EXPECT_TRUE(log.contains("\"params.str\" is missing from data/cars/testcar/data/default"));
     }
+}
+
+namespace
+{
+    // A car that says when the world tells it a step has ended.
+    class NotedCar : public KWControllableCar
+    {
+    public:
+        NotedCar(std::vector<const NotedCar*>& notes) : mNotes(notes) {}
+        void timeStepAfter(Physics* world) override
+        {
+            mNotes.push_back(this);
+            KWControllableCar::timeStepAfter(world);
+        }
+
+    private:
+        std::vector<const NotedCar*>& mNotes;
+    };
+
+    // A simulated car whose speed value a test sets.
+    class SpeedVehicle : public PhysicsVehicle
+    {
+    public:
+        explicit SpeedVehicle(InitialVehicleSetup& setup)
+            : PhysicsVehicle(nullptr, nullptr, setup, nullptr, nullptr, InputType_Keyboard)
+        {
+        }
+        void setSpeed(float speed) { mSpeed = speed; }
+    };
+
+    class KWBaseCarRaceTest : public ::testing::Test
+    {
+    protected:
+        KWBaseCarRaceTest()
+        {
+            EXPECT_TRUE(race.pool.initModels(&race.scene(), race.state));
+            // The start pose: on the floor's middle, turned a quarter.
+            start.mStartTransform.makeTransform(Ogre::Vector3(0, 0.6f, 0), Ogre::Vector3::UNIT_SCALE,
+                                                Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
+        }
+
+        bool prepare(KWBaseCar& car, const std::string& character = "frantic", bool computer = false)
+        {
+            setups.push_back(start);
+            return car.initModel(race.lua(), race.state, &race.scene(), race.root(), &race.pool, &world, character,
+                                 setups.back(), computer);
+        }
+
+        // Runs `steps` steps of the world (at most 15 a call).
+        void run(int steps)
+        {
+            const int last = world.getLastStep() + steps;
+            while(world.getLastStep() < last)
+            {
+                clock.advance(1000 / 60 + 1);
+                world.timeStep(race.state);
+            }
+        }
+
+        CarScene race{"[lost parameters]\r\ncar = lost car\r\n"};
+        StaticMeshProcesser track;
+        FakeClock clock;
+        Physics world{&track, &clock};
+        InitialVehicleSetup start;
+        std::list<InitialVehicleSetup> setups;
+    };
+}
+
+TEST_F(KWBaseCarRaceTest, PreparedInOrderAndNotifiedLastFirst)
+{
+    ASSERT_TRUE(track.initCollision(CollisionModels::squareTrack(0.0f, 20.0f)));
+    std::vector<const NotedCar*> notes;
+    NotedCar first(notes), second(notes);
+    ASSERT_TRUE(prepare(first));
+    ASSERT_TRUE(prepare(second, "cyber", true));
+
+    // Its files filled the set-up, its model stands at the start, its simulated
+    // car moves the model's nodes.
+    const InitialVehicleSetup& setup = setups.front();
+    EXPECT_EQ(50.0f, setup.mMass);
+    EXPECT_TRUE(first.getCarNode());
+    EXPECT_EQ(first.getPhysicsVehicle(), world.getVehicle(&first));
+    EXPECT_FALSE(first.isComputer());
+    EXPECT_TRUE(second.isComputer());
+    EXPECT_EQ(Ogre::Vector3(0, 0.6f, 0), first.getSetup().mPosition);
+
+    run(1);
+    ASSERT_GE(notes.size(), 2u);
+    EXPECT_EQ(&second, notes[0]);
+    EXPECT_EQ(&first, notes[1]);
+    EXPECT_EQ(first.getSetup().mPosition + first.getSetup().mGroundOffset +
+                  first.getSetup().mOrientation * first.getSetup().mCentreOfGravity,
+              first.getCarNode()->getPosition());
+}
+
+TEST_F(KWBaseCarRaceTest, ACarThatCannotRace)
+{
+    // Its files are missing: refused before any model is built.
+    KWControllableCar car;
+    race.log.clear();
+    EXPECT_FALSE(prepare(car, "lost"));
+    EXPECT_EQ(nullptr, car.getCarNode());
+    EXPECT_EQ(nullptr, world.getVehicle(&car));
+    EXPECT_EQ(1u, race.log.criticalCount());
+}
+
+TEST_F(KWBaseCarRaceTest, PlacedAxesAndReadOuts)
+{
+    using Ogre::Quaternion;
+    using Ogre::Vector3;
+    struct Case
+    {
+        Quaternion rotation;
+        Vector3 position;
+        Quaternion pose;
+    } cases[] = {
+        {Quaternion::IDENTITY, Vector3(1, 2, 3), Quaternion::IDENTITY},
+        {Quaternion(Ogre::Degree(90), Vector3::UNIT_X), Vector3(1, 2, 3), Quaternion(Ogre::Degree(90), Vector3::NEGATIVE_UNIT_X)},
+        {Quaternion(Ogre::Degree(90), Vector3::UNIT_Z), Vector3::ZERO, Quaternion(Ogre::Degree(90), Vector3::UNIT_Z)},
+    };
+    for(const Case& c : cases)
+    {
+        Ogre::Matrix4 transform;
+        transform.makeTransform(c.position, Vector3::UNIT_SCALE, c.rotation);
+        Vector3 position;
+        Quaternion orientation;
+        KWBaseCar::startPose(transform, position, orientation);
+        EXPECT_EQ(c.position, position);
+        EXPECT_TRUE(c.pose.equals(orientation, Ogre::Degree(0.1f))) << orientation;
+    }
+
+    // Before its model is built a car is not moved, not even its set-up.
+    KWControllableCar car;
+    car.repositionVehicle(Vector3(5, 5, 5), Quaternion::IDENTITY);
+    EXPECT_EQ(Vector3::ZERO, car.getSetup().mPosition);
+    EXPECT_EQ(Vector3::ZERO, car.getLinearImpulse());
+    EXPECT_EQ(0.0f, car.getAlignedVelocitySpeedometer());
+
+    ASSERT_TRUE(prepare(car));
+    Ogre::Matrix4 transform;
+    transform.makeTransform(Vector3(7, 1, 2), Vector3::UNIT_SCALE, Quaternion::IDENTITY);
+    car.repositionVehicle(transform);
+    EXPECT_EQ(Vector3(7, 1, 2), car.getSetup().mPosition);
+    EXPECT_EQ(Vector3(7, 1, 2), car.getCarNode()->getPosition());
+    EXPECT_EQ(Vector3(7, 1, 2) + car.getSetup().mWheelPosition[3], car.getWheelNode(3)->getPosition());
+    EXPECT_EQ(Vector3(0, 0, -1), car.getForwardAxis());
+    EXPECT_EQ(Vector3(0, 1, 0), car.getUpAxis());
+
+    // The momenta go to and come from the simulated car; values that are not numbers do not.
+    car.setLinearImpulse(Vector3(1, 2, 3));
+    car.setAngularImpulse(Vector3(0, 4, 0));
+    car.setLinearImpulse(Vector3(std::nanf(""), 0, 0));
+    EXPECT_EQ(Vector3(1, 2, 3), car.getLinearImpulse());
+    EXPECT_EQ(Vector3(0, 4, 0), car.getAngularImpulse());
+
+    // A speed value of 1.5 shows as 87.
+    InitialVehicleSetup setup = PhysicsCars::plainSetup();
+    SpeedVehicle fast(setup);
+    fast.setSpeed(1.5f);
+    car.setPhysicsVehicle(&fast);
+    EXPECT_FLOAT_EQ(87.0f, car.getAlignedVelocitySpeedometer());
+    car.setPhysicsVehicle(world.getVehicle(&car));
+}
+
+TEST_F(KWBaseCarRaceTest, TheBodyFollowsItsWheels)
+{
+    ASSERT_TRUE(track.initCollision(CollisionModels::squareTrack(0.0f, 20.0f)));
+    KWControllableCar car;
+    ASSERT_TRUE(prepare(car));
+    const std::vector<std::vector<Ogre::Vector3>> rest = car.getSuspensionBasePositions();
+    run(120);
+
+    // Each list of the suspension file follows the wheel the file gives it:
+    // the first wheel 3, the last wheel 0.
+    const PhysicsWheels& wheels = car.getPhysicsVehicle()->getWheels();
+    const std::vector<Ogre::Vector3> body = MeshFixture::read(car.getEntity(0), Ogre::VES_POSITION);
+    float travel = 0.0f;
+    for(size_t list = 0; list < 4; ++list)
+    {
+        const float length = wheels.getLength(static_cast<unsigned int>(3 - list));
+        travel += length;
+        const std::vector<unsigned int>& vertices = car.getSuspensionVertices()[list];
+        ASSERT_FALSE(vertices.empty());
+        for(size_t v = 0; v < vertices.size(); ++v)
+        {
+            const Ogre::Vector3& now = body[vertices[v]];
+            EXPECT_FLOAT_EQ(rest[list][v].y - length, now.y) << "list " << list;
+            EXPECT_EQ(rest[list][v].x, now.x);
+            EXPECT_EQ(rest[list][v].z, now.z);
+        }
+    }
+    EXPECT_GT(travel, 0.0f) << "the wheels have some travel";
 }

@@ -207,23 +207,10 @@ TEST_F(PhysicsVehicleTest, SpinTurnsTheCarAboutItsAxis)
     EXPECT_NEAR(1.0f, setup.mOrientation.Norm(), 1e-5f);
 }
 
-namespace
-{
-    // A square floor 200 units across at height `floor`, with a post reaching `top`.
-    DE2::DE2_File squareTrack(float floor, float top)
-    {
-        CollisionModels::Builder builder;
-        builder.addPart({{{{-100, floor, -100}, {100, floor, 100}, {100, floor, -100}}},
-                         {{{-100, floor, -100}, {-100, floor, 100}, {100, floor, 100}}}});
-        builder.addPart({{{{0, floor, 0}, {0, top, 1}, {0, floor, 1}}}});
-        return builder.finish();
-    }
-}
-
 TEST_F(PhysicsVehicleTest, FallingOffTheTrackAndTheHeightCap)
 {
     StaticMeshProcesser track;
-    ASSERT_TRUE(track.initCollision(squareTrack(0.0f, 20.0f)));
+    ASSERT_TRUE(track.initCollision(CollisionModels::squareTrack(0.0f, 20.0f)));
     setup.mGravityForce = 0.0f;
     setup.mPosition = Ogre::Vector3(0.0f, 5.0f, 0.0f);
     // One unit a step along x: momentum 200 x 1/50 x velocity scale 0.25.
@@ -248,7 +235,7 @@ TEST_F(PhysicsVehicleTest, FallingOffTheTrackAndTheHeightCap)
 
     // A track below y = 0 does not pin its cars under its floor.
     StaticMeshProcesser deep;
-    ASSERT_TRUE(deep.initCollision(squareTrack(-100.0f, -80.0f)));
+    ASSERT_TRUE(deep.initCollision(CollisionModels::squareTrack(-100.0f, -80.0f)));
     setup.mPosition = Ogre::Vector3(0.0f, -95.0f, 0.0f);
     PhysicsVehicle low(nullptr, &deep, setup, nullptr, nullptr, InputType_Keyboard);
     low.timeStep(state);
