@@ -8,11 +8,8 @@
 # usage: kwsim_race.sh KWSIM SAMPLE_DATA_DIR
 set -u
 sim=$1 data=$2
-fail() { echo "FAILED: $*" >&2; exit 1; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-run() { "$sim" "$data" --track "desert track" --car "feral max" "$@" 2>"$tmp/err" || fail "kw-sim $* exited $?: $(cat "$tmp/err")"; }
-holds() { jq -e -s "$1" >/dev/null || fail "$2"; }
+# shellcheck source=kwsim_common.sh
+. "$(dirname "$0")/kwsim_common.sh"
 
 # At rest: after a second to settle, ten seconds at the same height, on four wheels.
 run --steps 720 >"$tmp/rest"

@@ -1,13 +1,16 @@
 // kw-sim's race: the game's own track collision, car files, start records, lap
-// line, physics world and weapons, stepped without a window or sound. Each car
-// follows the input script (and, with --autosteer, the test-only driver), and
-// one car (the player's unless --shooter says) fires the weapons the script
-// names; one JSON line
-// goes out per simulated second and a summary with a hash of every car's state
-// at the end. Everything lives for one run; a step costs what the game's does.
+// line, physics world and weapons, stepped without a window or sound. The
+// scripted cars follow the input script (and, with --autosteer, the test-only
+// driver), and one of them (the player's unless --shooter says) fires the
+// weapons the script names; the computer cars behind them are driven by the
+// track's AI files, as in the game. One JSON line goes out per simulated second
+// and a summary with a hash of every car's state at the end. Everything lives
+// for one run; a step costs what the game's does.
 #pragma once
 
 #include "SimOptions.h"
+
+#include "state/InputType.h"
 
 #include <iosfwd>
 #include <memory>
@@ -37,6 +40,8 @@ public:
 private:
     bool loadTrack();
     bool loadCars();
+    bool loadComputerCars();
+    bool placeCar(KWControllableCar& car, unsigned int slot, InputType input, bool upsideDown);
     void driveCars(unsigned int step);
     std::string hash() const;
     void printSecond(std::ostream& out, unsigned int steps) const;
@@ -49,8 +54,11 @@ private:
     std::unique_ptr<Cheats> mCheats;   // goes before the world it listens to
     std::unique_ptr<LapLineLists> mLapLine;
     std::unique_ptr<AutoSteer> mAutoSteer;
-    std::vector<std::unique_ptr<KWControllableCar>> mCars;
-    std::vector<float> mLanes;   // each car's lane for the test-only driver
+    // Every car in grid order: the player's (the game state's), the other scripted
+    // cars, then the computer cars (the game state's).
+    std::vector<KWControllableCar*> mCars;
+    std::vector<std::unique_ptr<KWControllableCar>> mOwnedCars;   // the scripted cars after the player's
+    std::vector<float> mLanes;   // each scripted car's lane for the test-only driver
     std::unique_ptr<InputScript> mScript;
     unsigned int mBurnsFired = 0;
     unsigned int mBombsThrown = 0;
