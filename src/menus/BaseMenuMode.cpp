@@ -1,133 +1,153 @@
 #include "menus/BaseMenuMode.h"
 
+#include "app/CustomOverlaySystem.h"
 #include "app/CustomTrayManager.h"
-#include "app/InputContext.h"
 #include "app/InputHandler.h"
 #include "app/LoaderListener.h"
-#include "state/DisplayText.h"
+#include "media/SoundsProcesser.h"
+#include "rules/RacingGridGeneration.h"
 #include "state/GameState.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWPlayerCar.h"
 
 #include <OgreCamera.h>
-#include <OgreOverlay.h>
-#include <OgreOverlayContainer.h>
-#include <OgreOverlayManager.h>
+#include <OgreLogManager.h>
+#include <OgreOverlayElement.h>
 #include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
-#include <OgreTextAreaOverlayElement.h>
+#include <OgreSceneNode.h>
 #include <OgreViewport.h>
+
+#include <algorithm>
 
 namespace
 {
-    const char* const TitleElement = "Menu/Stand/Title";
+    const char* const TempGroup = "tempRes";
+    const char* const UIGroup = "UI";
+    const char* const CursorMaterial = "Test/Cursor";
+    constexpr float CursorSide = 24.0f;
 }
 
-BaseMenuMode::BaseMenuMode(const ModeContext& context) : BaseMode(context)
+BaseMenuMode::BaseMenuMode(const ModeContext& context, bool refresh) : BaseMode(context)
 {
+    if(!refresh)
+        return;
+    GameState& state = mModeContext.getGameState();
+    state.mServerPort = 8800;
+    recalculateCharacterNames({state.getPlayerCar().getCharacterName()});
 }
 
 BaseMenuMode::~BaseMenuMode() = default;
 
+void BaseMenuMode::recalculateCharacterNames(const std::vector<std::string>& takenCharacters)
+{
+    GameState& state = mModeContext.getGameState();
+    std::vector<unsigned> slots;
+    const std::vector<std::string> names = RacingGridGeneration().generate(state, takenCharacters, slots);
+    state.mAICharacters = names;
+    // A catalogue without characters gives fewer names than cars: those cars keep theirs.
+    const size_t cars = std::min<size_t>({state.getAICountInRace(), names.size(), slots.size()});
+    for(size_t i = 0; i < cars; ++i)
+    {
+        KWAICar& car = state.getAICar(unsigned(i));
+        car.setCharacterName(names[i]);
+        car.setSlotIndex(slots[i]);
+    }
+}
+
 void BaseMenuMode::initData(LoaderListener* listener)
 {
-    createScene();
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if(groups.resourceGroupExists(TempGroup))
+        Ogre::LogManager::getSingleton().logMessage("[BaseMenuMode::initData]: group tempRes exists already");
+    else
+        groups.createResourceGroup(TempGroup, true);
+    groups.initialiseResourceGroup(UIGroup);
+    groups.loadResourceGroup(UIGroup, true, true);
+    if(Ogre::RenderWindow* window = mModeContext.getRenderWindow())
+        window->update(false);
+
+    const GameState& state = mModeContext.getGameState();
+    SoundsProcesser& sounds = mModeContext.getSoundsProcesser();
+    sounds.initSoundsUI(state.getPFLoaderGameshell());
+    sounds.setVolume(state.getFXVolume());
+
+    doInitData(listener);
     if(listener)
-        listener->loadState(1.0f, "Menu loaded");
+        listener->loadState(1.0f, "loaded");
 }
 
 void BaseMenuMode::initCamera()
 {
-    createCameraViewport("MenuCamera", Ogre::ColourValue(0.08f, 0.16f, 0.32f));
-    if(mCamera)
-        showTitle(getScreenTitle());
-    if(CustomTrayManager* trays = mModeContext.getTrayManager())
-        trays->showCursor();
-}
-
-void BaseMenuMode::showTitle(const std::string& title)
-{
-    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
-    if(!overlays)
+    Ogre::Root* root = mModeContext.getRoot();
+    Ogre::RenderWindow* window = mModeContext.getRenderWindow();
+    if(!root || !window)
         return;
-    if(!mOverlay)
+    mSceneMgr = root->createSceneManager();
+    if(CustomOverlaySystem* overlays = mModeContext.getOverlaySystem())
+        mSceneMgr->addRenderQueueListener(overlays);
+    mMainNode = mSceneMgr->getRootSceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+
+    mCamera = mSceneMgr->createCamera("MenuCam");
+    mViewport = window->addViewport(mCamera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    mCamera->setProjectionType(Ogre::PT_ORTHOGRAPHIC);
+    mCamera->setOrthoWindow(Ogre::Real(mViewport->getActualWidth()), Ogre::Real(mViewport->getActualHeight()));
+    mCamera->setNearClipDistance(0.5f);
+    mCamera->setFarClipDistance(10000.0f);
+    mCamera->setFOVy(Ogre::Degree(45.0f));
+    mCameraNode = mSceneMgr->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0.0f, 0.0f, 100.0f));
+    mCameraNode->attachObject(mCamera);
+    mCameraNode->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+
+    if(CustomTrayManager* trays = mModeContext.getTrayManager())
     {
-        mOverlay = overlays->create("Menu/Stand");
-        mPanel = static_cast<Ogre::OverlayContainer*>(overlays->createOverlayElement("Panel", "Menu/Stand/Panel"));
-        mPanel->setMetricsMode(Ogre::GMM_RELATIVE);
-        mPanel->setDimensions(1.0f, 1.0f);
-        auto* text = static_cast<Ogre::TextAreaOverlayElement*>(overlays->createOverlayElement("TextArea", TitleElement));
-        text->setMetricsMode(Ogre::GMM_RELATIVE);
-        text->setPosition(0.05f, 0.05f);
-        text->setCharHeight(0.045f);
-        text->setFontName("SdkTrays/Caption");
-        text->setColour(Ogre::ColourValue::White);
-        mPanel->addChild(text);
-        mOverlay->add2D(mPanel);
-        mOverlay->show();
+        // The last menu hid the trays, and with them the layer of the screen's background.
+        if(!trays->areTraysVisible())
+            trays->showTrays();
+        trays->showCursor(CursorMaterial);
+        trays->getCursorImage()->setDimensions(CursorSide, CursorSide);
     }
-    mPanel->getChild(TitleElement)->setCaption(toDisplayText(title));
 }
 
 void BaseMenuMode::clearData()
 {
-    if(Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr(); overlays && mOverlay)
+    doClearData();
+    mModeContext.getSoundsProcesser().deinitSoundsUI();
+
+    if(mSceneMgr)
     {
-        overlays->destroyOverlayElement(TitleElement);
-        overlays->destroyOverlayElement(mPanel);
-        overlays->destroy(mOverlay);
-        mOverlay = nullptr;
-        mPanel = nullptr;
+        mSceneMgr->clearScene();
+        mModeContext.getRoot()->destroySceneManager(mSceneMgr);
     }
-    destroyScene();
+    mSceneMgr = nullptr;
+    mMainNode = nullptr;
+    mCameraNode = nullptr;
+    mCamera = nullptr;
+    mViewport = nullptr;
+    if(Ogre::RenderWindow* window = mModeContext.getRenderWindow())
+        window->removeAllViewports();
+
+    if(CustomTrayManager* trays = mModeContext.getTrayManager())
+    {
+        trays->hideTrays();
+        // The cursor's material goes with "tempRes": the loading screens that
+        // follow must not draw it.
+        trays->hideCursor();
+        trays->getCursorImage()->setMaterialName("BaseWhite");
+    }
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.clearResourceGroup(UIGroup);
+    if(groups.resourceGroupExists(TempGroup))
+        groups.destroyResourceGroup(TempGroup);
 }
 
-void BaseMenuMode::frameStarted(const Ogre::FrameEvent&)
+void BaseMenuMode::frameRenderingQueued(const Ogre::FrameEvent& event)
 {
-}
-
-void BaseMenuMode::frameRenderingQueued(const Ogre::FrameEvent&)
-{
+    customFrameRenderingQueued();
     if(InputHandler* input = mModeContext.getInputHandler())
         input->getInputContext().capture();
-}
-
-void BaseMenuMode::keyUp(MyGUI::KeyCode, wchar_t)
-{
-}
-
-void BaseMenuMode::mousePressed(const Ogre::Vector2&)
-{
-}
-
-void BaseMenuMode::mouseReleased(const Ogre::Vector2&, OIS::MouseButtonID)
-{
-}
-
-void BaseMenuMode::mouseMoved(const Ogre::Vector2&)
-{
-}
-
-bool BaseMenuMode::isExitSubmenu() const
-{
-    return !mQuestion.empty();
-}
-
-void BaseMenuMode::setSubmenu(const std::string& question)
-{
-    mQuestion = question;
-    showTitle(question);
-}
-
-void BaseMenuMode::setTopmostSubmenu()
-{
-    mQuestion.clear();
-    showTitle(getScreenTitle());
-}
-
-void BaseMenuMode::setDefaultBackground(bool)
-{
-}
-
-void BaseMenuMode::setPodiumSubmenu()
-{
+    if(CustomTrayManager* trays = mModeContext.getTrayManager())
+        trays->frameRendered(event);
 }

@@ -4,7 +4,7 @@
 #include "state/PlayerNames.h"
 
 MenuMode::MenuMode(const ModeContext& context, GameMode mode, SinglePlayerMenuStates screen)
-    : BaseMenuMode(context), mMenuKind(mode), mSubmenuState(screen)
+    : TitledMenuMode(context, true, mode), mMenuKind(mode), mSubmenuState(screen)
 {
 }
 
@@ -35,7 +35,7 @@ void MenuMode::keyUp(MyGUI::KeyCode, wchar_t text)
 void MenuMode::setTopmostSubmenu()
 {
     mSubmenuState = ModeSingleMulti;
-    BaseMenuMode::setTopmostSubmenu();
+    TitledMenuMode::setTopmostSubmenu();
 }
 
 void MenuMode::setPodiumSubmenu()

@@ -1,13 +1,14 @@
 // The main menu mode: single races, championships, time trials, options. Opens
 // on one of the menu's screens for one of the three menu kinds (single race,
-// championship, time trial).
+// championship, time trial). Until the menu's own screens exist it shows the
+// menu background under a title that names the kind and the screen.
 #pragma once
 
 #include "app/GameMode.h"
 #include "app/SinglePlayerMenuStates.h"
-#include "menus/BaseMenuMode.h"
+#include "menus/TitledMenuMode.h"
 
-class MenuMode : public BaseMenuMode
+class MenuMode : public TitledMenuMode
 {
 public:
     MenuMode(const ModeContext& context, GameMode mode, SinglePlayerMenuStates screen);

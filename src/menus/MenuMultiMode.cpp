@@ -5,13 +5,13 @@
 #include <OgreLogManager.h>
 
 MenuMultiMode::MenuMultiMode(const ModeContext& context)
-    : BaseMenuMode(context), mController(std::make_shared<MultiplayerController>())
+    : TitledMenuMode(context, true, MenuSinglePlayer), mController(std::make_shared<MultiplayerController>())
 {
 }
 
 MenuMultiMode::MenuMultiMode(const ModeContext& context, const std::shared_ptr<MultiplayerController>& controller,
                              const MultiplayerSessionStartInfo& info)
-    : BaseMenuMode(context), mController(controller), mSessionStartInfo(info)
+    : TitledMenuMode(context, false, MenuSinglePlayer), mController(controller), mSessionStartInfo(info)
 {
 }
 
@@ -19,7 +19,7 @@ MenuMultiMode::~MenuMultiMode() = default;
 
 void MenuMultiMode::initData(LoaderListener* listener)
 {
-    BaseMenuMode::initData(listener);
+    TitledMenuMode::initData(listener);
     // No lobby client yet: no room is entered.
     mIsEnterToRoom = false;
     Ogre::LogManager::getSingleton().logMessage("[MenuMultiMode::initData]: no room entered");

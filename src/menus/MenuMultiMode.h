@@ -4,13 +4,13 @@
 #pragma once
 
 #include "app/MultiplayerSessionStartInfo.h"
-#include "menus/BaseMenuMode.h"
+#include "menus/TitledMenuMode.h"
 
 #include <memory>
 
 class MultiplayerController;
 
-class MenuMultiMode : public BaseMenuMode
+class MenuMultiMode : public TitledMenuMode
 {
 public:
     // Entered from the main menu: a new controller.
@@ -21,6 +21,8 @@ public:
     ~MenuMultiMode() override;
 
     void initData(LoaderListener* listener) override;
+    // No room's race to set up yet.
+    void setPodiumSubmenu() override {}
 
     // A lobby always answers as if a question were showing; its submenus are its own.
     bool isExitSubmenu() const override { return true; }

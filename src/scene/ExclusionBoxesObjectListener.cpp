@@ -74,20 +74,37 @@ bool ExclusionBoxesObjectListener::boxGrey(const Exclusion& box, const Ogre::Vec
     return true;
 }
 
-float ExclusionBoxesObjectListener::getGrey(const Ogre::Vector3& world)
+void ExclusionBoxesObjectListener::setLightsInReach(const std::vector<Ogre::Light*>& lights)
 {
-    float grey = 1.0f;
+    mLightsInReach = lights;
+    prepareLamps();
+}
+
+void ExclusionBoxesObjectListener::prepareLamps()
+{
+    mLamps.clear();
+    mLamps.reserve(mLightsInReach.size());
     for(Ogre::Light* light : mLightsInReach)
     {
         const int index = getDE2LightIndex(light->getName());
-        if(light->getDerivedPosition().distance(world) >= light->getAttenuationRange())
+        const bool named = index >= 0 && static_cast<size_t>(index) < mExclusions.size();
+        mLamps.push_back({light->getDerivedPosition(), light->getAttenuationRange(),
+                          named ? &mExclusions[static_cast<size_t>(index)].mExclusions : nullptr});
+    }
+}
+
+float ExclusionBoxesObjectListener::getGrey(const Ogre::Vector3& world) const
+{
+    float grey = 1.0f;
+    for(const Lamp& lamp : mLamps)
+    {
+        if(lamp.position.distance(world) >= lamp.range)
             continue;
-        if(index < 0 || static_cast<size_t>(index) >= mExclusions.size() ||
-           mExclusions[static_cast<size_t>(index)].mExclusions.empty())
+        if(!lamp.boxes || lamp.boxes->empty())
             return 1.0f;
         float darkest = 1.0f;
         bool inside = false;
-        for(const Exclusion& box : mExclusions[static_cast<size_t>(index)].mExclusions)
+        for(const Exclusion& box : *lamp.boxes)
         {
             float v = 1.0f;
             if(boxGrey(box, box.mInverseTransform * world, v))

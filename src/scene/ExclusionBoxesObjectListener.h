@@ -35,17 +35,30 @@ public:
     // lights in reach: below 1 only when every lamp reaching it has a box that
     // holds it, then the darkest such box's. A lamp whose number names no
     // group (or an empty one) lights the point fully.
-    float getGrey(const Ogre::Vector3& world);
+    float getGrey(const Ogre::Vector3& world) const;
 
     const std::vector<Ogre::Light*>& getLightsInReach() const { return mLightsInReach; }
-    void setLightsInReach(const std::vector<Ogre::Light*>& lights) { mLightsInReach = lights; }
+    void setLightsInReach(const std::vector<Ogre::Light*>& lights);
 
 protected:
+    // What getGrey needs of each light in reach, looked up once per query
+    // rather than once per vertex.
+    void prepareLamps();
+
     const std::vector<LightEclusion>& mExclusions;
     std::vector<Ogre::Light*> mLightsInReach;
     std::map<std::string, int> mLightIndexCache;
 
 private:
+    struct Lamp
+    {
+        Ogre::Vector3 position;
+        float range;
+        const std::vector<Exclusion>* boxes;   // null or empty: lights fully
+    };
+
     // The box's brightness at the box-space point h, or false when h is not inside it.
     static bool boxGrey(const Exclusion& box, const Ogre::Vector3& h, float& grey);
+
+    std::vector<Lamp> mLamps;
 };

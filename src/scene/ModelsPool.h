@@ -31,7 +31,8 @@ public:
     ModelsPool();
 
     // Takes the race's scene manager, forgets the cached models and reads the
-    // arrow. False (one critical line) without "arrow.de2": the race must not start.
+    // arrow. False (one critical line) without "arrow.de2": the race must not
+    // start. Once per race scene: the models' engine names are fixed per file.
     bool initModels(Ogre::SceneManager* sceneManager, const GameState& state);
     bool loadArrow(const PFLoader& store);
 

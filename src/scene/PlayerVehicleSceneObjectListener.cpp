@@ -4,6 +4,7 @@
 
 #include <OgreEntity.h>
 #include <OgreHardwareBufferManager.h>
+#include <OgreMatrix3.h>
 #include <OgreMesh.h>
 #include <OgreSceneNode.h>
 
@@ -31,6 +32,7 @@ const Ogre::LightList* PlayerVehicleSceneObjectListener::objectQueryLights(const
         return &mLightList;
     }
     CarLightList::build(*mMovableObject, *mParentNode, *mSceneManager, mLightList, &mLightsInReach);
+    prepareLamps();
     doCPUVertexColor();
     return &mLightList;
 }
@@ -52,7 +54,9 @@ void PlayerVehicleSceneObjectListener::doCPUVertexColor()
         return;
 
     const Ogre::Vector3& origin = mParentNode->_getDerivedPosition();
-    const Ogre::Quaternion& turn = mParentNode->_getDerivedOrientation();
+    // The node's turn as a matrix: turning every vertex by the quaternion costs more.
+    Ogre::Matrix3 turn;
+    mParentNode->_getDerivedOrientation().ToRotationMatrix(turn);
     const size_t stride = buffer->getVertexSize();
     Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_NORMAL);
     auto* vertex = static_cast<unsigned char*>(lock.pData) + data->vertexStart * stride;

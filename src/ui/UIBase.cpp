@@ -167,15 +167,25 @@ Ogre::DisplayString UIBase::toCaption(const std::string& utf8)
     return Ogre::DisplayString(toDisplayText(utf8));
 }
 
-void UIBase::createWidgetMaterial(const std::string& name, const std::string& texture)
+Ogre::MaterialPtr UIBase::createScreenMaterial(const std::string& name, const std::string& base,
+                                               const std::string& texture)
 {
-    Ogre::MaterialPtr material = CloneMaterial(name, "Test/Diffuse", {texture}, 1.0f, "tempRes");
+    std::vector<std::string> textures;
+    if(!texture.empty())
+        textures.push_back(texture);
+    Ogre::MaterialPtr material = CloneMaterial(name, base, textures, 1.0f, "tempRes");
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setDepthCheckEnabled(false);
     pass->setLightingEnabled(false);
     Ogre::TextureUnitState* unit = pass->getTextureUnitState(0);
     unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
     unit->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
+    return material;
+}
+
+void UIBase::createWidgetMaterial(const std::string& name, const std::string& texture)
+{
+    createScreenMaterial(name, "Test/Diffuse", texture);
 }
 
 void UIBase::setUpText(Ogre::TextAreaOverlayElement* text, float charHeight,

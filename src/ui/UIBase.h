@@ -7,6 +7,7 @@
 // frame and allocates nothing.
 #pragma once
 
+#include <OgreMaterial.h>
 #include <OgreMatrix4.h>
 #include <OgreOverlayElement.h>
 #include <OgreTextAreaOverlayElement.h>
@@ -90,8 +91,12 @@ protected:
     // Tray widgets follow setVisible and destroy like elements.
     void registerWidget(OgreBites::Widget* widget);
 
-    // The widget material: a clone of "Test/Diffuse" in "tempRes" with the texture,
-    // no depth check, no lighting, clamped, linear filtering without mipmaps.
+    // A screen material: a clone of base in "tempRes" showing the texture (none
+    // when empty), no depth check, no lighting, clamped, linear filtering
+    // without mipmaps.
+    static Ogre::MaterialPtr createScreenMaterial(const std::string& name, const std::string& base,
+                                                  const std::string& texture);
+    // The widget material: a screen material of "Test/Diffuse".
     static void createWidgetMaterial(const std::string& name, const std::string& texture);
 
     const UIElementMetrics& mMetrics;

@@ -26,6 +26,9 @@
 #include <OgreTextureUnitState.h>
 #include <OgreUserObjectBindings.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
     const std::string Group = "tempRes";
@@ -108,6 +111,13 @@ bool KWBaseGraphicsVehicle::initGraphicsModel(lua_State* lua, const GameState& s
                                               ModelsPool* pool, const std::string& characterName,
                                               const InitialVehicleSetup& setup, bool advancedLighting)
 {
+    // The previous race's scene is gone: nothing of it may be reached, also
+    // when this build is refused.
+    mCarNode = nullptr;
+    std::fill(std::begin(mEntities), std::end(mEntities), nullptr);
+    std::fill(std::begin(mWheelEntities), std::end(mWheelEntities), nullptr);
+    std::fill(std::begin(mWheelNodes), std::end(mWheelNodes), nullptr);
+
     mCharacterName = characterName;
     const std::string skin = nameGenTextures.generate();
     const std::string car = loadTexture(state, skin);

@@ -100,7 +100,8 @@ protected:
     Ogre::Entity* mWheelEntities[WheelCount] = {nullptr, nullptr, nullptr, nullptr};
     Ogre::SceneNode* mWheelNodes[WheelCount] = {nullptr, nullptr, nullptr, nullptr};
     std::string mCharacterName;
-    // Each wheel's rest point in car space, in wheel order.
+    // Each wheel's rest point in car space, in wheel order: wheel node k and a
+    // ghost's recorded wheel k both take entry k, so a ghost at rest bends nothing.
     Ogre::Vector3 mWheelOffsets[WheelCount];
     Ogre::Vector3 mBodyOffset = Ogre::Vector3::ZERO;
     std::shared_ptr<Ogre::MovableObject::Listener> mLightListeners[EntityCount];

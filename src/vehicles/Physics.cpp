@@ -88,6 +88,12 @@ void Physics::timeStep(GameState& state)
     }
 }
 
+void Physics::timeStepOnce(GameState& state)
+{
+    internalTimeStep(state);
+    ++mLastStep;
+}
+
 void Physics::internalTimeStep(GameState& state)
 {
     for(PhysicsListener* listener : mListeners)

@@ -54,6 +54,8 @@ public:
 
     // Runs the steps that are due by the clock.
     void timeStep(GameState& state);
+    // Runs one fixed step now, whatever the clock says (headless races and tools).
+    void timeStepOnce(GameState& state);
 
     // The car-to-car passes of one step: push one car out of the others, and its slipstream.
     void processCarsCollisions(PhysicsVehicle* vehicle);

@@ -17,6 +17,13 @@ public:
     // Between the scene and the physics frame, both ways.
     static Ogre::Vector3 flip(const Ogre::Vector3& v) { return Ogre::Vector3(v.x, v.y, -v.z); }
 
+    // v made unit length, or left as it is when it has none (no direction to keep).
+    static Ogre::Vector3 normalisedOrSelf(const Ogre::Vector3& v)
+    {
+        const float length = v.length();
+        return length > 0.0f ? v / length : v;
+    }
+
     // The body matrix applied to a point in car coordinates of the physics frame.
     Ogre::Vector3 body(const Ogre::Vector3& v) const { return mBody * v; }
 

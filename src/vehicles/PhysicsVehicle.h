@@ -62,6 +62,7 @@ public:
     const Ogre::Vector3& getLinearImpulse() const { return mLinearImpulse; }
     const Ogre::Vector3& getAngularImpulse() const { return mAngularImpulse; }
     // Collected for the next step.
+    const Ogre::Vector3& getLinearImpulseInc() const { return mLinearImpulseInc; }
     const Ogre::Vector3& getAngularImpulseInc() const { return mAngularImpulseInc; }
     // From the network: values that are not finite are refused.
     void setLinearImpulse(const Ogre::Vector3& impulse);

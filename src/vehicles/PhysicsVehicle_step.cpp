@@ -35,12 +35,6 @@ namespace
     constexpr int TurnOverSteps = 60;
     constexpr int RecoverySteps = 200;
     constexpr float RecoveryTorque = 500.0f;
-
-    Ogre::Vector3 normalisedOrSelf(const Ogre::Vector3& v)
-    {
-        const float length = v.length();
-        return length > 0.0f ? v / length : v;
-    }
 }
 
 void PhysicsVehicle::timeStep(const GameState& state)
@@ -78,7 +72,7 @@ void PhysicsVehicle::timeStep(const GameState& state)
     mLinearImpulseInc = mAngularImpulseInc = Ogre::Vector3::ZERO;
 
     mAngularImpulseCopy = mAngularImpulse;
-    const Ogre::Vector3 axis = normalisedOrSelf(mAngularImpulse);
+    const Ogre::Vector3 axis = PhysicsAxes::normalisedOrSelf(mAngularImpulse);
     // Without spin there is no axis; the contact points then ignore k.
     const float projected = momentOfInertiaProj(axis);
     const float k = projected > 0.0f ? 1.0f / projected : 0.0f;
@@ -139,7 +133,7 @@ void PhysicsVehicle::applyGroundOffset(bool allDown)
         Ogre::Vector3 sum = Ogre::Vector3::ZERO;
         for(unsigned int i = 0; i < PhysicsWheels::Count; ++i)
             sum += mWheels.getContactDepth(i);
-        const Ogre::Vector3 n = normalisedOrSelf(sum);
+        const Ogre::Vector3 n = PhysicsAxes::normalisedOrSelf(sum);
         float m = GroundOffsetCap;
         for(unsigned int i = 0; i < PhysicsWheels::Count; ++i)
             m = std::min(m, n.dotProduct(mWheels.getContactDepth(i)));

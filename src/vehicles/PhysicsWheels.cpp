@@ -36,11 +36,6 @@ namespace
     constexpr float RollScale = 1.27f;
     constexpr float FullTurn = 6.2831853f;
     constexpr float DrawnSteerDegrees = 45.0f;
-
-    bool isFront(unsigned int wheel)
-    {
-        return wheel >= 2;
-    }
 }
 
 PhysicsWheels::PhysicsWheels(const InitialVehicleSetup& setup, Physics* world, StaticMeshProcesser* processer)

@@ -25,6 +25,8 @@ class PhysicsWheels
 {
 public:
     static constexpr unsigned int Count = 4;
+    // Wheels 2 and 3 steer; 0 and 1 are at the back.
+    static bool isFront(unsigned int wheel) { return wheel >= 2; }
 
     PhysicsWheels(const InitialVehicleSetup& setup, Physics* world, StaticMeshProcesser* processer);
 
@@ -58,11 +60,16 @@ public:
     void reposition();
     void rerotation();
 
-    // Callers pass 0 to 3.
-    unsigned char getWheelCollision(unsigned int wheel) const { return mContact[wheel]; }
-    signed char getWheelTerainIndex(unsigned int wheel) const { return mTerrainIndex[wheel]; }
-    float getWheelVelocity(unsigned int wheel) const { return mSpin[wheel]; }
-    void setWheelVelocity(unsigned int wheel, float spin) { mSpin[wheel] = spin; }
+    // Wheels 0 to 3; any other number is a wheel that touches nothing and does not turn.
+    unsigned char getWheelCollision(unsigned int wheel) const { return wheel < Count ? mContact[wheel] : 0; }
+    signed char getWheelTerainIndex(unsigned int wheel) const { return wheel < Count ? mTerrainIndex[wheel] : -1; }
+    float getWheelVelocity(unsigned int wheel) const { return wheel < Count ? mSpin[wheel] : 0.0f; }
+    void setWheelVelocity(unsigned int wheel, float spin)
+    {
+        if(wheel < Count)
+            mSpin[wheel] = spin;
+    }
+    // The rest take 0 to 3.
     // The ground's normal times how far the fully compressed wheel is pressed in.
     const Ogre::Vector3& getContactDepth(unsigned int wheel) const { return mContactDepth[wheel]; }
     // Suspension extension below the hub, 0 to "max travel".

@@ -57,21 +57,10 @@ namespace
     constexpr float GliderSteer = 0.12f;
     constexpr float GliderPedal = 0.12f;
 
-    bool isFront(unsigned int wheel)
-    {
-        return wheel >= 2;
-    }
-
     // Moves a spin towards 0 by amount (which may carry it past 0).
     void slowDown(float& spin, float amount)
     {
         spin = spin < 0.0f ? spin + amount : spin - amount;
-    }
-
-    Ogre::Vector3 normalisedOrSelf(const Ogre::Vector3& v)
-    {
-        const float length = v.length();
-        return length > 0.0f ? v / length : v;
     }
 }
 
@@ -167,7 +156,7 @@ void PhysicsWheels::traction(PhysicsVehicle& car, const PhysicsAxes& axes, unsig
     const Ogre::Vector3& normal = mNormal[i];
 
     // The way the wheel rolls: the car's forward along the ground, turned by the steer.
-    const Ogre::Vector3 ahead = normalisedOrSelf(PhysicsVehicle::findTangent(normal, axes.mForward));
+    const Ogre::Vector3 ahead = PhysicsAxes::normalisedOrSelf(PhysicsVehicle::findTangent(normal, axes.mForward));
     const Ogre::Vector3 dir =
         std::cos(mSteer[i]) * ahead + std::sin(mSteer[i]) * ahead.crossProduct(normal);
 
@@ -238,7 +227,7 @@ void PhysicsWheels::cheats(PhysicsVehicle& car, const PhysicsAxes& axes, float t
         const float r = steering * ApolloSteer;
         car.addLinearImpulseInc(a * forward + ApolloClimb * static_cast<float>(t) * up - r * right);
         car.adjustRot(a * forward + up - r * right, up, speed * ApolloTurn);
-        car.adjustRot(normalisedOrSelf(Ogre::Vector3(right.x, 0.0f, right.z)), right, ApolloLevel);
+        car.adjustRot(PhysicsAxes::normalisedOrSelf(Ogre::Vector3(right.x, 0.0f, right.z)), right, ApolloLevel);
         Ogre::Vector3 spin = car.getAngularImpulse();
         spin.y += steering;
         car.setAngularImpulse(spin * rotationDrag * rotationDrag * rotationDrag);
@@ -275,7 +264,7 @@ void PhysicsWheels::cheats(PhysicsVehicle& car, const PhysicsAxes& axes, float t
     }
     if(car.mCheatGlider && (touching == 0 || brake > 0.0f))
     {
-        const Ogre::Vector3 wing = normalisedOrSelf(0.95f * up - 0.05f * forward);
+        const Ogre::Vector3 wing = PhysicsAxes::normalisedOrSelf(0.95f * up - 0.05f * forward);
         const Ogre::Vector3 heading = car.getLinearImpulse() / (speed * s.mMass);
         const float l = wing.dotProduct(heading);
         const float k = std::fabs(l) <= 0.3f ? std::fabs(l) : 0.3f - 0.25f * std::fabs(l);
@@ -284,7 +273,7 @@ void PhysicsWheels::cheats(PhysicsVehicle& car, const PhysicsAxes& axes, float t
         const float e = steering * GliderSteer;
         const float a = (throttle - brake) * GliderPedal;
         car.adjustRot(up - e * right + a * forward, up, speed * 50.0f);
-        car.adjustRot(normalisedOrSelf(0.01f * forward + 0.99f * Ogre::Vector3::UNIT_Y), up, speed * 0.48f);
+        car.adjustRot(PhysicsAxes::normalisedOrSelf(0.01f * forward + 0.99f * Ogre::Vector3::UNIT_Y), up, speed * 0.48f);
         car.adjustRot(heading, forward, speed * 15.0f);
         Ogre::Vector3 spin = car.getAngularImpulse();
         spin.y += 2.0f * right.y;

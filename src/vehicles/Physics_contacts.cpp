@@ -33,12 +33,6 @@ namespace
     constexpr float SlipstreamScale = 0.015f;
     constexpr float SlipstreamMax = 0.6f;
 
-    Ogre::Vector3 normalisedOrSelf(const Ogre::Vector3& v)
-    {
-        const float length = v.length();
-        return length > 0.0f ? v / length : v;
-    }
-
     // A car's front and back contact sphere centres, physics frame.
     void contactSpheres(const InitialVehicleSetup& s, Ogre::Vector3& front, Ogre::Vector3& back)
     {
@@ -102,7 +96,7 @@ void Physics::processCarsCollisions(PhysicsVehicle* vehicle)
         if(count == 0)
             continue;
         arm /= static_cast<float>(count);
-        normal = normalisedOrSelf(normal);
+        normal = PhysicsAxes::normalisedOrSelf(normal);
 
         // How fast the other car closes in along the normal, which points from it to this car.
         const Ogre::Vector3 closing = other->getLinearImpulse() - vehicle->getLinearImpulse();
@@ -112,7 +106,7 @@ void Physics::processCarsCollisions(PhysicsVehicle* vehicle)
         Ogre::Vector3 dir = (1.0f - w) * normal;
         if(closingLength > 0.0f)
             dir += w * closing / closingLength;
-        dir = normalisedOrSelf(dir);
+        dir = PhysicsAxes::normalisedOrSelf(dir);
 
         const float strength =
             std::min(mCollisionDD.getPoint(depth) + mCollisionDDV.getPoint(depth) * mCollisionVDV.getPoint(v) +

@@ -3,6 +3,8 @@
 #include <Ogre.h>
 #include <OgreWindowEventUtilities.h>
 
+#include <filesystem>
+
 namespace CheckScene
 {
     Ogre::RenderWindow* openWindow(Ogre::Root& root, const std::string& title)
@@ -13,6 +15,18 @@ namespace CheckScene
         root.getRenderSystem()->setConfigOption("Full Screen", "No");
         root.getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
         return root.initialise(true, title);
+    }
+
+    void addRaceResources(const std::string& sampleDir, const std::string& configDir)
+    {
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.createResourceGroup("tempRes");
+        groups.addResourceLocation(sampleDir, "FileSystem", "PF");
+        groups.addResourceLocation((std::filesystem::path(configDir).parent_path() / "media").string(), "FileSystem",
+                                   "General");
+        // Texture shadows need the engine's shadow programs.
+        groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
+        groups.initialiseAllResourceGroups();
     }
 
     Ogre::SceneManager* makeScene(Ogre::Root& root, Ogre::RenderWindow* window, const Ogre::ColourValue& background)

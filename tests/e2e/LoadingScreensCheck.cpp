@@ -379,6 +379,7 @@ namespace
     int run(const std::string& pluginsFile, const std::string& configDir, const std::string& dataDir)
     {
         CheckEngine engine(pluginsFile, configDir, "Kartwell Vavura loading screens check", nullptr, "1024 x 768");
+        addResourceLocations(configDir, "UI");   // every menu loads it
         std::filesystem::create_directories("user");
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(std::filesystem::absolute("user").string(), "FileSystem", "PF", false, false);

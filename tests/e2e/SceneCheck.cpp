@@ -6,6 +6,7 @@
 // shows the road from a fixed camera so the harness can look at the picture.
 // Prints "[SceneCheck]: failures N"; draws until SIGTERM (exit 0, or 5 on failures).
 #include "CheckProgram.h"
+#include "CheckScene.h"
 #include "app/LoaderListener.h"
 #include "formats/TerrainLoader.h"
 #include "platform/StopSignal.h"
@@ -147,19 +148,10 @@ namespace
     {
         const std::filesystem::path config = std::filesystem::path(pluginsFile).parent_path();
         auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
-        if(root->getAvailableRenderers().empty())
+        Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura scene check");
+        if(!window)
             return 2;
-        root->setRenderSystem(root->getAvailableRenderers().front());
-        root->getRenderSystem()->setConfigOption("Full Screen", "No");
-        root->getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
-        Ogre::RenderWindow* window = root->initialise(true, "Kartwell Vavura scene check");
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.createResourceGroup("tempRes");
-        groups.addResourceLocation(sampleDir, "FileSystem", "PF");
-        groups.addResourceLocation((config.parent_path() / "media").string(), "FileSystem", "General");
-        // Texture shadows need the engine's shadow programs (as "resources.cfg" says).
-        groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
-        groups.initialiseAllResourceGroups();
+        CheckScene::addRaceResources(sampleDir, config.string());
 
         lua_State* lua = luaL_newstate();
         luaL_openlibs(lua);

@@ -238,3 +238,18 @@ kw_e2e_wait_exit()
     [ "$KW_EXIT" -eq 124 ] && kw_e2e_fail "the program ran over its time limit of ${KW_E2E_TIME_LIMIT} s"
     return 0
 }
+
+# After a check program that logs "[NAME]: ok: ..." / "[NAME]: FAILED: ..." and
+# "[NAME]: failures N" has exited: every check passed, the exit status is 0 and
+# Ogre.log holds no error beyond those every run has.
+kw_e2e_expect_checks()
+{
+    local name=$1 log=$KW_RUN/Ogre.log unexpected
+    grep -F "[$name]: FAILED" "$log" >&2
+    kw_e2e_expect "grep -qF '[$name]: failures 0' '$log'" "checks failed (exit status $KW_EXIT)"
+    kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT"
+    kw_e2e_log "$(grep -cF "[$name]: ok:" "$log") checks passed"
+    unexpected=$(grep -E -e 'CRITICAL|Exception|Error' "$log" | grep -v -F -e 'GL_EXT' \
+        -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
+    kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+}

@@ -13,12 +13,5 @@ check=$1 config=$2 data=$3
 kw_e2e_begin loading_screens
 kw_e2e_start "$check" "$config/plugins.cfg" "$config" "$data"
 kw_e2e_wait_exit
-log=$KW_RUN/Ogre.log
-grep -F "[LoadingScreensCheck]: FAILED" "$log" >&2
-kw_e2e_expect "grep -qF '[LoadingScreensCheck]: failures 0' '$log'" "checks failed (exit status $KW_EXIT)"
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT"
-kw_e2e_log "$(grep -cF '[LoadingScreensCheck]: ok:' "$log") checks passed"
-unexpected=$(grep -E -e 'CRITICAL|Exception|Error' "$log" | grep -v -F -e 'GL_EXT' -e 'Cannot locate resource patch.pf' \
-    -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_expect_checks LoadingScreensCheck
 exit 0

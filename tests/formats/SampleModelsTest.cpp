@@ -12,6 +12,7 @@
 #include "state/PFLoader.h"
 #include "state/STRKartwell.h"
 #include "state/STRLoader.h"
+#include "support/PhysicsCars.h"
 #include "support/SampleData.h"
 #include "support/LogCapture.h"
 
@@ -186,13 +187,29 @@ TEST_F(SampleModelsTest, EveryCharacterHasACarWithSkinAndSuspension)
         std::vector<std::vector<Ogre::Vector3>> wheels;
         SUSLoader().load(data, carFolder(car), model.substr(0, model.size() - 3) + "sus", wheels);
         ASSERT_EQ(4u, wheels.size());
-        // Suspension points are body vertices (the body is the file's last part).
+        // Suspension points are body vertices (the body is the file's last part)
+        // above the wheel whose travel bends them: list k follows wheel 3 - k,
+        // where the game's reader of the car's files puts it.
+        const InitialVehicleSetup setup = PhysicsCars::sampleSetup(car);
         const MSHData& body = parts[4];
-        for(const auto& points : wheels)
+        for(size_t list = 0; list < 4; ++list)
         {
-            ASSERT_EQ(2u, points.size());
-            for(const Ogre::Vector3& p : points)
+            ASSERT_EQ(2u, wheels[list].size());
+            const Ogre::Vector3& wheel = setup.mWheelPosition[3 - list];
+            for(const Ogre::Vector3& p : wheels[list])
+            {
                 EXPECT_NE(body.mPositions.end(), std::find(body.mPositions.begin(), body.mPositions.end(), p)) << p;
+                EXPECT_GT(p.x * wheel.x, 0.0f) << "list " << list << " on its wheel's side";
+                EXPECT_GT(p.z * wheel.z, 0.0f) << "list " << list << " at its wheel's end";
+            }
+        }
+        // Part 3 - w is wheel w, round its centre with the radius of the car's files.
+        for(unsigned int w = 0; w < 4; ++w)
+        {
+            float radius = 0.0f;
+            for(const Ogre::Vector3& p : parts[3 - w].mPositions)
+                radius = std::max(radius, Ogre::Vector2(p.y, p.z).length());
+            EXPECT_NEAR(setup.mWheelRadius[w], radius, 1e-5f) << "wheel " << w;
         }
         // Every face of the convex pieces faces out of its piece.
         for(size_t p = 0; p < 4; ++p)

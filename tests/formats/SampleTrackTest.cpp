@@ -107,9 +107,14 @@ TEST_F(SampleTrackTest, GridStandsBehindTheStartLineFacingTheWayRound)
             EXPECT_GT(behind, lastBehind);
             lastBehind = behind;
         }
-        // The car looks along its -z: the way round; its y stays up.
-        const Ogre::Vector3 forward(-m[0][2], -m[1][2], -m[2][2]);
-        EXPECT_GT(forward.dotProduct(travelAt(position)), 0.999f);
+        // The record's rotation is in the file's frame: the car set-up mirrors its
+        // axis into the scene's. The car then looks along its -z the way round,
+        // its y staying up.
+        Ogre::Radian angle;
+        Ogre::Vector3 axis;
+        Ogre::Quaternion(m.linear()).ToAngleAxis(angle, axis);
+        const Ogre::Quaternion orientation(angle, Ogre::Vector3(-axis.x, -axis.y, axis.z));
+        EXPECT_GT((orientation * Ogre::Vector3::NEGATIVE_UNIT_Z).dotProduct(travelAt(position)), 0.999f);
         EXPECT_NEAR(m[1][1], 1.0f, 1e-5f);
         // Wheels at the back (0, 1) and front (2, 3) of the car, touching the road.
         const InitialVehicleSetup& setup = state.mInitialVehicleSetups[slot];

@@ -23,27 +23,6 @@ extern "C"
 #include <lualib.h>
 }
 
-namespace
-{
-    // The car settings of the game's "Main.lua".
-    const char* const ModelSettings = R"(
-Model = {
-    Mesh = { IsBB = false, IsTangents = false },
-    Material = {
-        IsOverrideSubMaterials = true,
-        SingleSubMaterial = "Test/Car",
-        SingleSubMaterialExclude = "Test/CarExclude",
-        SingleSubMaterialNoAtt = "Test/CarNoAtt",
-        SingleSubMaterialAI = "Test/CarAI",
-        SingleSubMaterialAIFog = "Test/CarAIFog",
-        SingleAmbient = { r = 0.6, g = 0.6, b = 0.6 },
-        SingleDiffuse = { r = 1.0, g = 1.0, b = 1.0 },
-        SingleSpecular = { r = 0.3, g = 0.3, b = 0.3 },
-    },
-}
-)";
-}
-
 void CarScene::makeBaseMaterials()
 {
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
@@ -77,7 +56,7 @@ CarScene::CarScene(const std::string& extraCatalogue, const std::string& lua)
 
     mLua = luaL_newstate();
     luaL_openlibs(mLua);
-    EXPECT_EQ(0, luaL_dostring(mLua, ModelSettings));
+    EXPECT_EQ(0, luaL_dofile(mLua, KW_CONFIG_DIR "/Main.lua")) << lua_tostring(mLua, -1);
     EXPECT_EQ(0, luaL_dostring(mLua, lua.c_str())) << lua_tostring(mLua, -1);
     // The sample data has no player's files: their absence is not the test's.
     log.clear();

@@ -1,7 +1,7 @@
 // A race's car set-up without a window, for the tests and benchmarks of the
 // model pool, the car light lists and the car classes: the sample data in a user
 // folder of its own (its catalogue with the test's extra text), a game state on
-// it, the "Model" settings of "Main.lua" in a Lua state, a scene that finds its
+// it, the game's "Main.lua" in a Lua state, a scene that finds its
 // lights as a frame would, stand-in textures and the car base materials. The
 // scene goes first, then everything in "tempRes".
 #pragma once
@@ -24,7 +24,7 @@ class CarScene
 {
 public:
     // extraCatalogue: INI text added to "kartwell.str"; lua: run after the
-    // game's "Model" settings (to change some).
+    // game's "Main.lua" (to change some of its settings).
     explicit CarScene(const std::string& extraCatalogue = "", const std::string& lua = "");
     ~CarScene();
     CarScene(const CarScene&) = delete;

@@ -50,5 +50,5 @@ Ogre::Vector3 PhysicsCars::onRoad(unsigned int i, unsigned int n)
 {
     const float angle = 2.0f * Ogre::Math::PI * static_cast<float>(i) / static_cast<float>(n);
     const float r = SampleModels::RoadRadius;
-    return Ogre::Vector3(r * std::cos(angle), 1.0f, -r * std::sin(angle));
+    return Ogre::Vector3(r * std::cos(angle), 0.72f + SampleModels::roadHeight(angle), -r * std::sin(angle));
 }

@@ -80,6 +80,18 @@ namespace
     protected:
         WithoutOverride() : KWBaseGraphicsVehicleTest("Model.Material.IsOverrideSubMaterials = false") {}
     };
+
+    // Colours of their own in every channel.
+    class WithColours : public KWBaseGraphicsVehicleTest
+    {
+    protected:
+        WithColours()
+            : KWBaseGraphicsVehicleTest("Model.Material.SingleAmbient = { r = 0.1, g = 0.2, b = 0.3 }\n"
+                                        "Model.Material.SingleDiffuse = { r = 0.4, g = 0.5, b = 0.6 }\n"
+                                        "Model.Material.SingleSpecular = { r = 0.7, g = 0.8 }")
+        {
+        }
+    };
 }
 
 TEST_F(KWBaseGraphicsVehicleTest, MaterialAndLightsByOptionAndTrack)
@@ -133,7 +145,7 @@ TEST_F(KWBaseGraphicsVehicleTest, MaterialAndLightsByOptionAndTrack)
     EXPECT_EQ(0u, race.log.criticalCount());
 }
 
-TEST_F(KWBaseGraphicsVehicleTest, SkinAndMaterialsOfTheirOwn)
+TEST_F(WithColours, SkinAndMaterialsOfTheirOwn)
 {
     const unsigned long texture = KWBaseGraphicsVehicle::nameGenTextures.getNext();
     const unsigned long material = KWBaseGraphicsVehicle::nameGenMaterials.getNext();
@@ -151,9 +163,9 @@ TEST_F(KWBaseGraphicsVehicleTest, SkinAndMaterialsOfTheirOwn)
         EXPECT_EQ(skin, pass->getTextureUnitState(0)->getTextureName());
         EXPECT_EQ(Ogre::TextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP),
                   pass->getTextureUnitState(0)->getTextureAddressingMode().u);
-        EXPECT_EQ(Ogre::ColourValue(0.6f, 0.6f, 0.6f), pass->getAmbient());
-        EXPECT_EQ(Ogre::ColourValue(1.0f, 1.0f, 1.0f), pass->getDiffuse());
-        EXPECT_EQ(Ogre::ColourValue(0.3f, 0.3f, 0.3f), pass->getSpecular());
+        EXPECT_EQ(Ogre::ColourValue(0.1f, 0.2f, 0.3f), pass->getAmbient());
+        EXPECT_EQ(Ogre::ColourValue(0.4f, 0.5f, 0.6f), pass->getDiffuse());
+        EXPECT_EQ(Ogre::ColourValue(0.7f, 0.8f, 0.0f), pass->getSpecular()) << "a missing blue reads 0";
         EXPECT_EQ(i == 0 ? 100.0f : 10.0f, pass->getShininess());
         EXPECT_FALSE(car.getEntity(i)->getCastShadows());
     }

@@ -6,6 +6,7 @@
 #include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
 #include "vehicles/KWCarFactory.h"
+#include "support/AllocationCount.h"
 #include "support/CollisionModels.h"
 #include "support/FakeClock.h"
 #include "support/PhysicsCars.h"
@@ -21,30 +22,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-// This test program counts its heap allocations: the physics step must make none.
-namespace
-{
-    std::atomic<size_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++gAllocations;
-    if(void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace
 {
@@ -258,13 +235,13 @@ TEST_F(PhysicsTest, AStepOfTwelveCarsAllocatesNothing)
         clock.advance(1000);
         race.timeStep(state);
     }
-    const size_t before = gAllocations.load();
+    const size_t before = AllocationCount::now();
     for(int frame = 0; frame < 600; ++frame)
     {
         clock.advance(17);
         race.timeStep(state);
     }
-    EXPECT_EQ(before, gAllocations.load());
+    EXPECT_EQ(before, AllocationCount::now());
     for(const auto& entry : race.getVehicles())
     {
         const Ogre::Vector3 p = entry.first->getSetup().mPosition;

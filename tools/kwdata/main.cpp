@@ -1,15 +1,8 @@
 #include "KwData.h"
 
-#include "state/GameState.h"
-
-#include <OgreLogManager.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
-
-#include <cstdio>
+#include "ToolEngine.h"
 
 #include <iostream>
-#include <memory>
 
 namespace
 {
@@ -30,43 +23,18 @@ namespace
         "       kwdata avi FILE | DATA_DIR NAME [--frames DIR] [--audio FILE.wav]\n"
         "                                           a video (NAME: of gameshell.pf): streams and frames as\n"
         "                                           JSON; every picture as frame_NNNN.ppm, the sound as WAV\n";
-
-    class CriticalToStderr : public Ogre::LogListener
-    {
-    public:
-        void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
-                           bool&) override
-        {
-            if(level == Ogre::LML_CRITICAL)
-                std::cerr << message << "\n";
-        }
-    };
 }
 
 namespace KwData
 {
     void startEngine()
     {
-        // Destroyed in reverse: the root logs as it shuts down, to the log and its echo.
-        static CriticalToStderr echo;
-        static std::unique_ptr<Ogre::LogManager> log;
-        static std::unique_ptr<Ogre::Root> root;
-        if(root)
-            return;
-        log = std::make_unique<Ogre::LogManager>();
-        log->createLog("kwdata.log", true, false, true)->addListener(&echo);
-        root = std::make_unique<Ogre::Root>("", "", "");
+        ToolEngine::start("kwdata.log");
     }
 
     bool openData(const std::string& dataDir, GameState& state)
     {
-        startEngine();
-        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(dataDir, "FileSystem", "PF");
-        state.initOriginalData();
-        if(state.mOriginalDataFound)
-            return true;
-        std::fprintf(stderr, "kwdata: no archives of the older game in %s\n", dataDir.c_str());
-        return false;
+        return ToolEngine::openData("kwdata", dataDir, state);
     }
 
     int usage(const std::string& message)

@@ -40,9 +40,9 @@ namespace SampleCars
         if(heavy)
         {
             ini.set("mass", "70")
-                .set("moment of inertia", "{60,70,30}")
-                .set("acceleration factor", "0.0006")
-                .set("collision radius", "5.2");
+                .set("moment of inertia", "{3000,3500,1500}")
+                .set("acceleration factor", "0.0012")
+                .set("collision radius", "4.8");
         }
         return ini.str();
     }
@@ -58,14 +58,14 @@ namespace SampleCars
     std::string globalParamsText()
     {
         IniText ini;
-        ini.set("collision radius", "5")
+        ini.set("collision radius", "4.5")
             .set("centre of gravity", "{0,0,0}")
             .set("cockpit", "{0,0.55,0.2}")
             .set("core base", "{0,0,0}")
             .set("air density translation", "0.00005")
             .set("air density rotation", "0.93")
             .set("mass", "50")
-            .set("moment of inertia", "{40,50,20}")
+            .set("moment of inertia", "{2000,2500,1000}")
             .set("idle revs start", "1000")
             .set("idle revs end", "2500")
             .set("gear rev ratio", "0.001")
@@ -78,10 +78,10 @@ namespace SampleCars
             .set("front brake", "0.6")
             .set("back brake", "0.5")
             .set("velocity scale", "0.25")
-            .set("transmission drag", "0.001")
+            .set("transmission drag", "0.0005")
             .set("diff slip", "0.2")
             .set("front wheel drive", "0")
-            .set("acceleration factor", "0.0005")
+            .set("acceleration factor", "0.0016")
             .set("turn finish", "0.6")
             .set("high front traction", "1.1")
             .set("low front traction", "1")
@@ -95,11 +95,24 @@ namespace SampleCars
     std::string globalGraphsText()
     {
         IniText ini;
-        // Suspension: push by depth (units), by the contact point's momentum, and their product.
-        curve(ini, "wheel under ground d_d", "{0,0.12,0.25,0.4,0.6,0.9,1.4,2.2}", "10");
-        curve(ini, "wheel under ground v_v", "{0,0.25,0.5,0.75,1,1.25,1.5,1.75,2}", "1");
-        curve(ini, "wheel under ground d_dv", "{0,1,2,3,4}", "10");
-        curve(ini, "wheel under ground v_dv", "{0,0.02,0.04,0.06,0.08}", "1");
+        // The ground's push on a wheel, body or roof sphere. Its depth argument
+        // is a wheel's compression from 0 (0 to 0.3 over its travel, more when
+        // pressed in beyond), a roof sphere's overlap from 1.7 and the body's
+        // from 4.4: one curve, three stretches. The roof rests softly, so that
+        // a car on its roof lies still until it is righted; the body is a stop.
+        std::string depth = "{0,0.12,0.26,0.45,0.8,1.4,2.2,3";
+        for(int k = 8; k <= 16; ++k)
+            depth += ",3";
+        depth += ",0.1,0.3,0.6,1,1.5,2";
+        for(int k = 23; k <= 43; ++k)
+            depth += ",2";
+        depth += ",0.5,1.5,3,5,8,8}";
+        curve(ini, "wheel under ground d_d", depth, "10");
+        // Damping by the contact point's momentum into the ground (at rest that is
+        // one step of gravity, 0.8): little near rest, more when landing.
+        curve(ini, "wheel under ground v_v", "{0,0.02,0.06,0.12,0.2,0.3,0.4,0.5,0.6}", "1");
+        curve(ini, "wheel under ground d_dv", "{0,1,1}", "10");
+        curve(ini, "wheel under ground v_dv", "{0,0.03,0.06,0.09,0.12}", "1");
         // Grip over slip: quick to rise, a little less when sliding, flat beyond.
         for(int n = 0; n < 16; ++n)
             curve(ini, "traction for velocity " + std::to_string(n), "{0,0.12,0.18,0.2,0.2,0.19,0.18,0.17,0.17}",
@@ -109,7 +122,7 @@ namespace SampleCars
         // Grip by load: 1 when the car rests evenly on four wheels.
         curve(ini, "suspension traction", "{0,0.6,1,1.25,1.4,1.5,1.5}", "2");
         curve(ini, "Steer", "{0,0.1,0.2,0.3,0.38,0.45,0.45}", "5");
-        curve(ini, "collision d_d", "{0,0.5,1,2,4,8,8}", "0.5");
+        curve(ini, "collision d_d", "{0,0.2,0.4,0.8,1.6,2.4,2.4}", "0.5");
         curve(ini, "collision v_v", "{0,0.3,0.6,0.9,1.2,1.2}", "0.2");
         curve(ini, "collision d_dv", "{0,1,2,3,3}", "0.5");
         curve(ini, "collision v_dv", "{0,0.05,0.1,0.15,0.15}", "0.2");

@@ -1,5 +1,6 @@
 #include "SampleModels.h"
 
+#include "SampleCars.h"
 #include "SampleWorld.h"
 
 #include "writers/DE2Writer.h"
@@ -9,7 +10,9 @@
 #include "writers/TEXWriter.h"
 #include "writers/TRAWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <tuple>
 
@@ -210,9 +213,32 @@ namespace SampleModels
         return line;
     }
 
+    CarWheels carWheels(const std::string& paramsText)
+    {
+        // "key = {x,y,z}" lines; a key that is missing reads as zeros.
+        const auto vector = [&paramsText](const std::string& key) {
+            float v[3] = {0.0f, 0.0f, 0.0f};
+            const size_t at = paramsText.find(key + " = {");
+            if(at != std::string::npos)
+                std::sscanf(paramsText.c_str() + at + key.size() + 4, "%f,%f,%f", &v[0], &v[1], &v[2]);
+            return V3{v[0], v[1], v[2]};
+        };
+        // The files keep the older game's frame (forward +z); radii are {front,back}.
+        const V3 back = vector("wheelbase back"), front = vector("wheelbase front"), radii = vector("wheel radii");
+        CarWheels wheels;
+        wheels.position[0] = {back.x, back.y, -back.z};
+        wheels.position[1] = {-back.x, back.y, -back.z};
+        wheels.position[2] = {front.x, front.y, -front.z};
+        wheels.position[3] = {-front.x, front.y, -front.z};
+        wheels.radius[0] = wheels.radius[1] = radii.y;
+        wheels.radius[2] = wheels.radius[3] = radii.x;
+        return wheels;
+    }
+
     std::vector<Point> carWheelPositions()
     {
-        return {{-0.85f, -0.2f, 1.05f}, {0.85f, -0.2f, 1.05f}, {-0.85f, -0.2f, -1.05f}, {0.85f, -0.2f, -1.05f}};
+        const CarWheels wheels = carWheels(SampleCars::paramsText(false));
+        return {wheels.position, wheels.position + 4};
     }
 
     float roadHeight(float a)
@@ -358,27 +384,53 @@ namespace SampleModels
         return b.build(true);
     }
 
-    std::string carModel()
+    namespace
+    {
+        // The body's box about the wheels: a little inside them, past them at
+        // both ends, from the hubs' height to a little above the tyres.
+        struct CarBody
+        {
+            V3 lo, hi;
+        };
+
+        CarBody carBody(const CarWheels& w)
+        {
+            float halfTrack = 10.0f, front = 0.0f, back = 0.0f, hub = 0.0f, radius = 0.0f;
+            for(int k = 0; k < 4; ++k)
+            {
+                halfTrack = std::min(halfTrack, std::fabs(w.position[k].x));
+                front = std::min(front, w.position[k].z - w.radius[k]);
+                back = std::max(back, w.position[k].z + w.radius[k]);
+                hub += 0.25f * w.position[k].y;
+                radius = std::max(radius, w.radius[k]);
+            }
+            return {{-(halfTrack - 0.15f), hub - 0.05f, front - 0.25f}, {halfTrack - 0.15f, hub + radius + 0.05f, back + 0.2f}};
+        }
+    }
+
+    std::string carModel(const CarWheels& wheels)
     {
         ModelBuilder b;
-        b.model.header = "made-up kart";
+        b.model.header = "made-up small car";
         b.model.textureNames = {"Cars\\Skin.BMP"};
         b.model.terrainNames = {"Cars\\Car.tra"};
-        // Skin quarters: body, glass, tyre, hub.
-        const UVRegion body{0, 0, 0.5f, 0.5f}, glass{0.5f, 0, 1, 0.5f}, tyre{0, 0.5f, 0.5f, 1};
+        // Skin quarters: paint, glass, tyre, hub; kept off their edges, which
+        // the filtering blends with the next quarter.
+        const UVRegion paint{0.02f, 0.02f, 0.48f, 0.48f}, glass{0.52f, 0.02f, 0.98f, 0.48f},
+            tyre{0.02f, 0.52f, 0.48f, 0.98f};
 
         // Parts 0 to 3 are the wheels 3 to 0, part 4 the body: the model pool
         // hands the file's last part out first.
-        for(int wheel = 0; wheel < 4; ++wheel)
+        for(int wheel = 3; wheel >= 0; --wheel)
         {
             b.beginPart();
             const int sides = 12;
-            const float halfWidth = 0.12f;
+            const float r = wheels.radius[wheel], halfWidth = 0.12f;
             for(int s = 0; s < sides; ++s)
             {
                 const float a0 = 2 * Pi * s / sides, a1 = 2 * Pi * (s + 1) / sides;
-                const V3 p0{0, CarWheelRadius * std::cos(a0), CarWheelRadius * std::sin(a0)};
-                const V3 p1{0, CarWheelRadius * std::cos(a1), CarWheelRadius * std::sin(a1)};
+                const V3 p0{0, r * std::cos(a0), r * std::sin(a0)};
+                const V3 p1{0, r * std::cos(a1), r * std::sin(a1)};
                 const V3 radial{0, std::cos(0.5f * (a0 + a1)), std::sin(0.5f * (a0 + a1))};
                 b.uvQuad({{-halfWidth, p0.y, p0.z}, {halfWidth, p0.y, p0.z}, {halfWidth, p1.y, p1.z}, {-halfWidth, p1.y, p1.z}},
                          tyre, 0, radial);
@@ -386,15 +438,21 @@ namespace SampleModels
                 for(float side : {-1.0f, 1.0f})
                 {
                     V3 cap[3] = {{side * halfWidth, 0, 0}, {side * halfWidth, p0.y, p0.z}, {side * halfWidth, p1.y, p1.z}};
-                    uint16_t capUV[3] = {b.uv(0.75f, 0.75f), b.uv(0.75f + 0.25f * std::cos(a0), 0.75f + 0.25f * std::sin(a0)),
-                                         b.uv(0.75f + 0.25f * std::cos(a1), 0.75f + 0.25f * std::sin(a1))};
+                    uint16_t capUV[3] = {b.uv(0.75f, 0.75f), b.uv(0.75f + 0.2f * std::cos(a0), 0.75f + 0.2f * std::sin(a0)),
+                                         b.uv(0.75f + 0.2f * std::cos(a1), 0.75f + 0.2f * std::sin(a1))};
                     b.triangle(cap, capUV, 0, 0, {side, 0, 0});
                 }
             }
         }
+
         b.beginPart();
-        b.box({-0.8f, -0.2f, -1.5f}, {0.8f, 0.25f, 1.5f}, body, body, 0);
-        b.box({-0.65f, 0.25f, -0.6f}, {0.65f, 0.6f, 0.8f}, glass, body, 0);
+        const CarBody body = carBody(wheels);
+        b.box(body.lo, body.hi, paint, paint, 0);
+        // The cabin: glass all round, painted roof, set back from the middle;
+        // its floor sunk into the body, out of sight.
+        const float length = body.hi.z - body.lo.z;
+        b.box({body.lo.x + 0.12f, body.hi.y - 0.05f, body.lo.z + 0.38f * length},
+              {body.hi.x - 0.12f, body.hi.y + 0.4f, body.lo.z + 0.8f * length}, glass, paint, 0);
         return b.build(false);
     }
 
@@ -431,17 +489,18 @@ namespace SampleModels
         return b.build(false);
     }
 
-    std::string carSuspension()
+    std::string carSuspension(const CarWheels& wheels)
     {
-        // Per wheel the body corners above it; list 0 moves with wheel 3, list 3
-        // with wheel 0. Stored in file coordinates (z negated on reading).
-        const std::vector<Point> wheels = carWheelPositions();
+        // Per wheel the two corners of the body's end above it, top and bottom;
+        // list 0 moves with wheel 3, list 3 with wheel 0. Stored in file
+        // coordinates (z negated on reading).
+        const CarBody body = carBody(wheels);
         SUSWriter::Record record;
         for(int list = 0; list < 4; ++list)
         {
-            const Point& w = wheels[3 - list];
-            const float x = w.x < 0 ? -0.8f : 0.8f, z = w.z < 0 ? -1.5f : 1.5f;
-            record.wheels[list] = {{x, -0.2f, -z}, {x, 0.25f, -z}};
+            const Point& w = wheels.position[3 - list];
+            const float x = w.x < 0 ? body.lo.x : body.hi.x, z = w.z < 0 ? body.lo.z : body.hi.z;
+            record.wheels[list] = {{x, body.lo.y, -z}, {x, body.hi.y, -z}};
         }
         std::vector<SUSWriter::Record> records;
         for(int r = 0; r < 5; ++r)
@@ -490,12 +549,12 @@ namespace SampleModels
         data.addFile(track + "/terrains", "concrete.tra",
                      TRAWriter::build(8, 8, [](uint32_t, uint32_t) { return uint8_t(4); }));
 
-        // Every car has the same shape, so that any opponent can race.
-        const std::string car = carModel(), suspension = carSuspension();
+        // Each car's model around the wheels its own files give it.
         for(const SampleWorld::Car& c : SampleWorld::cars())
         {
-            data.addFile("data/cars/" + c.folder, CarModelFile, car);
-            data.addFile("data/cars/" + c.folder, "car.sus", suspension);
+            const CarWheels wheels = carWheels(SampleCars::paramsText(SampleCars::isHeavy(c.id)));
+            data.addFile("data/cars/" + c.folder, CarModelFile, carModel(wheels));
+            data.addFile("data/cars/" + c.folder, "car.sus", carSuspension(wheels));
         }
         const auto& characters = SampleWorld::characters();
         for(size_t i = 0; i < characters.size(); ++i)

@@ -1,8 +1,9 @@
 // The made-up models of the sample data and what goes with them: the desert
 // track (a ring road between solid walls on sand, over a hill and through a
 // tunnel, its textures, terrain names and maps),
-// one car shape for every car (five parts, skins per character, suspension
-// points) and the direction arrow. Flat colours and simple shapes only.
+// a small car for every car, built around the wheels its parameter files give
+// (five parts, skins of their own colour per character, suspension points) and
+// the direction arrow. Flat colours and simple shapes only.
 // The lap line, AI paths and start records of the desert track are written
 // elsewhere; they can rely on the road's geometry given here.
 #pragma once
@@ -53,16 +54,30 @@ namespace SampleModels
     // driving order (counter-clockwise seen from above in the scene), file coordinates.
     std::vector<Point> desertCentreLine();
 
-    // Where the car shape expects its wheels, in car space of the scene (x right,
-    // y up, forward -z): wheels 0 and 1 at the back (left, right), 2 and 3 at the
-    // front (left, right). The body is centred on the car's origin.
+    // A car's wheels as its parameter files place them: in the body's space of
+    // the scene (x right, y up, forward -z, the centre of gravity at the origin),
+    // in wheel order: 0 back right, 1 back left, 2 front right, 3 front left.
+    struct CarWheels
+    {
+        Point position[4];
+        float radius[4];
+    };
+    // Read from a car's "params.str" text ("wheelbase back", "wheelbase front",
+    // "wheel radii"), as the game's set-up reads them.
+    CarWheels carWheels(const std::string& paramsText);
+    // The light sample cars'.
     std::vector<Point> carWheelPositions();
+    // What the sample cars' files give every wheel; the start records stand
+    // the cars on the road by it.
     constexpr float CarWheelRadius = 0.35f;
 
     std::string desertTrackModel();
-    std::string carModel();
+    // A small car around its wheels: a body and a cabin (part 4) and four wheels
+    // (parts 3 to 0 for wheels 0 to 3, each about its own centre).
+    std::string carModel(const CarWheels& wheels);
     std::string arrowModel();
-    std::string carSuspension();
+    // Per wheel the body's corners above it, the first list for wheel 3.
+    std::string carSuspension(const CarWheels& wheels);
 
     // The catalogue keys the models need: the track's "de2 filename", each
     // car's "base directory", "de2 filename" and "texture name".

@@ -84,7 +84,7 @@ namespace SampleTrack
         for(int i = 0; i < 16; ++i)
         {
             table.ids[i] = i;
-            table.values[i] = {0.002f, 0.0f, 1.0f, 0.2f, 1.0f, 0.2f};
+            table.values[i] = {0.001f, 0.0f, 1.0f, 0.2f, 1.0f, 0.2f};
         }
         table.surfaceSounds[1] = 1;
         table.soundFlags[1] = 1;
@@ -158,15 +158,17 @@ namespace SampleTrack
         const float behind = GridFirstRow + static_cast<float>(row) * GridRowSpacing;
         const float a = -behind / SampleModels::RoadRadius;
 
-        // The reader turns a record's axes by half a turn about the vertical: a car
-        // facing `forward` with `right` to its side is stored with the X axis
-        // -right and the Z axis forward (the car's own forward is its -z).
+        // The reader turns a record's axes by half a turn about the vertical, and
+        // the axes are in the file's frame (z the other way): a car facing
+        // `forward` with `right` to its side is stored with the X axis -right and
+        // the Z axis forward, each taken into the file's frame (the scene's
+        // rotation mirrored in z, so the Z axis also changes sign).
         const Vec3 forward = travelScene(a);
         const Vec3 right{std::cos(a), 0.0f, -std::sin(a)};
         TrackFilesWriter::StartRecord record;
-        record.xAxis = scale(right, -1.0f);
+        record.xAxis = toFile(scale(right, -1.0f));
         record.yAxis = {0.0f, 1.0f, 0.0f};
-        record.zAxis = forward;
+        record.zAxis = scale(toFile(forward), -1.0f);
         record.position = toFile(ringScene(radius, a, CarHeight + SampleModels::roadHeight(a)));
         // Wheel positions in car space as the car model has them, front wheels first.
         const std::vector<SampleModels::Point> wheels = SampleModels::carWheelPositions();

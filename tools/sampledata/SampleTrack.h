@@ -15,7 +15,7 @@ namespace SampleTrack
     // the cars drive counter-clockwise seen from above in the scene.
     constexpr unsigned int LapCheckpointEvery = 8;     // centre-line points between checkpoints
     constexpr float GridFirstRow = 6.0f;               // distance of the first grid row behind the line
-    constexpr float GridRowSpacing = 7.0f;
+    constexpr float GridRowSpacing = 10.0f;
     constexpr float GridLaneOffset = 4.0f;             // slots 0, 2, ... on the inner lane, 1, 3, ... outer
     constexpr float CarHeight = 0.6f;                  // the car's origin above the road, wheels just touching
 

@@ -2,6 +2,7 @@
 
 #include "SampleCars.h"
 #include "SampleLoading.h"
+#include "SampleMenus.h"
 #include "SampleModels.h"
 #include "SampleSounds.h"
 #include "SampleTrack.h"
@@ -131,8 +132,10 @@ namespace SampleWorld
                 .set("base car", car.id)
                 .set("data subdirectory", "data\\cars\\" + car.folder);
         }
-        for(const Character& character : characters())
-            ini.section(character.id + " parameters").set("car", character.car);
+        for(size_t c = 0; c < characters().size(); ++c)
+            ini.section(characters()[c].id + " parameters")
+                .set("car", characters()[c].car)
+                .set("icon", SampleMenus::iconOf(c));
         // Without it every car's oversteer would be 0.
         ini.section("drive options").set("oversteer", "1");
         SampleModels::addCatalogueKeys(ini);
@@ -224,6 +227,7 @@ namespace SampleWorld
         SampleSounds::add(data, gameshell);
         SampleVideos::add(gameshell);
         SampleLoading::add(data, gameshell);
+        SampleMenus::add(gameshell);
 
         if(!writeArchive(store, outDir + "/store.pf", error) ||
            !writeArchive(data, outDir + "/data.pf", error) ||

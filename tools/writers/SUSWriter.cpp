@@ -1,5 +1,6 @@
 #include "writers/SUSWriter.h"
 
+#include <limits>
 #include <sstream>
 
 namespace SUSWriter
@@ -7,6 +8,8 @@ namespace SUSWriter
     std::string build(const std::vector<Record>& records)
     {
         std::ostringstream out;
+        // Every digit a float needs: points read back are the points given.
+        out.precision(std::numeric_limits<float>::max_digits10);
         for(const Record& record : records)
         {
             out << record.name << "\r\n";

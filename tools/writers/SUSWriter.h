@@ -1,6 +1,7 @@
 // Writes a car's suspension file: five records, each a name line and four wheel
 // blocks (a count line, then one "x,y,z" line per point, z as the older game
-// stores it). Lines end in CR LF, as the older game's text files do.
+// stores it, each float in full). Lines end in CR LF, as the older game's text
+// files do.
 #pragma once
 
 #include <array>

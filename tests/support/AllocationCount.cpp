@@ -1,0 +1,33 @@
+#include "support/AllocationCount.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+    std::atomic<size_t> gAllocations{0};
+}
+
+size_t AllocationCount::now()
+{
+    return gAllocations.load();
+}
+
+void* operator new(std::size_t size)
+{
+    ++gAllocations;
+    if(void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}

@@ -1,0 +1,103 @@
+#include "SimOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+namespace
+{
+    bool wholeNumber(const std::string& text, unsigned long max, unsigned long& out)
+    {
+        if(text.empty() || text[0] == '-' || text[0] == '+')
+            return false;
+        char* end = nullptr;
+        errno = 0;
+        out = std::strtoul(text.c_str(), &end, 10);
+        return *end == '\0' && errno == 0 && out <= max;
+    }
+
+    struct Option
+    {
+        const char* name;
+        bool takesValue;
+        std::function<bool(SimOptions&, const std::string&)> apply;
+    };
+
+    const std::vector<Option>& options()
+    {
+        static const std::vector<Option> table = {
+            {"--track", true, [](SimOptions& o, const std::string& v) { o.track = v; return !v.empty(); }},
+            {"--car", true, [](SimOptions& o, const std::string& v) { o.car = v; return !v.empty(); }},
+            {"--cars", true,
+             [](SimOptions& o, const std::string& v) {
+                 unsigned long n = 0;
+                 o.cars = wholeNumber(v, 12, n) ? static_cast<unsigned int>(n) : 0;
+                 return o.cars >= 1;
+             }},
+            {"--steps", true,
+             [](SimOptions& o, const std::string& v) {
+                 unsigned long n = 0;
+                 if(!wholeNumber(v, 100000000ul, n))
+                     return false;
+                 o.steps = static_cast<unsigned int>(n);
+                 return true;
+             }},
+            {"--input", true, [](SimOptions& o, const std::string& v) { o.inputFile = v; return !v.empty(); }},
+            {"--seed", true,
+             [](SimOptions& o, const std::string& v) {
+                 unsigned long n = 0;
+                 if(!wholeNumber(v, 0xFFFFFFFFul, n))
+                     return false;
+                 o.seed = static_cast<uint32_t>(n);
+                 return true;
+             }},
+            {"--autosteer", false, [](SimOptions& o, const std::string&) { return o.autosteer = true; }},
+            {"--upside-down", false, [](SimOptions& o, const std::string&) { return o.upsideDown = true; }},
+        };
+        return table;
+    }
+}
+
+const char* SimOptions::usage()
+{
+    return "usage: kw-sim DATA_DIR --track NAME --car NAME [--cars N] [--steps N] [--input FILE] [--seed S]\n"
+           "              [--autosteer] [--upside-down]\n"
+           "  Races without a window or sound on the game's own classes and prints one JSON line per\n"
+           "  simulated second, then a summary line with a hash of every car's state.\n"
+           "  --cars N       cars in all (1 to 12): the player's on grid slot 0, the others on the next slots,\n"
+           "                 all driven by the same script\n"
+           "  --steps N      fixed steps of 1/60 s to run (default 600)\n"
+           "  --input FILE   one change a line: STEP CONTROL VALUE, CONTROL one of accelerate, brake, left,\n"
+           "                 right, handbrake, gearup, geardown, nitro ('#' starts a comment)\n"
+           "  --seed S       seed of the computer drivers' random source (default 1)\n"
+           "  --autosteer    steer along the lap line; the script still gives the pedals\n"
+           "  --upside-down  the player's car starts on its roof\n";
+}
+
+std::string SimOptions::parse(const std::vector<std::string>& args)
+{
+    if(args.empty() || args[0].rfind("--", 0) == 0)
+        return "the data folder comes first";
+    dataDir = args[0];
+    for(size_t i = 1; i < args.size(); ++i)
+    {
+        const Option* found = nullptr;
+        for(const Option& option : options())
+            if(args[i] == option.name)
+                found = &option;
+        if(!found)
+            return "unknown option " + args[i];
+        std::string value;
+        if(found->takesValue)
+        {
+            if(i + 1 >= args.size())
+                return std::string(found->name) + " needs a value";
+            value = args[++i];
+        }
+        if(!found->apply(*this, value))
+            return "bad value for " + std::string(found->name) + ": " + value;
+    }
+    if(track.empty() || car.empty())
+        return "--track and --car are needed";
+    return "";
+}

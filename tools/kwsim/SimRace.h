@@ -1,0 +1,51 @@
+// kw-sim's race: the game's own track collision, car files, start records, lap
+// line and physics world, stepped without a window or sound. Each car follows
+// the input script (and, with --autosteer, the test-only driver); one JSON line
+// goes out per simulated second and a summary with a hash of every car's state
+// at the end. Everything lives for one run; a step costs what the game's does.
+#pragma once
+
+#include "SimOptions.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AutoSteer;
+class GameState;
+class InputScript;
+class KWControllableCar;
+class Physics;
+class StaticMeshProcesser;
+struct LapLineLists;
+
+class SimRace
+{
+public:
+    explicit SimRace(SimOptions options);
+    ~SimRace();
+
+    // Loads the data and the cars; false (said on standard error) when a file is missing or refused.
+    bool load();
+    // Runs every step, writing to out.
+    void run(std::ostream& out);
+
+private:
+    bool loadTrack();
+    bool loadCars();
+    void driveCars(unsigned int step);
+    std::string hash() const;
+    void printSecond(std::ostream& out, unsigned int steps) const;
+    void printSummary(std::ostream& out, unsigned int steps) const;
+
+    SimOptions mOptions;
+    std::unique_ptr<GameState> mState;
+    std::unique_ptr<StaticMeshProcesser> mTrack;
+    std::unique_ptr<Physics> mWorld;
+    std::unique_ptr<LapLineLists> mLapLine;
+    std::unique_ptr<AutoSteer> mAutoSteer;
+    std::vector<std::unique_ptr<KWControllableCar>> mCars;
+    std::vector<float> mLanes;   // each car's lane for the test-only driver
+    std::unique_ptr<InputScript> mScript;
+};
