@@ -53,6 +53,7 @@ namespace
              }},
             {"--autosteer", false, [](SimOptions& o, const std::string&) { return o.autosteer = true; }},
             {"--upside-down", false, [](SimOptions& o, const std::string&) { return o.upsideDown = true; }},
+            {"--audio", true, [](SimOptions& o, const std::string& v) { o.audioFile = v; return !v.empty(); }},
         };
         return table;
     }
@@ -61,7 +62,7 @@ namespace
 const char* SimOptions::usage()
 {
     return "usage: kw-sim DATA_DIR --track NAME --car NAME [--cars N] [--steps N] [--input FILE] [--seed S]\n"
-           "              [--autosteer] [--upside-down]\n"
+           "              [--autosteer] [--upside-down] [--audio FILE.wav]\n"
            "  Races without a window or sound on the game's own classes and prints one JSON line per\n"
            "  simulated second, then a summary line with a hash of every car's state.\n"
            "  --cars N       cars in all (1 to 12): the player's on grid slot 0, the others on the next slots,\n"
@@ -71,7 +72,11 @@ const char* SimOptions::usage()
            "                 right, handbrake, gearup, geardown, nitro ('#' starts a comment)\n"
            "  --seed S       seed of the computer drivers' random source (default 1)\n"
            "  --autosteer    steer along the lap line; the script still gives the pedals\n"
-           "  --upside-down  the player's car starts on its roof\n";
+           "  --upside-down  the player's car starts on its roof\n"
+           "  --audio FILE   records the player's car's engine as heard from its seat into a WAV file\n"
+           "                 (OpenAL Soft's wave output); the run then keeps pace with the clock, one step\n"
+           "                 every 1/60 s, so the sound follows the simulated time; exit status 3 when\n"
+           "                 no sound could be written\n";
 }
 
 std::string SimOptions::parse(const std::vector<std::string>& args)

@@ -17,6 +17,7 @@ struct SimOptions
     uint32_t seed = 1;              // for the random source of computer drivers
     bool autosteer = false;         // steer along the lap line; the script keeps the pedals
     bool upsideDown = false;        // the player's car starts on its roof, a little above its slot
+    std::string audioFile;          // the player's car's sounds go to this WAV file; none: no sound
 
     static const char* usage();
     // Empty when the arguments (without the program's name) make a run; else what is wrong.
