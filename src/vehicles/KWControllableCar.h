@@ -58,6 +58,9 @@ public:
     // neutral into first (the player's car with a clutch launch).
     void raceStarted();
 
+    // Reads the car's six engine-sound curves from its loaded files; initModel
+    // does it, and a car raced without a scene (a tool's) calls it after loadCarFiles.
+    void readSoundCurves();
     // Positions, pitches and gains of the engine loops from the revs; stopped
     // loops start again. Needs the loops (initSounds) and a simulated car.
     void processSounds();

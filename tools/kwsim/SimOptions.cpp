@@ -61,6 +61,7 @@ namespace
                  o.shooter = wholeNumber(v, 12, n) ? static_cast<unsigned int>(n) : 0;
                  return o.shooter >= 1;
              }},
+            {"--audio", true, [](SimOptions& o, const std::string& v) { o.audioFile = v; return !v.empty(); }},
         };
         return table;
     }
@@ -70,6 +71,7 @@ const char* SimOptions::usage()
 {
     return "usage: kw-sim DATA_DIR --track NAME --car NAME [--cars N] [--steps N] [--input FILE] [--seed S]\n"
            "              [--autosteer] [--upside-down] [--shooter N] [--ai N [--strength S]]\n"
+           "              [--audio FILE.wav]\n"
            "  Races without a window or sound on the game's own classes and prints one JSON line per\n"
            "  simulated second, then a summary line with a hash of every car's state.\n"
            "  --cars N       scripted cars (1 to 12): the player's on grid slot 0, the others on the next slots,\n"
@@ -86,7 +88,11 @@ const char* SimOptions::usage()
            "                 the player's)\n"
            "  --ai N         N computer cars (0 to 11) of the same car on the grid slots after the scripted\n"
            "                 ones, driven by the track's computer drivers; --cars and --ai make at most 12\n"
-           "  --strength S   of the computer drivers: 0 novice (default), 1 advanced, 2 expert, 3 insane\n";
+           "  --strength S   of the computer drivers: 0 novice (default), 1 advanced, 2 expert, 3 insane\n"
+           "  --audio FILE   records the player's car's engine as heard from its seat into a WAV file\n"
+           "                 (OpenAL Soft's wave output); the run then keeps pace with the clock, one step\n"
+           "                 every 1/60 s, so the sound follows the simulated time; exit status 3 when\n"
+           "                 no sound could be written\n";
 }
 
 std::string SimOptions::parse(const std::vector<std::string>& args)

@@ -20,6 +20,7 @@ struct SimOptions
     bool autosteer = false;         // steer along the lap line; the script keeps the pedals
     bool upsideDown = false;        // the player's car starts on its roof, a little above its slot
     unsigned int shooter = 1;       // the car (1 to cars) that fires the script's burn and bomb
+    std::string audioFile;          // the player's car's sounds go to this WAV file; none: no sound
 
     static const char* usage();
     // Empty when the arguments (without the program's name) make a run; else what is wrong.

@@ -282,7 +282,7 @@ void SimRace::driveCars(unsigned int step)
     }
 }
 
-void SimRace::run(std::ostream& out)
+void SimRace::run(std::ostream& out, const std::function<void()>& afterStep)
 {
     for(unsigned int step = 0; step < mOptions.steps; ++step)
     {
@@ -290,6 +290,8 @@ void SimRace::run(std::ostream& out)
         mWorld->timeStepOnce(*mState);
         for(auto& car : mCars)
             car->getLapUtils().checkCheckPoints(car->getPhysicsVehicle()->getVehicleSetup()->mPosition, false);
+        if(afterStep)
+            afterStep();
         if((step + 1) % Physics::StepsPerSecond == 0)
             printSecond(out, step + 1);
     }

@@ -12,6 +12,7 @@
 
 #include "state/InputType.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -34,8 +35,12 @@ public:
 
     // Loads the data and the cars; false (said on standard error) when a file is missing or refused.
     bool load();
-    // Runs every step, writing to out.
-    void run(std::ostream& out);
+    // Runs every step, writing to out; afterStep (when given) follows each step.
+    void run(std::ostream& out, const std::function<void()>& afterStep = {});
+
+    // After load: the car on grid slot 0, and the race's game state.
+    KWControllableCar& getPlayerCar() { return *mCars.front(); }
+    const GameState& getState() const { return *mState; }
 
 private:
     bool loadTrack();
