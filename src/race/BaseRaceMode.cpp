@@ -153,7 +153,7 @@ void BaseRaceMode::initCamera()
         mCamera->setFOVy(Ogre::Degree(90.0f));
         placeStartCamera();
     }
-    mCameraMan = std::make_shared<CameraMan>(mCamera, static_cast<CameraPositions>(state.mCameraSetting));
+    mCameraMan = std::make_shared<CameraMan>(mCamera, mStaticMeshProcesser, static_cast<CameraPositions>(state.mCameraSetting));
     if(InputHandler* input = mModeContext.getInputHandler())
         input->resetCameraMenPointer(mCameraMan.get());
 

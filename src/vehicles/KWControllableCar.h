@@ -58,9 +58,6 @@ public:
     // neutral into first (the player's car with a clutch launch).
     void raceStarted();
 
-    // Reads the car's six engine-sound curves from its loaded files; initModel
-    // does it, and a car raced without a scene (a tool's) calls it after loadCarFiles.
-    void readSoundCurves();
     // Positions, pitches and gains of the engine loops from the revs; stopped
     // loops start again. Needs the loops (initSounds) and a simulated car.
     void processSounds();
@@ -80,6 +77,7 @@ public:
     // The six engine-sound curves from the car's graphs chain (initModel reads
     // them after the car's files): 11 points each, 1000 revs apart; a shorter
     // list holds its last value to the end (logged once per list), none gives 0.
+    // A car raced without a scene (a tool's) calls it itself after loadCarFiles.
     void readSoundCurves();
     // Pitch and gain of the low, middle and high loop over engine revs.
     const LinearController<float>& getPitchCurve(unsigned int loop) const;
