@@ -24,8 +24,12 @@ namespace CheckScene
         // the pictures of "General" (the wheel particles').
         groups.createResourceGroup("tempRes", true);
         groups.addResourceLocation(sampleDir, "FileSystem", "PF");
-        groups.addResourceLocation((std::filesystem::path(configDir).parent_path() / "media").string(), "FileSystem",
-                                   "General");
+        const std::filesystem::path media = std::filesystem::path(configDir).parent_path() / "media";
+        groups.addResourceLocation(media.string(), "FileSystem", "General");
+        // As the game makes it: in the global pool, so the particle templates
+        // there find their materials in "General".
+        groups.createResourceGroup("Popular", true);
+        groups.addResourceLocation((media / "popular").string(), "FileSystem", "Popular");
         // Texture shadows need the engine's shadow programs.
         groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
         groups.initialiseAllResourceGroups();

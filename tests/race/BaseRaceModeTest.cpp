@@ -84,6 +84,10 @@ namespace
             Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
             materials.parseScript(stream, Ogre::RGN_DEFAULT);
             CarScene::makeBaseMaterials();
+            // The cars' wheel particles: their templates come with "Popular",
+            // which every race loads again after the last one dropped them.
+            EngineRoot::parseMediaScript("Particle.material");
+            EngineRoot::addLocation(sourceFile("media/popular"), "Popular", false);
             // The race display's text on overlays without a window.
             OverlayFixture::ensure();
             return true;

@@ -121,7 +121,11 @@ namespace EngineRoot
         if(!parsed.insert(file).second)
             return;
         const char* source = std::getenv("KW_SOURCE_DIR");
-        const std::string path = std::string(source ? source : ".") + "/media/" + file;
+        // Scripts a race loads again each time (particle templates) stand in "popular".
+        const std::string media = std::string(source ? source : ".") + "/media/";
+        std::string path = media + file;
+        if(!std::ifstream(path))
+            path = media + "popular/" + file;
         auto* in = new std::ifstream(path);
         if(!*in)
         {
