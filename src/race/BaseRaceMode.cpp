@@ -62,12 +62,15 @@ void BaseRaceMode::report(LoaderListener* listener, float fraction, const std::s
     listener->loadState(fraction, text);
 }
 
-void BaseRaceMode::failLoading(const std::string& where, const std::string& why)
+void BaseRaceMode::failLoading(const std::string& where, const std::string& why, bool logged)
 {
     if(hasLoadFailed())
         return;
     mLoadError = why;
-    logCritical(where, why + "; the race is not started");
+    if(logged)
+        logLine("[" + where + "]: " + why + "; the race is not started");
+    else
+        logCritical(where, why + "; the race is not started");
 }
 
 bool BaseRaceMode::isTimeTrial() const

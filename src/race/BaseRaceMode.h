@@ -15,6 +15,7 @@
 #include "rules/LapController.h"
 #include "rules/LapUtils.h"
 #include "rules/TrialGhost.h"
+#include "scene/ModelsPool.h"
 #include "scene/StaticMeshProcesser.h"
 #include "state/InputKeyMapping.h"
 #include "vehicles/KWBaseGraphicsVehicle.h"
@@ -127,10 +128,13 @@ protected:
     void initLightLists();
     void initModel(LoaderListener* listener);
     void deInitWorld();
-    // Reads the car files of the character's car onto a copy of the start set-up
-    // and registers the car with the physics world; false ends the loading.
-    bool prepareCar(KWBaseCar& car, const std::string& character, const InitialVehicleSetup& start,
-                    bool drivesCamera);
+    // Builds the car for this race on a copy of its start set-up: its files, its
+    // scene model and its simulated car; false ends the loading.
+    bool prepareCar(KWControllableCar& car, const std::string& character, const InitialVehicleSetup& start,
+                    bool isComputer, bool drivesCamera);
+    // The time trial's two replay cars on the player's start: the stored ghost
+    // in its own character's car, the player's new ghost in the player's.
+    void initGhostCars(const InitialVehicleSetup& playerStart);
     // Where the car is and which way it faces: the sound listener and the arrow follow the player's.
     static void carAxes(const KWBaseCar& car, Ogre::Vector3& position, Ogre::Vector3& up, Ogre::Vector3& forward);
     // The start signal for the player's car: gears live, first gear.
@@ -148,8 +152,8 @@ protected:
     // Until the race camera follows a car: behind the player's car on the grid.
     void placeStartCamera();
 
-    // Ends the loading: one critical line, and the reason for the menu.
-    void failLoading(const std::string& where, const std::string& why);
+    // Ends the loading: one critical line (none when the reader wrote it), and the reason for the menu.
+    void failLoading(const std::string& where, const std::string& why, bool logged = false);
     // A progress report to the listener (when there is one), also written to the log.
     void report(LoaderListener* listener, float fraction, const std::string& text) const;
     // The switcher's current mode is the time trial.
@@ -160,6 +164,7 @@ protected:
     int cameraCarIndex() const;
 
     StaticMeshProcesser mStaticMeshProcesser;
+    ModelsPool mModelsPool;
     LapController mLapController;
     std::shared_ptr<CameraMan> mCameraMan;
     std::shared_ptr<Physics> mPhysics;

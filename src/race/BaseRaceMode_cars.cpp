@@ -8,10 +8,12 @@
 #include "state/GameLog.h"
 #include "state/GameState.h"
 #include "state/LogStep.h"
+#include "state/STRSettings.h"
 #include "vehicles/InitialVehicleSetup.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/KWPlayerCar.h"
 #include "vehicles/Physics.h"
+#include "vehicles/PhysicsVehicle.h"
 
 namespace
 {
@@ -27,22 +29,45 @@ namespace
     }
 }
 
-bool BaseRaceMode::prepareCar(KWBaseCar& car, const std::string& character, const InitialVehicleSetup& start,
-                              bool drivesCamera)
+bool BaseRaceMode::prepareCar(KWControllableCar& car, const std::string& character,
+                              const InitialVehicleSetup& start, bool isComputer, bool drivesCamera)
 {
     GameState& state = mModeContext.getGameState();
-    car.setCharacterName(character);
-    const std::string carId = state.getSTRKartwell().getCarFromCharacter(character);
+    // The game state's start record stays as the track gives it for the next race.
     InitialVehicleSetup setup = start;
-    if(!car.loadCarFiles(state, carId, setup, mPhysics.get()))
+    if(!car.initModel(mModeContext.getPipeline(), state, mSceneMgr, mMainNode, &mModelsPool, mPhysics.get(), character,
+                      setup, isComputer))
     {
-        failLoading("BaseRaceMode::initModel", "the car \"" + carId + "\" of \"" + character + "\" cannot race");
+        failLoading("BaseRaceMode::initModel", "the car of \"" + character + "\" cannot race", true);
         return false;
     }
-    car.initPhysicalModel(mPhysics.get(), nullptr, nullptr, setup,
-                          car.isComputer() ? InputType_Keyboard : static_cast<InputType>(state.mInputType));
-    (void)drivesCamera;
+    car.mCameraAttached = drivesCamera;
     return true;
+}
+
+void BaseRaceMode::initGhostCars(const InitialVehicleSetup& playerStart)
+{
+    GameState& state = mModeContext.getGameState();
+    const KWPlayerCar& player = state.getPlayerCar();
+    lua_State* pipeline = mModeContext.getPipeline();
+
+    // The stored ghost may drive another car: its wheels sit where that car's files put them.
+    const std::string storedCharacter = mTrialGhost.hasGhost() ? mTrialGhost.getCharacter() : player.getCharacterName();
+    mGhostCarStored.setCharacterName(storedCharacter);
+    STRSettings params;
+    params.parse(state.getPFLoaderStore(), "data/cars/" + mGhostCarStored.getCarPath(state) + "/data/default",
+                 "params.str");
+    InitialVehicleSetup storedSetup = playerStart;
+    KWBaseCar::setWheelBase(storedSetup, params.getArray3Value("", "centre of gravity"),
+                            params.getArray3Value("", "wheelbase back"), params.getArray3Value("", "wheelbase front"));
+    // A ghost's model the pool refuses (logged there) leaves that replay out; the trial still runs.
+    mGhostCarStored.initGraphicsModel(pipeline, state, mSceneMgr, mMainNode, &mModelsPool, storedCharacter,
+                                      storedSetup, state.mAdvLightingPlayer);
+    showGhostCar(mGhostCarStored, mTrialGhost.hasGhost());
+
+    mGhostCarNew.initGraphicsModel(pipeline, state, mSceneMgr, mMainNode, &mModelsPool, player.getCharacterName(),
+                                   player.getSetup(), state.mAdvLightingPlayer);
+    showGhostCar(mGhostCarNew, false);
 }
 
 void BaseRaceMode::initModel(LoaderListener* listener)
@@ -57,6 +82,12 @@ void BaseRaceMode::initModel(LoaderListener* listener)
     mLapController.addCar(&player);
     player.getLapUtils().mListener = this;
 
+    if(!mModelsPool.initModels(mSceneMgr, state))
+    {
+        failLoading("BaseRaceMode::initModel", "the direction arrow's model cannot be read", true);
+        return;
+    }
+
     report(listener, 0.8f, "player model loading");
     // The player starts behind the computer cars: set-up n of n computer cars.
     const unsigned int n = aiCountInRace();
@@ -68,21 +99,19 @@ void BaseRaceMode::initModel(LoaderListener* listener)
                         std::to_string(n));
         return;
     }
-    if(!prepareCar(player, player.getCharacterName(), *playerStart, cameraCar < 0))
+    if(!prepareCar(player, player.getCharacterName(), *playerStart, false, cameraCar < 0))
         return;
+    if(PhysicsVehicle* vehicle = player.getPhysicsVehicle())
+        vehicle->getEngine().mMode = state.mTransmission;
     report(listener, 0.81f, "player model loaded");
 
     if(isTimeTrial())
     {
         mTrialGhost.init(state.mUserDir, state.getTrackNameAsOriginal(), player.getCharacterName());
-        mGhostCarStored.setCharacterName(mTrialGhost.hasGhost() ? mTrialGhost.getCharacter() : player.getCharacterName());
         mGhostCarNew.setCharacterName(player.getCharacterName());
+        // Without the ghost option the lap is still sampled, but nothing replays it.
         if(state.mGhost)
-        {
-            // The stored ghost drives from the start; the player's own lap only once it beat it.
-            showGhostCar(mGhostCarStored, mTrialGhost.hasGhost());
-            showGhostCar(mGhostCarNew, false);
-        }
+            initGhostCars(*playerStart);
     }
 
     mRacingAICars.clear();
@@ -105,7 +134,7 @@ void BaseRaceMode::initModel(LoaderListener* listener)
             return;
         }
         const std::string character = k < state.mAICharacters.size() ? state.mAICharacters[k] : car.getCharacterName();
-        if(!prepareCar(car, character, *start, cameraCar == static_cast<int>(k)))
+        if(!prepareCar(car, character, *start, true, cameraCar == static_cast<int>(k)))
             return;
         mLapController.addCar(&car);
         car.getLapUtils().mListener = nullptr;

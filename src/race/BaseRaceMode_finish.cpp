@@ -76,8 +76,7 @@ void BaseRaceMode::onLapFinished()
 void BaseRaceMode::showGhostCar(KWBaseGraphicsVehicle& ghost, bool visible)
 {
     (&ghost == &mGhostCarStored ? mGhostCarStoredShown : mGhostCarNewShown) = visible;
-    if(Ogre::SceneNode* node = ghost.getCarNode())
-        node->setVisible(visible);
+    ghost.setVisibility(visible);
 }
 
 bool BaseRaceMode::isGhostCarShown(const KWBaseGraphicsVehicle& ghost) const

@@ -65,10 +65,9 @@ float BaseRaceMode::interpolateFov(const std::vector<float>& keys, const std::ve
 
 void BaseRaceMode::carAxes(const KWBaseCar& car, Ogre::Vector3& position, Ogre::Vector3& up, Ogre::Vector3& forward)
 {
-    const InitialVehicleSetup& setup = car.getSetup();
-    position = car.getCarNode() ? car.getCarNode()->getPosition() : setup.mPosition;
-    up = setup.mOrientation * Ogre::Vector3::UNIT_Y;
-    forward = setup.mOrientation * Ogre::Vector3::NEGATIVE_UNIT_Z;
+    position = car.getCarNode() ? car.getCarNode()->getPosition() : car.getSetup().mPosition;
+    up = car.getUpAxis();
+    forward = car.getForwardAxis();
 }
 
 void BaseRaceMode::playerRaceStarted()
@@ -272,6 +271,16 @@ void BaseRaceMode::timeStepAfter(Physics*)
             KWPlayerCar& player = state.getPlayerCar();
             const float t = static_cast<float>(player.getLapUtils().getLapTimer().getMilliseconds()) / 1000.0f;
             mTrialGhost.storePoint(GhostPos(player), t);
+            if(mTrialGhost.hasGhost() && state.mGhost)
+            {
+                const GhostPos pose = mTrialGhost.getInterpolatedPoint(t);
+                for(KWBaseGraphicsVehicle* ghost : {&mGhostCarStored, &mGhostCarNew})
+                {
+                    if(isGhostCarShown(*ghost) && ghost->getCarNode())
+                        ghost->repositionVehicle(pose.mBodyPosition, pose.mBodyOrientation, pose.mWheelPositions,
+                                                 pose.mWheelOrientations);
+                }
+            }
         }
     }
     customFrameStartedDoProcessFrameAfterPhysics();

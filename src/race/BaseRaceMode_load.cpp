@@ -24,6 +24,7 @@
 #include "vehicles/KWPlayerCar.h"
 #include "vehicles/Physics.h"
 
+#include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgreOverlay.h>
 #include <OgrePass.h>
@@ -187,7 +188,10 @@ void BaseRaceMode::initMisc()
     state.mRaceTimer.reset();
 
     // The direction arrow, a 3D element of the tray widgets' overlay, ahead of the camera.
-    state.mArrowNode = mSceneMgr->createSceneNode("ArrowNode");
+    Ogre::Entity* arrow = mModelsPool.mArrow;
+    state.mArrowNode = arrow ? mSceneMgr->createSceneNode(arrow->getName()) : mSceneMgr->createSceneNode();
+    if(arrow)
+        state.mArrowNode->attachObject(arrow);
     if(CustomTrayManager* trays = mModeContext.getTrayManager())
         trays->getTraysLayer()->add3D(state.mArrowNode);
     state.mArrowNode->setPosition(-0.75f, 0.55f, -1.0f);

@@ -86,6 +86,10 @@ public:
     Ogre::Vector4 getCarArray4Parameter(const std::string& section, const std::string& key) const;
     std::vector<std::string> getCarArrayValueParameter(const std::string& section, const std::string& key) const;
     static std::vector<float> convertSplinePoints(const std::vector<std::string>& items);
+    // The centre of gravity and the four wheel points (0 and 1 at the back) of a
+    // set-up from the values of "params.str", which keep the older game's frame.
+    static void setWheelBase(InitialVehicleSetup& setup, const Ogre::Vector3& gravityCentre,
+                             const Ogre::Vector3& back, const Ogre::Vector3& front);
 
     static constexpr unsigned int Levels = 3;
 

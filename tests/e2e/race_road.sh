@@ -23,12 +23,6 @@ in_order()
     done
 }
 
-# Percentage of pixels that differ between two pictures in a region WxH+X+Y.
-differs()
-{
-    compare -metric AE -fuzz 10% "$1[$3]" "$2[$3]" null: 2>&1 | cut -d' ' -f1
-}
-
 kw_e2e_begin race_road
 kw_e2e_game_folder "$data"
 rm "$KW_RUN/config"
@@ -59,6 +53,10 @@ kw_e2e_expect "[ $r -gt 200 ] && [ $g -gt 170 ] && [ $b -gt 100 ] && [ $b -lt 17
     "no desert sky above the grid: $r $g $b"
 kw_e2e_expect "[ $rr -lt 150 ] && [ $((rr - rb)) -lt 30 ] && [ $((rb - rr)) -lt 30 ]" \
     "no grey road below the grid: $rr $rg $rb"
+# The player's car (frantic's red skin) stands on the road just ahead of the camera.
+red=$(convert "$KW_RUN/grid.png" -crop 120x60+$((cx - 60))+$((cy + 30)) -fx "r > 0.7 && g < 0.35 && b < 0.35" \
+    -format "%[fx:round(mean*w*h)]" info:)
+kw_e2e_expect "[ $red -gt 200 ]" "no player's car on the road ahead ($red red pixels)"
 
 kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: go"
 kw_e2e_wait_log "[BaseRaceMode::frameStatistics]: average frame "

@@ -10,6 +10,7 @@
 #include "SampleModels.h"
 #include "SampleSounds.h"
 #include "SampleTrack.h"
+#include "SampleWorld.h"
 #include "app/CustomSceneManagerFactory.h"
 #include "app/LoaderListener.h"
 #include "media/MusicProcessor.h"
@@ -19,6 +20,7 @@
 #include "state/GhostPos.h"
 #include "state/GameState.h"
 #include "support/ArchiveDir.h"
+#include "support/CarScene.h"
 #include "support/EngineRoot.h"
 #include "support/FakeClock.h"
 #include "support/LapLines.h"
@@ -36,10 +38,12 @@
 #include "writers/PFWriter.h"
 
 #include <OgreDefaultHardwareBufferManager.h>
+#include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+#include <OgreSceneNode.h>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,7 @@ namespace
                 Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
                 materials.parseScript(stream, Ogre::RGN_DEFAULT);
             }
+            CarScene::makeBaseMaterials();
             // The race display's text on overlays without a window.
             OverlayFixture::ensure();
             return true;
@@ -91,13 +96,35 @@ namespace
         (void)done;
     }
 
+    // The car of a sample character.
+    std::string carFolderOf(const std::string& character)
+    {
+        std::string car;
+        for(const SampleWorld::Character& c : SampleWorld::characters())
+            if(c.id == character)
+                car = c.car;
+        for(const SampleWorld::Car& c : SampleWorld::cars())
+            if(c.id == car)
+                return c.folder;
+        return "";
+    }
+
+    // A sample character who drives another car than the player's "frantic".
+    std::string otherCarsCharacter()
+    {
+        for(const SampleWorld::Character& c : SampleWorld::characters())
+            if(carFolderOf(c.id) != carFolderOf("frantic"))
+                return c.id;
+        return "";
+    }
+
     // The sample world's archives in a folder of the test's own (the race writes
     // hiscores and ghosts there), the desert track without the start records of
-    // `missingSlots`.
+    // `missingSlots`; the car model of `brokenCarOf`'s car is no model.
     class RaceData
     {
     public:
-        explicit RaceData(const std::vector<unsigned int>& missingSlots = {})
+        explicit RaceData(const std::vector<unsigned int>& missingSlots = {}, const std::string& brokenCarOf = "")
         {
             namespace fs = std::filesystem;
             for(const auto& entry : fs::directory_iterator(sampleDataDir().file("")))
@@ -107,6 +134,8 @@ namespace
             }
             PFWriter data, gameshell;
             SampleModels::add(data);
+            if(!brokenCarOf.empty())
+                data.addFile("data/cars/" + carFolderOf(brokenCarOf), "car.de2", "no model");
             SampleSounds::add(data, gameshell);
             const std::string folder = "data/tracks/desert";
             data.addFile(folder + "/graphst", "laptrack.lpf", SampleTrack::lapLine());
@@ -141,6 +170,8 @@ namespace
         bool storedGhostShown() const { return isGhostCarShown(mGhostCarStored); }
         bool newGhostShown() const { return isGhostCarShown(mGhostCarNew); }
         const TrialGhost& ghost() const { return mTrialGhost; }
+        const KWBaseGraphicsVehicle& storedGhostCar() const { return mGhostCarStored; }
+        const KWBaseGraphicsVehicle& newGhostCar() const { return mGhostCarNew; }
 
         std::vector<std::string> hooks;
 
@@ -181,8 +212,9 @@ namespace
     class RaceFixture
     {
     public:
-        explicit RaceFixture(GameMode mode = RaceSingle, const std::vector<unsigned int>& missingSlots = {})
-            : data(missingSlots), modes(journal)
+        explicit RaceFixture(GameMode mode = RaceSingle, const std::vector<unsigned int>& missingSlots = {},
+                             const std::string& brokenCarOf = "")
+            : data(missingSlots, brokenCarOf), modes(journal)
         {
             prepareEngine();
             // As in the game, where the menu dropped its own before the race.
@@ -312,6 +344,19 @@ TEST(BaseRaceModeTest, LoadingReportsEveryStepInOrder)
         EXPECT_EQ(fixture.race->getLapController().getCarCount(), 1 + c.cars.size());
         EXPECT_EQ(fixture.race->getLapController().getCar(0), &fixture.state.getPlayerCar());
         EXPECT_NE(fixture.state.getPlayerCar().getPhysicsVehicle(), nullptr);
+        // Each car's model stands on its own grid slot; the arrow shows the arrow model.
+        for(size_t i = 0; i < fixture.race->getLapController().getCarCount(); ++i)
+        {
+            const KWBaseCar* car = fixture.race->getLapController().getCar(i);
+            ASSERT_NE(car->getCarNode(), nullptr) << i;
+            const unsigned int slot = i == 0 ? static_cast<unsigned int>(c.cars.size()) : static_cast<unsigned int>(i - 1);
+            EXPECT_LT(car->getCarNode()->getPosition().distance(
+                          fixture.state.mInitialVehicleSetups[slot].mStartTransform.getTrans()),
+                      1.0f)
+                << i;
+        }
+        ASSERT_NE(fixture.state.mArrowNode, nullptr);
+        EXPECT_EQ(fixture.state.mArrowNode->numAttachedObjects(), 1u);
     }
 }
 
@@ -335,16 +380,21 @@ TEST(BaseRaceModeTest, ARaceItCannotLoadStopsWithOneCriticalLineAndLeavesNothing
         std::vector<unsigned int> missingSlots;
         std::string lastReport;
         std::string why;
+        std::string character = "frantic";
     } cases[] = {
         {"no lap line", "dam", {}, "world inited", "the track \"dam\" has no lap line to race on"},
         {"no start record for the player", "desert track", {3}, "player model loading",
          "the track \"desert track\" has no start record for the player's grid slot 3"},
+        // The model pool writes the critical line.
+        {"a car without its model", "desert track", {}, "player model loading",
+         "the car of \"" + otherCarsCharacter() + "\" cannot race", otherCarsCharacter()},
     };
     for(const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        RaceFixture fixture(RaceSingle, c.missingSlots);
+        RaceFixture fixture(RaceSingle, c.missingSlots, c.character == "frantic" ? "" : c.character);
         fixture.state.setRaceParameters(c.track, Novice);
+        fixture.state.getPlayerCar().setCharacterName(c.character);
         const size_t sceneManagers = EngineRoot::get().getSceneManagers().size();
         Reports reports;
         fixture.race->initData(&reports);
@@ -361,6 +411,26 @@ TEST(BaseRaceModeTest, ARaceItCannotLoadStopsWithOneCriticalLineAndLeavesNothing
         EXPECT_EQ(fixture.state.getPlayerCar().getPhysicsVehicle(), nullptr);
         EXPECT_EQ(fixture.state.mArrowNode, nullptr);
     }
+}
+
+TEST(BaseRaceModeTest, ARefusedCarAfterARaceReachesNothingOfThatRace)
+{
+    // The cars outlive their races: the second race's refused player car must
+    // not clear itself from the first race's world (gone with it).
+    const std::string broken = otherCarsCharacter();
+    RaceFixture fixture(RaceTimeTrial, {}, broken);
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+    fixture.race->initCamera();
+    fixture.race->clearData();
+    fixture.race = std::make_unique<TestRace>(fixture.switcher->getContext());
+    fixture.state.getPlayerCar().setCharacterName(broken);
+    fixture.race->initData(nullptr);
+    EXPECT_TRUE(fixture.race->hasLoadFailed());
+    fixture.race->clearData();
+    fixture.cleared = true;
+    EXPECT_EQ(fixture.state.getPlayerCar().getPhysicsVehicle(), nullptr);
+    EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("tempRes"));
 }
 
 TEST(BaseRaceModeTest, AGridSlotWithoutAStartRecordLeavesItsCarOut)
@@ -555,6 +625,15 @@ TEST(BaseRaceModeTest, TimeTrialLapsKeepTheFastestAsTheGhost)
         fixture.race->initCamera();
         EXPECT_EQ(fixture.race->storedGhostShown(), c.stored > 0.0f);
         EXPECT_FALSE(fixture.race->newGhostShown());
+        // Both replay cars are built, in their drivers' characters; only a shown one is visible.
+        const KWBaseGraphicsVehicle& storedCar = fixture.race->storedGhostCar();
+        const KWBaseGraphicsVehicle& newCar = fixture.race->newGhostCar();
+        ASSERT_NE(storedCar.getCarNode(), nullptr);
+        ASSERT_NE(newCar.getCarNode(), nullptr);
+        EXPECT_EQ(storedCar.getCharacterName(), c.stored > 0.0f ? "zig" : "frantic");
+        EXPECT_EQ(newCar.getCharacterName(), "frantic");
+        EXPECT_EQ(storedCar.getEntity(0)->isVisible(), c.stored > 0.0f);
+        EXPECT_FALSE(newCar.getEntity(0)->isVisible());
         fixture.race->frameRenderingQueued(Ogre::FrameEvent{});   // the start
         fixture.startLaps();
         for(const auto& [seconds, cheat] : c.laps)
@@ -565,6 +644,12 @@ TEST(BaseRaceModeTest, TimeTrialLapsKeepTheFastestAsTheGhost)
         EXPECT_FLOAT_EQ(fixture.race->ghost().getBestTime(), c.ghost);
         EXPECT_EQ(fixture.race->storedGhostShown(), c.storedShown);
         EXPECT_EQ(fixture.race->newGhostShown(), c.newShown);
+        EXPECT_EQ(storedCar.getEntity(0)->isVisible(), c.storedShown);
+        EXPECT_EQ(newCar.getEntity(0)->isVisible(), c.newShown);
+        EXPECT_EQ(newCar.getEntity(4)->isVisible(), c.newShown);
+        // The stored ghost (one sample at the origin) drives its replay car there.
+        if(c.stored > 0.0f)
+            EXPECT_EQ(storedCar.getCarNode()->getPosition(), Ogre::Vector3::ZERO);
         EXPECT_EQ(std::filesystem::exists(fixture.data.dir().file(TrialGhost::mFileName)), c.ghost > 0.0f);
         // The best lap at the left; the race never finishes.
         EXPECT_TRUE(fixture.race->display().isMiscTextShown());
