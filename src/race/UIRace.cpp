@@ -77,6 +77,14 @@ void UIRace::setMaterial(Ogre::OverlayElement* element, const std::string& mater
         element->setMaterialName(material);
 }
 
+void UIRace::setShown(Ogre::OverlayElement* element, bool shown)
+{
+    if(shown)
+        element->show();
+    else
+        element->hide();
+}
+
 bool UIRace::isShown(const Ogre::OverlayElement* element)
 {
     return element && element->isVisible();
@@ -138,46 +146,29 @@ void UIRace::setVisibleFinishSign(bool visible, unsigned int position)
     if(!mIsLoaded)
         return;
     if(visible)
-    {
         setMaterial(mFinishSignPanel, finishSignMaterial(position));
-        mFinishSignPanel->show();
-    }
-    else
-        mFinishSignPanel->hide();
+    setShown(mFinishSignPanel, visible);
 }
 
 void UIRace::setVisibleCheat(bool visible, InputKeyMapping key)
 {
     if(!mIsLoaded)
         return;
-    if(visible)
-    {
-        if(const char* material = cheatMaterial(key))
-            setMaterial(mCheatPanel, material);
-        mCheatPanel->show();
-    }
-    else
-        mCheatPanel->hide();
+    if(const char* material = visible ? cheatMaterial(key) : nullptr)
+        setMaterial(mCheatPanel, material);
+    setShown(mCheatPanel, visible);
 }
 
 void UIRace::setShowPausedPanel(bool show)
 {
-    if(!mIsLoaded)
-        return;
-    if(show)
-        mPausedPanel->show();
-    else
-        mPausedPanel->hide();
+    if(mIsLoaded)
+        setShown(mPausedPanel, show);
 }
 
 void UIRace::setShowMiscText(bool show)
 {
-    if(!mIsLoaded)
-        return;
-    if(show)
-        mMiscTextBox->show();
-    else
-        mMiscTextBox->hide();
+    if(mIsLoaded)
+        setShown(mMiscTextBox, show);
 }
 
 void UIRace::setMiscText(const std::string& text, const Ogre::ColourValue& colour)
@@ -190,12 +181,8 @@ void UIRace::setMiscText(const std::string& text, const Ogre::ColourValue& colou
 
 void UIRace::setShowMiscTextRight(bool show)
 {
-    if(!mIsLoaded)
-        return;
-    if(show)
-        mMiscTextBoxRight->show();
-    else
-        mMiscTextBoxRight->hide();
+    if(mIsLoaded)
+        setShown(mMiscTextBoxRight, show);
 }
 
 void UIRace::setMiscTextRight(const std::string& text)

@@ -148,6 +148,7 @@ private:
     // Only a text that changed reaches the engine.
     static void setCaption(Ogre::TextAreaOverlayElement* text, const std::string& caption);
     static void setMaterial(Ogre::OverlayElement* element, const std::string& material);
+    static void setShown(Ogre::OverlayElement* element, bool shown);
     static bool isShown(const Ogre::OverlayElement* element);
     void refreshReadout();
 

@@ -15,8 +15,16 @@ kw_e2e_game_folder "$data"
 kw_e2e_start "$kartwell"
 kw_e2e_wait_window "Kartwell Vavura"
 kw_e2e_wait_log "[BaseApp::setup]: Exit"
-sleep 1
-kw_e2e_key Return
+# Return starts the race once the menu takes keys; on a busy machine that can
+# take a while, so Return again until the switch begins.
+for try in 1 2 3 4 5 6; do
+    sleep 1
+    kw_e2e_key Return
+    for wait in 1 2 3 4 5 6 7 8 9 10; do
+        grep -qF "game mode switching started [0-4]" "$KW_RUN/Ogre.log" && break 2
+        sleep 0.5
+    done
+done
 kw_e2e_wait_log "[BaseRaceMode::initCamera]: the race's viewport added"
 sleep 0.5
 kw_e2e_key Escape

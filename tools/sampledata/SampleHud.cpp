@@ -1,9 +1,9 @@
 #include "SampleHud.h"
 
+#include "SampleLoading.h"
+
 #include "writers/PFWriter.h"
-#include "writers/PictureWriter.h"
 #include "writers/STRWriter.h"
-#include "writers/TEXWriter.h"
 
 namespace SampleHud
 {
@@ -41,14 +41,6 @@ namespace SampleHud
                 {"data/misc", "3_m_1.tex", {180, 100, 40}},
                 {"data/misc", "4_m_1.tex", {80, 110, 160}},
             };
-        }
-
-        std::string picture(const Picture& p)
-        {
-            const uint32_t argb = 0xFF000000u | (uint32_t(p.rgb[0]) << 16) | (uint32_t(p.rgb[1]) << 8) | uint32_t(p.rgb[2]);
-            const auto flat = [argb](uint32_t, uint32_t) { return argb; };
-            return p.file.compare(p.file.size() - 4, 4, ".tex") == 0 ? TEXWriter::paint32(32, 32, flat)
-                                                                     : PictureWriter::tga32(64, 32, flat);
         }
     }
 
@@ -94,6 +86,6 @@ namespace SampleHud
     void add(PFWriter& data)
     {
         for(const Picture& p : pictures())
-            data.addFile(p.folder, p.file, picture(p));
+            data.addFile(p.folder, p.file, SampleLoading::flatPicture(p.file, p.rgb));
     }
 }
