@@ -136,6 +136,18 @@ void BaseRaceMode::frameRenderingQueued(const Ogre::FrameEvent& event)
     mUIRace->setCarPos(static_cast<uint16_t>(mLapController.getTotalPosition(0)),
                        static_cast<uint16_t>(mLapController.getCarCount()));
 
+    // The position strip: each computer car's icon by its distance to the player.
+    mUIRace->hideAIDashboardCars();
+    mUIRace->setPlayerDashBoardSkin(state);
+    for(size_t k = 0; k < mRacingAICars.size(); ++k)
+    {
+        const KWAICar& car = *mRacingAICars[k];
+        mUIRace->setAIDashBoardSkin(state, static_cast<unsigned int>(k), car.getCharacterName());
+        mUIRace->setDashCarPos(static_cast<unsigned int>(k), player.getCurrentLap(),
+                               player.getLapUtils().getLapPosition(), car.getCurrentLap(),
+                               car.getLapUtils().getLapPosition());
+    }
+
     customFrameRenderingQueuedDo2DUI();
     const LapUtils& laps = player.getLapUtils();
     std::string time = "00:00:00";

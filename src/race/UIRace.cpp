@@ -1,38 +1,10 @@
 #include "race/UIRace.h"
 
-#include "state/GameState.h"
-
-#include <OgreOverlay.h>
-#include <OgreOverlayContainer.h>
+#include <OgreMaterialManager.h>
 #include <OgreOverlayManager.h>
-#include <OgreRenderWindow.h>
 #include <OgreTextAreaOverlayElement.h>
 
 #include <cmath>
-
-namespace
-{
-    const char* const OverlayName = "UIRace/Stand";
-    const char* const Prefix = "UIRace/Stand/";
-    const Ogre::ColourValue Amber(1.0f, 0.75f, 0.0f);
-    const Ogre::ColourValue Green(0.1f, 1.0f, 0.2f);
-
-    const char* cheatName(InputKeyMapping key)
-    {
-        switch(key)
-        {
-        case CheatSticky: return "STICKY";
-        case CheatSpider: return "SPIDER";
-        case CheatICBM: return "ICBM";
-        case CheatApollo: return "APOLLO";
-        case CheatLunar: return "LUNAR";
-        case CheatJump: return "JUMP";
-        case CheatHover: return "HOVER";
-        case CheatGlider: return "GLIDER";
-        default: return nullptr;
-        }
-    }
-}
 
 UIRace::UIRace(const ModeContext& context) : mModeContext(context)
 {
@@ -57,248 +29,246 @@ std::string UIRace::ordinal(unsigned int position)
     return std::to_string(position) + suffix;
 }
 
-Ogre::TextAreaOverlayElement* UIRace::makeText(const std::string& name, float left, float top, float height,
-                                              const Ogre::ColourValue& colour)
+std::string UIRace::finishSignMaterial(unsigned int position)
 {
-    auto* text = static_cast<Ogre::TextAreaOverlayElement*>(createTextArea(Prefix + name, 10.0f, height, left, top));
-    setUpText(text, height);
-    text->setColour(colour);
-    text->hide();
-    mScreen->addChild(text);
-    return text;
+    return "Test/FinishSign" + std::to_string(position >= 1 && position <= 3 ? position : 4);
 }
 
-void UIRace::load(CustomTrayManager*, const GameState& state)
+const char* UIRace::cheatMaterial(InputKeyMapping key)
 {
-    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
-    if(!overlays || mIsLoaded)
-        return;
-    float width = 800.0f, height = 600.0f;
-    if(Ogre::RenderWindow* window = mModeContext.getRenderWindow())
+    switch(key)
     {
-        width = static_cast<float>(window->getWidth());
-        height = static_cast<float>(window->getHeight());
+    case CheatSticky: return "Test/CheatSticky";
+    case CheatSpider: return "Test/CheatSpider";
+    case CheatICBM: return "Test/CheatICBM";
+    case CheatApollo: return "Test/CheatApollo";
+    case CheatLunar: return "Test/CheatLunar";
+    case CheatJump: return "Test/CheatJump";
+    case CheatHover: return "Test/CheatHover";
+    case CheatGlider: return "Test/CheatGlider";
+    default: return nullptr;
     }
-    mSpeedInMiles = !state.mSpeedo;
-
-    mScreen = static_cast<Ogre::OverlayContainer*>(createEmptyPanel(std::string(Prefix) + "Screen", width, height, 0, 0));
-    mOverlay = overlays->create(OverlayName);
-    // Above the tray widgets and the loading pictures' layer.
-    mOverlay->setZOrder(600);
-    mOverlay->add2D(mScreen);
-
-    const float line = height / 24.0f;
-    mReadoutText = makeText("Readout", line * 0.5f, line * 0.4f, line, Ogre::ColourValue::White);
-    for(unsigned int i = 0; i < MessageLines; ++i)
-        mMiscPanelText[i] = makeText("Message" + std::to_string(i), line * 0.5f, line * (1.8f + 0.9f * i),
-                                     line * 0.8f, Ogre::ColourValue::White);
-    mMiscTextBox = makeText("MiscText", line * 0.5f, height * 0.5f, line, Ogre::ColourValue::White);
-    mMiscTextBoxRight = makeText("MiscTextRight", width - line * 0.5f, line * 0.4f, line, Ogre::ColourValue::White);
-    mMiscTextBoxRight->setAlignment(Ogre::TextAreaOverlayElement::Right);
-    mCheatText = makeText("Cheat", width - line * 0.5f, line * 1.6f, line, Amber);
-    mCheatText->setAlignment(Ogre::TextAreaOverlayElement::Right);
-    mStartText = makeText("Start", width * 0.5f, height * 0.25f, line * 2.5f, Ogre::ColourValue::Red);
-    mStartText->setAlignment(Ogre::TextAreaOverlayElement::Center);
-    mPausedText = makeText("Paused", width * 0.5f, height * 0.45f, line * 2.0f, Ogre::ColourValue::White);
-    mPausedText->setAlignment(Ogre::TextAreaOverlayElement::Center);
-    mFinishText = makeText("Finish", width * 0.5f, height * 0.35f, line * 2.0f, Amber);
-    mFinishText->setAlignment(Ogre::TextAreaOverlayElement::Center);
-    mOverlay->show();
-    mIsLoaded = true;
-
-    refreshStart();
-    refreshReadout();
-    refreshMessages();
-    setShowPausedPanel(mPaused);
-    setVisibleFinishSign(mFinishShown, mFinishPosition);
-    setVisibleCheat(mCheatShown, mCheat);
-    setShowMiscText(mMiscTextShown);
-    setShowMiscTextRight(mMiscTextRightShown);
 }
 
 void UIRace::destroy(CustomTrayManager* trayManager)
 {
-    if(Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr(); overlays && mOverlay)
-    {
-        // The overlay only holds the screen; the registered elements go with UIBase.
-        mOverlay->remove2D(mScreen);
-        overlays->destroy(mOverlay);
-    }
-    mOverlay = nullptr;
     UIBase::destroy(trayManager);
-    mScreen = nullptr;
-    mStartText = mReadoutText = mPausedText = mFinishText = mCheatText = mMiscTextBox = mMiscTextBoxRight = nullptr;
+    mCheatPanel = nullptr;
+    mBeforeStartReadyL = mBeforeStartReadyC = mBeforeStartReadyR = nullptr;
+    mBeforeStartSetL = mBeforeStartSetC = mBeforeStartSetR = nullptr;
+    mBeforeStartGoL = mBeforeStartGoC = mBeforeStartGoR = nullptr;
+    mDashboardCars.fill(nullptr);
+    mPausedPanel = mFinishSignPanel = nullptr;
+    mMiscTextBox = mMiscTextBoxRight = mReadoutText = nullptr;
     mMiscPanelText.fill(nullptr);
     mIsLoaded = false;
 }
 
-void UIRace::show(Ogre::TextAreaOverlayElement* text, const std::string& caption, bool visible)
+void UIRace::setCaption(Ogre::TextAreaOverlayElement* text, const std::string& caption)
 {
-    if(!text)
-        return;
-    if(visible)
-    {
-        const Ogre::DisplayString display = toCaption(caption);
-        if(text->getCaption() != display)
-            text->setCaption(display);
-        text->show();
-    }
+    const Ogre::DisplayString display = toCaption(caption);
+    if(text->getCaption() != display)
+        text->setCaption(display);
+}
+
+void UIRace::setMaterial(Ogre::OverlayElement* element, const std::string& material)
+{
+    if(element->getMaterialName() != material)
+        element->setMaterialName(material);
+}
+
+void UIRace::setShown(Ogre::OverlayElement* element, bool shown)
+{
+    if(shown)
+        element->show();
     else
-        text->hide();
+        element->hide();
+}
+
+bool UIRace::isShown(const Ogre::OverlayElement* element)
+{
+    return element && element->isVisible();
 }
 
 std::string UIRace::getStartText() const
 {
     std::string words;
-    for(const auto& [on, word] : {std::make_pair(mReady, "READY"), std::make_pair(mSet, "SET"), std::make_pair(mGo, "GO!")})
-    {
-        if(on)
+    const auto add = [&words](const Ogre::OverlayElement* light, const char* word) {
+        if(isShown(light))
             words += (words.empty() ? "" : "  ") + std::string(word);
-    }
+    };
+    add(mBeforeStartReadyL, "READY");
+    add(mBeforeStartSetL, "SET");
+    add(mBeforeStartGoL, "GO!");
     return words;
-}
-
-void UIRace::refreshStart()
-{
-    if(!mStartText)
-        return;
-    // The colour of the latest stage shown.
-    mStartText->setColour(mGo ? Green : mSet ? Amber : Ogre::ColourValue::Red);
-    const std::string words = getStartText();
-    show(mStartText, words, !words.empty());
 }
 
 void UIRace::hideAllStart()
 {
-    if(!mReady && !mSet && !mGo)
+    if(!mBeforeStartReadyL)
         return;
-    mReady = mSet = mGo = false;
-    refreshStart();
+    for(Ogre::OverlayElement* light : {mBeforeStartReadyL, mBeforeStartReadyC, mBeforeStartReadyR, mBeforeStartSetL,
+                                       mBeforeStartSetC, mBeforeStartSetR, mBeforeStartGoL, mBeforeStartGoC,
+                                       mBeforeStartGoR})
+        light->hide();
 }
 
 void UIRace::showBeforeStart1()
 {
-    mReady = true;
-    refreshStart();
+    if(!mBeforeStartReadyL)
+        return;
+    mBeforeStartReadyL->show();
+    mBeforeStartReadyC->show();
+    mBeforeStartReadyR->show();
 }
 
 void UIRace::showBeforeStart2()
 {
-    mSet = true;
-    refreshStart();
+    if(!mBeforeStartReadyL)
+        return;
+    mBeforeStartSetL->show();
+    mBeforeStartSetC->show();
+    mBeforeStartSetR->show();
 }
 
 void UIRace::showBeforeStart3()
 {
-    mGo = true;
-    refreshStart();
+    if(!mBeforeStartReadyL)
+        return;
+    mBeforeStartGoL->show();
+    mBeforeStartGoC->show();
+    mBeforeStartGoR->show();
 }
 
 void UIRace::setVisibleFinishSign(bool visible, unsigned int position)
 {
-    mFinishShown = visible;
     mFinishPosition = position;
-    show(mFinishText, "FINISHED " + ordinal(position), visible);
+    if(!mIsLoaded)
+        return;
+    if(visible)
+        setMaterial(mFinishSignPanel, finishSignMaterial(position));
+    setShown(mFinishSignPanel, visible);
 }
 
 void UIRace::setVisibleCheat(bool visible, InputKeyMapping key)
 {
-    mCheatShown = visible;
-    if(cheatName(key))
-        mCheat = key;
-    show(mCheatText, cheatName(mCheat), visible);
+    if(!mIsLoaded)
+        return;
+    if(const char* material = visible ? cheatMaterial(key) : nullptr)
+        setMaterial(mCheatPanel, material);
+    setShown(mCheatPanel, visible);
 }
 
 void UIRace::setShowPausedPanel(bool show)
 {
-    if(show == mPaused && mIsLoaded)
-        return;
-    mPaused = show;
-    UIRace::show(mPausedText, "PAUSED", show);
+    if(mIsLoaded)
+        setShown(mPausedPanel, show);
 }
 
 void UIRace::setShowMiscText(bool show)
 {
-    mMiscTextShown = show;
-    UIRace::show(mMiscTextBox, mMiscText, show);
+    if(mIsLoaded)
+        setShown(mMiscTextBox, show);
 }
 
 void UIRace::setMiscText(const std::string& text, const Ogre::ColourValue& colour)
 {
-    mMiscText = text;
-    mMiscTextColour = colour;
-    if(mMiscTextBox)
-        mMiscTextBox->setColour(colour);
-    show(mMiscTextBox, text, mMiscTextShown);
+    if(!mIsLoaded)
+        return;
+    mMiscTextBox->setColour(colour);
+    setCaption(mMiscTextBox, text);
 }
 
 void UIRace::setShowMiscTextRight(bool show)
 {
-    mMiscTextRightShown = show;
-    UIRace::show(mMiscTextBoxRight, mMiscTextRight, show);
+    if(mIsLoaded)
+        setShown(mMiscTextBoxRight, show);
 }
 
 void UIRace::setMiscTextRight(const std::string& text)
 {
-    if(text == mMiscTextRight)
-        return;
-    mMiscTextRight = text;
-    show(mMiscTextBoxRight, text, mMiscTextRightShown);
+    if(mIsLoaded)
+        setCaption(mMiscTextBoxRight, text);
 }
 
 void UIRace::addMiscPanelText(const std::string& text, const Ogre::ColourValue& colour)
 {
     if(!mIsLoaded)
         return;
-    // A line shows once a shown line moved into it, so after a clear the lines fill from the top.
+    // A line shows once a shown line moved into it, so after a clear the lines
+    // fill from the top; the captions move down whether shown or not.
     for(int k = static_cast<int>(MessageLines) - 2; k >= 0; --k)
     {
-        Message& below = mMessages[k + 1];
-        const Message& above = mMessages[k];
-        below.visible = below.visible || above.visible;
-        below.text = above.text;
-        below.colour = above.colour;
+        Ogre::TextAreaOverlayElement* above = mMiscPanelText[k];
+        Ogre::TextAreaOverlayElement* below = mMiscPanelText[k + 1];
+        if(above->isVisible())
+            below->show();
+        below->setColour(above->getColour());
+        if(below->getCaption() != above->getCaption())
+            below->setCaption(above->getCaption());
     }
-    mMessages[0] = {text, colour, true};
-    refreshMessages();
+    mMiscPanelText[0]->setColour(colour);
+    setCaption(mMiscPanelText[0], text);
+    mMiscPanelText[0]->show();
 }
 
 void UIRace::clearMiscPanelText()
 {
-    for(Message& message : mMessages)
-        message.visible = false;
-    refreshMessages();
+    if(!mIsLoaded)
+        return;
+    for(Ogre::TextAreaOverlayElement* line : mMiscPanelText)
+        line->hide();
 }
 
-void UIRace::refreshMessages()
+bool UIRace::isPausedShown() const
 {
-    for(unsigned int i = 0; i < MessageLines; ++i)
-    {
-        if(!mMiscPanelText[i])
-            continue;
-        mMiscPanelText[i]->setColour(mMessages[i].colour);
-        show(mMiscPanelText[i], mMessages[i].text, mMessages[i].visible);
-    }
+    return isShown(mPausedPanel);
+}
+
+bool UIRace::isFinishSignShown() const
+{
+    return isShown(mFinishSignPanel);
+}
+
+bool UIRace::isCheatShown() const
+{
+    return isShown(mCheatPanel);
+}
+
+std::string UIRace::getMiscText() const
+{
+    return mMiscTextBox ? mMiscTextBox->getCaption().asUTF8() : std::string();
+}
+
+bool UIRace::isMiscTextShown() const
+{
+    return isShown(mMiscTextBox);
+}
+
+std::string UIRace::getMiscTextRight() const
+{
+    return mMiscTextBoxRight ? mMiscTextBoxRight->getCaption().asUTF8() : std::string();
 }
 
 std::string UIRace::getMessage(unsigned int line) const
 {
-    return line < MessageLines && mMessages[line].visible ? mMessages[line].text : std::string();
+    return line < MessageLines && isShown(mMiscPanelText[line]) ? mMiscPanelText[line]->getCaption().asUTF8()
+                                                                 : std::string();
 }
 
 Ogre::ColourValue UIRace::getMessageColour(unsigned int line) const
 {
-    return line < MessageLines ? mMessages[line].colour : Ogre::ColourValue::White;
+    return line < MessageLines && mMiscPanelText[line] ? mMiscPanelText[line]->getColour() : Ogre::ColourValue::White;
 }
 
 void UIRace::setEngineRPM(float)
 {
-    // The tachometer comes with the real dashboard.
+    // The tachometer comes with the dashboard.
 }
 
 void UIRace::setPointerPosition(float, bool)
 {
-    // The steering pointer comes with the real dashboard.
+    // The steering pointer comes with the dashboard.
 }
 
 void UIRace::setCarSpeed(float speed)
@@ -353,5 +323,6 @@ std::string UIRace::getReadoutText() const
 
 void UIRace::refreshReadout()
 {
-    show(mReadoutText, getReadoutText(), true);
+    if(mReadoutText)
+        setCaption(mReadoutText, getReadoutText());
 }

@@ -43,11 +43,12 @@ in_order "$log" "game mode switching started [0-4]" "[BaseRaceMode::initData]: E
     "0.84 ai model loaded" "0.87 ai model loaded" "0.9 misc loading" "0.95 light list loading" "1 all loaded" \
     "[BaseRaceMode::initData]: Exit"
 
-# Before "go" (3 s of race time): the sky above, the road below, the grid ahead.
+# Before "go" (8 s of race time): the sky above (below the start lights), the
+# road below (above the display's position strip), the grid ahead.
 kw_e2e_screenshot "$KW_RUN/grid.png"
 read -r cx cy < <(kw_e2e_window_centre "Kartwell Vavura")
-read -r r g b < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" 60)
-read -r rr rg rb < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 - 40)))
+read -r r g b < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 / 3)))
+read -r rr rg rb < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 - 110)))
 kw_e2e_expect "[ $r -gt 200 ] && [ $g -gt 170 ] && [ $b -gt 100 ] && [ $b -lt 170 ]" \
     "no desert sky above the grid: $r $g $b"
 kw_e2e_expect "[ $rr -lt 150 ] && [ $((rr - rb)) -lt 30 ] && [ $((rb - rr)) -lt 30 ]" \

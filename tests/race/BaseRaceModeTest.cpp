@@ -6,6 +6,7 @@
 #include "race/SinglePlayerMode.h"
 
 #include "SampleAI.h"
+#include "SampleHud.h"
 #include "SampleModels.h"
 #include "SampleSounds.h"
 #include "SampleTrack.h"
@@ -80,9 +81,13 @@ namespace
             Ogre::MeshManager::getSingleton()._initialise();
             static CustomSceneManagerFactory scenes;
             root.addSceneManagerFactory(&scenes);
-            std::ifstream file(sourceFile("media/Track.material"));
-            Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
-            materials.parseScript(stream, Ogre::RGN_DEFAULT);
+            // The track's bases and the race display's.
+            for(const char* script : {"media/Track.material", "media/Interface.material", "media/RaceDisplay.material"})
+            {
+                std::ifstream file(sourceFile(script));
+                Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
+                materials.parseScript(stream, Ogre::RGN_DEFAULT);
+            }
             CarScene::makeBaseMaterials();
             // The cars' wheel particles: their templates come with "Popular",
             // which every race loads again after the last one dropped them.
@@ -148,6 +153,7 @@ namespace
                                  SampleTrack::startRecord(slot));
             }
             SampleAI::add(data, folder);
+            SampleHud::add(data);
             mDir.write("data.pf", data);
         }
 
@@ -479,7 +485,7 @@ TEST(BaseRaceModeTest, TeardownClearsTheCarsThenTheWorldThenTheResources)
 
 TEST(BaseRaceModeTest, StartLightsBeepsAndTheStartSignalFollowTheRaceTime)
 {
-    // The sample start: ready at 1 s, set at 2 s, go at 3 s for 1 s.
+    // The sample start: ready at 5 s, set at 6.5 s, go at 8 s for 6 s.
     struct Step
     {
         uint32_t advance;       // ms of race time before the frame
@@ -488,13 +494,13 @@ TEST(BaseRaceModeTest, StartLightsBeepsAndTheStartSignalFollowTheRaceTime)
         bool started;
     } steps[] = {
         {500, false, false, "", false},
-        {1000, false, false, "READY", false},
-        {1000, false, false, "SET", false},
-        {1000, true, false, "SET", false},      // paused past "go": no start
+        {5000, false, false, "READY", false},
+        {1500, false, false, "SET", false},
+        {1500, true, false, "SET", false},      // paused past "go": no start
         {5000, false, false, "SET", false},     // the race clock stands still
         {0, false, true, "GO!", true},          // the first frame after the pause
         {500, false, false, "GO!", true},
-        {600, false, false, "", true},          // "go left length" over
+        {5600, false, false, "", true},         // "go left length" over
     };
     RaceFixture fixture;
     fixture.race->initData(nullptr);
