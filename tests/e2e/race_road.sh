@@ -44,7 +44,10 @@ in_order "$log" "game mode switching started [0-4]" "[BaseRaceMode::initData]: E
     "[BaseRaceMode::initData]: Exit"
 
 # Before "go" (8 s of race time): the sky above (below the start lights), the
-# road below (above the display's position strip), the grid ahead.
+# road below (above the display's position strip), the grid ahead. The race is on
+# screen once its first second has been counted (the display loads after the
+# loading screen's last report).
+kw_e2e_wait_log "[BaseRaceMode::frameStatistics]: average frame "
 kw_e2e_screenshot "$KW_RUN/grid.png"
 read -r cx cy < <(kw_e2e_window_centre "Kartwell Vavura")
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 / 3)))
