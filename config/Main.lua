@@ -3,6 +3,7 @@
 
 Main = {
     LevelLogDetailed = false,       -- true: the engine log at its most verbose
+    FrameStatistics = 0,            -- seconds between a race's frame statistics lines in Ogre.log; 0: none
 }
 
 Data = {

@@ -150,6 +150,11 @@ void BaseApp::setupResources()
             std::error_code ignored;
             std::filesystem::create_directories(location.mName, ignored);
         }
+        // Every race loads "Popular" again (it holds the particle templates, which a
+        // race drops when it ends); what it holds names materials and pictures of
+        // "General", which the engine finds only from a group in the global pool.
+        if(location.mGroup == "Popular" && !groups.resourceGroupExists("Popular"))
+            groups.createResourceGroup("Popular", true);
         groups.addResourceLocation(location.mName, location.mType, location.mGroup, false, !writable);
     }
     doLuaMainFile();

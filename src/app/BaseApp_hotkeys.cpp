@@ -75,7 +75,7 @@ void BaseApp::dropCamera()
     const int mode = currentMode();
     const CameraMan* camera = mInputHandler ? mInputHandler->getCameraMan() : nullptr;
     if((mode == RaceSingle || mode == RaceMultiplayer) && mGameState.mRaceStarted && camera &&
-       camera->getCameraPositionType() != CameraPosition_Bumper && !mGameState.mRaceFinished)
+       camera->getCameraPositionType() != CameraCockpit && !mGameState.mRaceFinished)
     {
         KWPlayerCar& car = mGameState.getPlayerCar();
         car.mCameraAttached = !car.mCameraAttached;

@@ -2,8 +2,14 @@
 
 #include "app/CustomSceneManagerFactory.h"
 
+#include <OgreMaterialManager.h>
 #include <OgreParticleSystem.h>
 #include <OgreParticleSystemManager.h>
+
+namespace
+{
+    const char* const TempGroup = "tempRes";
+}
 
 CustomSceneManager::CustomSceneManager(const Ogre::String& name)
     : Ogre::DefaultSceneManager(name)
@@ -35,10 +41,37 @@ Ogre::LightList CustomSceneManager::_getFullOrderedLightList() const
 Ogre::ParticleSystem* CustomSceneManager::createParticleSystem(const Ogre::String& name,
                                                                const Ogre::String& templateName)
 {
+    // The engine's own call copies the template's group into the system, and the
+    // system looks every material it is given up in its group only (a name it
+    // does not find there becomes a blank, lit material: black particles). Made
+    // in "tempRes" and given the template's settings instead, it finds the
+    // race's own materials; the template's material gets a copy there first.
+    Ogre::ParticleSystem* pattern = Ogre::ParticleSystemManager::getSingleton().getTemplate(templateName);
+    if(!pattern)
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "Cannot find required template '" + templateName + "'",
+                    "CustomSceneManager::createParticleSystem");
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    const Ogre::String& material = pattern->getMaterialName();
+    if(!material.empty() && !materials.resourceExists(material, TempGroup))
+    {
+        if(Ogre::MaterialPtr base = materials.getByName(material, Ogre::RGN_AUTODETECT))
+            base->clone(material, true, TempGroup);
+    }
     Ogre::NameValuePairList params;
-    params["templateName"] = templateName;
-    params["resourceGroup"] = "tempRes";
+    params["quota"] = Ogre::StringConverter::toString(pattern->getParticleQuota());
+    params["resourceGroup"] = TempGroup;
     Ogre::MovableObject* object =
         createMovableObject(name, Ogre::ParticleSystemFactory::FACTORY_TYPE_NAME, &params);
-    return static_cast<Ogre::ParticleSystem*>(object);
+    auto* system = static_cast<Ogre::ParticleSystem*>(object);
+    *system = *pattern;
+    return system;
+}
+
+Ogre::ParticleSystem* CustomSceneManager::createParticleSystem(Ogre::SceneManager* sceneManager,
+                                                               const Ogre::String& name,
+                                                               const Ogre::String& templateName)
+{
+    if(auto* custom = dynamic_cast<CustomSceneManager*>(sceneManager))
+        return custom->createParticleSystem(name, templateName);
+    return sceneManager->createParticleSystem(name, templateName);
 }

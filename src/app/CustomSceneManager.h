@@ -24,8 +24,14 @@ public:
     Ogre::LightList _getFullOrderedLightList() const;
 
     // Not virtual in the engine: call it through this type, not through a
-    // plain Ogre::SceneManager, to get the "tempRes" group.
+    // plain Ogre::SceneManager, to get the "tempRes" group. The system looks
+    // its materials up in "tempRes". An unknown template raises the engine's
+    // item-not-found exception.
     Ogre::ParticleSystem* createParticleSystem(const Ogre::String& name, const Ogre::String& templateName);
+    // For code that holds a plain Ogre::SceneManager: through this type when the
+    // manager is one (group "tempRes"), else the engine's own call.
+    static Ogre::ParticleSystem* createParticleSystem(Ogre::SceneManager* sceneManager, const Ogre::String& name,
+                                                      const Ogre::String& templateName);
 
 private:
     std::list<Ogre::Light*> mCreatedLights;

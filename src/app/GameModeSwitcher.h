@@ -106,8 +106,11 @@ private:
     void harvestPositions();
     void harvestBoard();
     void build(GameMode oldMode, bool automatic, const Harvest& harvested);
+    // False, without initCamera, when the mode gave up while loading.
     template <typename Mode>
-    void buildBehind(const std::shared_ptr<Mode>& mode, Build way, unsigned int trackIndex, bool badge);
+    bool buildBehind(const std::shared_ptr<Mode>& mode, Build way, unsigned int trackIndex, bool badge);
+    // A race that could not load is cleared; the main menu shows why.
+    void leaveUnloadedRace();
     template <typename Mode>
     void buildQuietly(const std::shared_ptr<Mode>& mode);
 

@@ -31,6 +31,10 @@ namespace
     }
 
     constexpr unsigned long FinishedRaceStay = 10000;   // ms from the finish to the switch
+
+    // Whether a mode gave up while loading: only a race can.
+    bool loadFailed(const BaseRaceMode& race) { return race.hasLoadFailed(); }
+    bool loadFailed(const BaseMode&) { return false; }
 }
 
 void GameModeSwitcher::frameEnded()
@@ -177,7 +181,7 @@ void GameModeSwitcher::harvest(GameMode oldMode, bool automatic, Harvest& harves
 }
 
 template <typename Mode>
-void GameModeSwitcher::buildBehind(const std::shared_ptr<Mode>& mode, Build way, unsigned int trackIndex, bool badge)
+bool GameModeSwitcher::buildBehind(const std::shared_ptr<Mode>& mode, Build way, unsigned int trackIndex, bool badge)
 {
     mIsModeReady = false;
     switch(way)
@@ -194,7 +198,21 @@ void GameModeSwitcher::buildBehind(const std::shared_ptr<Mode>& mode, Build way,
     default: mMenuLoadingScreen->hide(); break;
     }
     mIsModeReady = true;
+    if(loadFailed(*mode))
+        return false;
     mode->initCamera();
+    return true;
+}
+
+void GameModeSwitcher::leaveUnloadedRace()
+{
+    // The race said why (one critical line); the menu tells the player.
+    const std::string why = mRaceMode->getLoadError();
+    clear();
+    mGameMode = MenuSinglePlayer;
+    mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, ModeSingleMulti);
+    buildBehind(mMenuMode, Build::BehindMenuScreen, 0, false);
+    mMenuMode->setMessage("The race could not start: " + why + ".");
 }
 
 template <typename Mode>
@@ -259,7 +277,8 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
         mGameMode = to;
         mRaceMode = mFactory->createSinglePlayerMode(mContext);
         mNetworkedRace = nullptr;
-        buildBehind(mRaceMode, Build::BehindTrackScreen, 0, to == RaceSingle);
+        if(!buildBehind(mRaceMode, Build::BehindTrackScreen, 0, to == RaceSingle))
+            leaveUnloadedRace();
     }
     else if((oldMode == MenuSinglePlayer || oldMode == MenuChampionship) && to == RaceChampionship)
     {
@@ -283,7 +302,8 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
         mGameMode = RaceChampionship;
         mRaceMode = mFactory->createSinglePlayerMode(mContext);
         mNetworkedRace = nullptr;
-        buildBehind(mRaceMode, Build::BehindChampionshipScreen, trackIndex, true);
+        if(!buildBehind(mRaceMode, Build::BehindChampionshipScreen, trackIndex, true))
+            leaveUnloadedRace();
     }
     else if(oldMode == MenuSinglePlayer && to == MenuMultiplayer)
     {

@@ -66,6 +66,7 @@ bool PHYLoader::read(FileView& view, InitialVehicleSetup& setup)
 void PHYLoader::load(GameState& state) const
 {
     state.mInitialVehicleSetups.clear();
+    state.mInitialVehicleSlots.clear();
     const std::string folder = "data/tracks/" + state.getSTRKartwell().getBaseDir(state.mTrackName) + "/record";
     for(unsigned int slot = 0; slot < SlotCount; ++slot)
     {
@@ -74,6 +75,9 @@ void PHYLoader::load(GameState& state) const
             continue;
         InitialVehicleSetup setup;
         if(read(view, setup))
+        {
             state.mInitialVehicleSetups.push_back(setup);
+            state.mInitialVehicleSlots.push_back(slot);
+        }
     }
 }

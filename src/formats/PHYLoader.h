@@ -17,8 +17,9 @@ public:
     static constexpr size_t RecordSize = 192;
 
     // Empties the list and appends one set-up per start record found, in slot
-    // order. A missing slot leaves no gap: later records move up. A record shorter
-    // than 192 bytes is skipped like a missing one (logged).
+    // order, with its slot number in mInitialVehicleSlots. A missing slot leaves
+    // no gap: later records move up. A record shorter than 192 bytes is skipped
+    // like a missing one (logged).
     void load(GameState& state) const;
 
     // One start record into a default set-up; false (logged) when the file is short.

@@ -1,73 +1,286 @@
+// The race mode's lifecycle: construction, the order of the loading, the
+// teardown and the small questions every part of the race asks.
 #include "race/BaseRaceMode.h"
 
-#include "app/InputContext.h"
+#include "app/CustomTrayManager.h"
+#include "app/GameModeSwitcher.h"
 #include "app/InputHandler.h"
+#include "app/JxLuaManager.h"
 #include "app/LoaderListener.h"
+#include "media/MusicProcessor.h"
+#include "media/SoundsProcesser.h"
+#include "race/UIRace.h"
+#include "state/GameLog.h"
 #include "state/GameState.h"
+#include "state/LogStep.h"
+#include "vehicles/CameraMan.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWPlayerCar.h"
+#include "vehicles/Physics.h"
 
 #include <OgreCamera.h>
+#include <OgreLogManager.h>
+#include <OgreOverlay.h>
+#include <OgreParticleSystemManager.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreViewport.h>
 
-BaseRaceMode::BaseRaceMode(const ModeContext& context) : BaseMode(context)
+#include <sstream>
+
+namespace
 {
+    void logLine(const std::string& text)
+    {
+        if(Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+            log->logMessage(text);
+    }
+}
+
+BaseRaceMode::BaseRaceMode(const ModeContext& context)
+    : BaseMode(context), mUIRace(std::make_shared<UIRace>(context))
+{
+    // The view widens from 90 to 120 degrees over the first half of the nitro and narrows back.
+    const float fov[][2] = {{0.0f, 90.0f}, {100.0f, 120.0f}, {200.0f, 90.0f}};
+    for(const auto& [key, value] : fov)
+    {
+        mNitroFovKeys.push_back(key);
+        mNitroFovValues.push_back(value);
+    }
 }
 
 BaseRaceMode::~BaseRaceMode() = default;
 
+void BaseRaceMode::report(LoaderListener* listener, float fraction, const std::string& text) const
+{
+    if(!listener)
+        return;
+    std::ostringstream line;
+    line << "[BaseRaceMode::loadState]: " << fraction << " " << text;
+    logLine(line.str());
+    listener->loadState(fraction, text);
+}
+
+void BaseRaceMode::failLoading(const std::string& where, const std::string& why, bool logged)
+{
+    if(hasLoadFailed())
+        return;
+    mLoadError = why;
+    if(logged)
+        logLine("[" + where + "]: " + why + "; the race is not started");
+    else
+        logCritical(where, why + "; the race is not started");
+}
+
+bool BaseRaceMode::isTimeTrial() const
+{
+    const GameModeSwitcher* switcher = mModeContext.getGameModeSwitcher();
+    return switcher && switcher->getMode() == RaceTimeTrial;
+}
+
+unsigned int BaseRaceMode::aiCountInRace() const
+{
+    return std::min(mModeContext.getGameState().getAICountInRace(), GameState::AICarCount);
+}
+
+int BaseRaceMode::cameraCarIndex() const
+{
+    const JxLuaManager lua;
+    lua_State* pipeline = mModeContext.getPipeline();
+    if(!pipeline || !lua.ReadScalarBool("Scene.IsCamToAI", pipeline))
+        return -1;
+    // Only the eleven computer-car slots exist; any other index leaves no racing car with the camera.
+    const int index = lua.ReadScalarInt("Scene.AICamIndex", pipeline);
+    return index >= 0 && index < static_cast<int>(GameState::AICarCount) ? index : static_cast<int>(GameState::AICarCount);
+}
+
 void BaseRaceMode::initData(LoaderListener* listener)
 {
-    createScene();
-    if(listener)
-        listener->loadState(1.0f, "Race loaded");
+    const LogStep logStep("BaseRaceMode::initData");
+    GameState& state = mModeContext.getGameState();
+    mLoadError.clear();
+    if(lua_State* pipeline = mModeContext.getPipeline())
+    {
+        const JxLuaManager lua;
+        lua.CallFunction_0_0("main", pipeline);
+        mStatisticsInterval = lua.ReadScalarFloat("Main.FrameStatistics", pipeline);
+    }
+
+    initScene(listener);
+    if(!hasLoadFailed())
+    {
+        report(listener, 0.2f, "scene inited");
+        loadResources();
+        report(listener, 0.3f, "terrain loading");
+        initTerrain(listener);
+    }
+    if(!hasLoadFailed())
+    {
+        report(listener, 0.8f, "models loading");
+        initModel(listener);
+    }
+    if(!hasLoadFailed())
+    {
+        report(listener, 0.9f, "misc loading");
+        initMisc();
+        report(listener, 0.95f, "light list loading");
+        initLightLists();
+        report(listener, 1.0f, "all loaded");
+
+        MusicProcessor& music = mModeContext.getMusicProcessor();
+        music.initTrack("track_" + std::to_string(state.getSTRKartwell().getCDTrack(state.mTrackName)) + ".ogg",
+                        state.mIsStuntTrack);
+        music.play();
+    }
 }
 
 void BaseRaceMode::initCamera()
 {
-    createCameraViewport("RaceCamera", mModeContext.getGameState().getSkyColour());
+    GameState& state = mModeContext.getGameState();
+    Ogre::RenderWindow* window = mModeContext.getRenderWindow();
+    if(mSceneMgr && window)
+    {
+        mCamera = mSceneMgr->createCamera("PlayerCam");
+        mCamera->setNearClipDistance(0.5f);
+        mViewport = window->addViewport(mCamera, 0);
+        mViewport->setBackgroundColour(state.getSkyColour());
+        mViewport->setOverlaysEnabled(true);
+        logLine("[BaseRaceMode::initCamera]: the race's viewport added");
+        // The race picture is drawn 4:3 whatever the window: a wider window widens the view.
+        const float width = static_cast<float>(window->getWidth()), height = static_cast<float>(window->getHeight());
+        mCamera->setAspectRatio(width / height / 1.3333334f);
+        mCamera->setFOVy(Ogre::Degree(90.0f));
+        placeStartCamera();
+    }
+    mCameraMan = std::make_shared<CameraMan>(mCamera, mStaticMeshProcesser, static_cast<CameraPositions>(state.mCameraSetting));
+    if(InputHandler* input = mModeContext.getInputHandler())
+        input->resetCameraMenPointer(mCameraMan.get());
+
+    CustomTrayManager* trays = mModeContext.getTrayManager();
+    if(trays)
+        trays->hideCursor();
+    mUIRace->load(trays, state);
+    mUIRace->setShowMiscTextRight(true);
+    // The statistics count from the first frame of the race on screen.
+    resetFrameStatistics();
+    customInitUI();
+}
+
+void BaseRaceMode::placeStartCamera()
+{
+    const InitialVehicleSetup& setup = mModeContext.getGameState().getPlayerCar().getSetup();
+    // The car looks along its -z: the camera stands behind and above it.
+    mCamera->setPosition(setup.mPosition + setup.mOrientation * Ogre::Vector3(0.0f, 2.5f, 7.0f));
+    mCamera->lookAt(setup.mPosition + setup.mOrientation * Ogre::Vector3(0.0f, 1.0f, -10.0f));
 }
 
 void BaseRaceMode::clearData()
 {
-    destroyScene();
-}
-
-void BaseRaceMode::frameStarted(const Ogre::FrameEvent&)
-{
-}
-
-void BaseRaceMode::frameRenderingQueued(const Ogre::FrameEvent&)
-{
+    customClearUI();
+    clearScene();
+    unloadResources();
     if(InputHandler* input = mModeContext.getInputHandler())
-        input->getInputContext().capture();
+        input->resetCameraMenPointer(nullptr);
+    mCameraMan.reset();
+    mUIRace->destroy(mModeContext.getTrayManager());
 }
 
-void BaseRaceMode::mousePressed(const Ogre::Vector2&)
+void BaseRaceMode::clearScene()
 {
+    GameState& state = mModeContext.getGameState();
+    mUIRace->clearMiscPanelText();
+    mUIRace->setVisibleFinishSign(false, 0);
+    mUIRace->setVisibleCheat(false, InputKeyMappingNone);
+
+    state.resetGamePaused();
+    state.mRaceStarted = false;
+    state.mRaceFinished = false;
+
+    KWPlayerCar& player = state.getPlayerCar();
+    player.clear();
+    player.getLapUtils().mListener = nullptr;
+    for(KWAICar* car : mRacingAICars)
+        car->clear();
+    customClearScene();
+    deInitWorld();
+
+    SoundsProcesser& sounds = mModeContext.getSoundsProcesser();
+    sounds.stopSounds();
+    mModeContext.getMusicProcessor().stop();
+    SoundsProcesser::setListenerGain(1.0f);
+    state.setGlobalLight(nullptr);
+    state.setShadowLight(nullptr);
+
+    if(InputHandler* input = mModeContext.getInputHandler())
+        input->resetCameraMenPointer(nullptr);
+    mCameraMan.reset();
+
+    if(state.mArrowNode)
+    {
+        if(CustomTrayManager* trays = mModeContext.getTrayManager())
+            trays->getTraysLayer()->remove3D(state.mArrowNode);
+        state.mArrowNode = nullptr;
+    }
+
+    Ogre::Root* root = mModeContext.getRoot();
+    if(mSceneMgr && root)
+    {
+        mSceneMgr->clearScene();
+        Ogre::RenderWindow* window = mModeContext.getRenderWindow();
+        const unsigned short viewports = window ? window->getNumViewports() : 0;
+        if(window)
+            window->removeAllViewports();
+        mSceneMgr->destroyAllCameras();
+        root->destroySceneManager(mSceneMgr);
+        logLine("[BaseRaceMode::clearScene]: the race's scene manager and " + std::to_string(viewports) +
+                " viewports destroyed");
+    }
+    mSceneMgr = nullptr;
+    mMainNode = nullptr;
+    mCamera = nullptr;
+    mViewport = nullptr;
+
+    MusicProcessor& music = mModeContext.getMusicProcessor();
+    music.initTrack("track_0.ogg", true);
+    music.play();
 }
 
-void BaseRaceMode::mouseReleased(const Ogre::Vector2&)
+void BaseRaceMode::deInitWorld()
 {
+    mStaticMeshProcesser.clearTerrainMaps();
+    mPhysics.reset();
 }
 
-void BaseRaceMode::mouseMoved(const Ogre::Vector2&)
+void BaseRaceMode::unloadResources()
 {
+    mUIRace->setRearViewMirrorPanelShow(false);
+    customUnloadResources();
+    mModeContext.getSoundsProcesser().stopSounds();
+    if(Ogre::ParticleSystemManager* particles = Ogre::ParticleSystemManager::getSingletonPtr())
+        particles->removeAllTemplates(true);
+    if(mResourcesLoaded)
+    {
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        if(groups.resourceGroupExists("Popular"))
+            groups.clearResourceGroup("Popular");
+        if(groups.resourceGroupExists("tempRes"))
+            groups.destroyResourceGroup("tempRes");
+        mResourcesLoaded = false;
+    }
 }
 
-void BaseRaceMode::createBurnByPlayer()
+void BaseRaceMode::mousePressed(const Ogre::Vector2& position)
 {
+    mUIRace->mousePressed(position);
 }
 
-void BaseRaceMode::createBombByPlayer()
+void BaseRaceMode::mouseReleased(const Ogre::Vector2& position)
 {
+    mUIRace->mouseReleased(position);
 }
 
-void BaseRaceMode::nitroByPlayer()
+void BaseRaceMode::mouseMoved(const Ogre::Vector2& position)
 {
-}
-
-void BaseRaceMode::cheatByPlayer(bool, InputKeyMapping)
-{
+    mUIRace->mouseMoved(position);
 }

@@ -4,18 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace
 {
-    // The plane of the two axes other than the normal's dominant one, in cyclic
-    // order, so that a cross product there equals that component of the 3D one.
-    struct Projection
-    {
-        int a = 0, b = 1;
-        bool flip = false;   // the dominant component is negative
-    };
+    using Projection = CollisionDetection::Projection;
 
+    // Cyclic order makes a cross product in the plane equal that component of
+    // the 3D one.
     Projection projectionOf(const Ogre::Vector3& n)
     {
         const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
@@ -24,7 +24,8 @@ namespace
             dominant = 0;
         else if(ay > az)
             dominant = 1;
-        return {(dominant + 1) % 3, (dominant + 2) % 3, n[dominant] < 0.0f};
+        return {static_cast<uint8_t>((dominant + 1) % 3), static_cast<uint8_t>((dominant + 2) % 3),
+                n[dominant] < 0.0f};
     }
 
     // Which of the three edge lines V0-V1, V1-V2, V2-V0 the point q lies
@@ -47,10 +48,183 @@ namespace
         return outside;
     }
 
-    bool insideBox(const DE2::AABB& box, const Ogre::Vector3& p, float margin)
+    // The segment parameter t in [0, 1) at which the ray's segment hits the
+    // triangle v with normal n (edges included), or -1.
+    float segmentHit(const Ogre::Ray& ray, const Ogre::Vector3& n, const Ogre::Vector3 (&v)[3], const Projection& p)
     {
-        return p.x >= box.mMin.x - margin && p.x <= box.mMax.x + margin && p.y >= box.mMin.y - margin &&
-               p.y <= box.mMax.y + margin && p.z >= box.mMin.z - margin && p.z <= box.mMax.z + margin;
+        const float denominator = n.dotProduct(ray.getDirection());
+        if(denominator == 0.0f)
+            return -1.0f;
+        const float param = (n.dotProduct(v[0]) - n.dotProduct(ray.getOrigin())) / denominator;
+        if(!(param >= 0.0f && param < 1.0f))
+            return -1.0f;
+        const Ogre::Vector3 h = ray.getOrigin() + ray.getDirection() * param;
+        return outsideEdges(v, h, p) == 0 ? param : -1.0f;
+    }
+
+    // The separation of a sphere from the triangle v with unit normal `normal`:
+    // negative when they overlap, CollisionDetection::NoContact when apart.
+    float separation(const Ogre::Vector3& centre, float radius, const Ogre::Vector3& normal,
+                     const Ogre::Vector3 (&v)[3], const Projection& p)
+    {
+        const float d = normal.dotProduct(centre - v[0]);
+        if(d > radius)
+            return CollisionDetection::NoContact;
+        const Ogre::Vector3 q = centre - normal * d;
+        const unsigned int outside = outsideEdges(v, q, p);
+        const float squaredRadius = radius * radius;
+
+        float c = 0.0f;
+        switch(outside)
+        {
+        case 0:
+            return d - radius;
+        case 1:
+        case 2:
+        case 4:
+        {
+            const int i = outside == 1 ? 0 : outside == 2 ? 1 : 2;
+            const Ogre::Vector3 a = v[i];
+            const Ogre::Vector3 e = v[(i + 1) % 3] - a;
+            const float length2 = e.squaredLength();
+            const float along = (q - a).dotProduct(e);
+            c = (q - a).squaredLength() - (length2 > 0.0f ? along * along / length2 : 0.0f);
+            break;
+        }
+        case 3:   // edges 0 and 1 share V1
+            c = (q - v[1]).squaredLength();
+            break;
+        case 6:   // edges 1 and 2 share V2
+            c = (q - v[2]).squaredLength();
+            break;
+        case 5:   // edges 2 and 0 share V0
+            c = (q - v[0]).squaredLength();
+            break;
+        default:  // outside all three: only a degenerate triangle; take its nearest corner
+            c = std::min({(q - v[0]).squaredLength(), (q - v[1]).squaredLength(), (q - v[2]).squaredLength()});
+            break;
+        }
+        if(!(c < squaredRadius))
+            return CollisionDetection::NoContact;
+        return d - std::sqrt(squaredRadius - c);
+    }
+
+    // Box tests work on x, y, z and a fourth lane kept at zero in one register
+    // (vector extensions of GCC and Clang): a handful of instructions without a
+    // branch, with the same single-precision steps as one axis at a time.
+    using Float4 = float __attribute__((vector_size(16)));
+    using Mask4 = int32_t __attribute__((vector_size(16)));
+
+    Float4 select(Mask4 mask, Float4 yes, Float4 no)
+    {
+        return reinterpret_cast<Float4>((reinterpret_cast<Mask4>(yes) & mask) | (reinterpret_cast<Mask4>(no) & ~mask));
+    }
+
+    Float4 xyz(const Ogre::Vector3& v)
+    {
+        return Float4{v.x, v.y, v.z, 0.0f};
+    }
+
+    // Three floats followed by four bytes that are not a float: the fourth lane
+    // is cleared (its bits could read as a slow denormal).
+    Float4 loadXYZ(const unsigned char* from)
+    {
+        Float4 v;
+        std::memcpy(&v, from, sizeof v);
+        const Mask4 keep = {-1, -1, -1, 0};
+        return reinterpret_cast<Float4>(reinterpret_cast<Mask4>(v) & keep);
+    }
+
+    // The box of a flat tree node: minimum x, y, z at bytes 0 to 11 and maximum
+    // x, y, z at bytes 16 to 27.
+    struct Box4
+    {
+        Float4 low, high;
+    };
+
+    Box4 boxOf(const void* node)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(node);
+        return {loadXYZ(bytes), loadXYZ(bytes + 16)};
+    }
+
+    // Whether a sphere reaches a box: on each axis the excess is how far the
+    // centre lies below the minimum or else above the maximum (0 within); their
+    // squares, summed x, y, z, are at most the squared radius.
+    bool sphereReaches(const Box4& box, Float4 centre, float squaredRadius)
+    {
+        const Float4 e =
+            select(centre < box.low, box.low - centre, select(centre > box.high, centre - box.high, Float4{}));
+        const Float4 squares = e * e;
+        return squares[0] + squares[1] + squares[2] <= squaredRadius;
+    }
+
+    // The minimum x that keeps a candidate's box from holding any point.
+    constexpr float NoBox = std::numeric_limits<float>::quiet_NaN();
+
+    Float4 splat(float f)
+    {
+        return Float4{f, f, f, f};
+    }
+
+    Float4 load4(const float (&from)[4])
+    {
+        Float4 v;
+        std::memcpy(&v, from, sizeof v);
+        return v;
+    }
+
+    // One segment query, prepared once for all its box tests.
+    struct SegmentProbe
+    {
+        Float4 origin, direction, inverse;
+        Mask4 moving;          // the direction's non-zero components
+        float squaredReach;
+    };
+
+    SegmentProbe probeOf(const Ogre::Ray& ray)
+    {
+        SegmentProbe probe;
+        probe.origin = xyz(ray.getOrigin());
+        probe.direction = xyz(ray.getDirection());
+        probe.moving = probe.direction != Float4{};
+        probe.inverse = Float4{};
+        for(int k = 0; k < 3; ++k)
+            if(probe.moving[k])
+                probe.inverse[k] = 1.0f / probe.direction[k];
+        probe.squaredReach = ray.getDirection().squaredLength();
+        return probe;
+    }
+
+    // A. Woo's fast ray-box test (Graphics Gems, 1990), limited to the segment:
+    // the box is entered through the plane of the axis with the largest entry
+    // parameter, and that entry point must lie within the segment's reach.
+    bool checkPointCollision(const Box4& box, const SegmentProbe& s)
+    {
+        const Mask4 below = s.origin < box.low;
+        const Mask4 above = (s.origin > box.high) & ~below;
+        const Mask4 outside = below | above;
+        if(!(outside[0] | outside[1] | outside[2]))
+            return true;   // the origin is inside, whatever the reach
+        const Float4 plane = select(below, box.low, select(above, box.high, Float4{}));
+        const Float4 t = select(outside & s.moving, (plane - s.origin) * s.inverse, Float4{-1.0f, -1.0f, -1.0f, -1.0f});
+        int which = 0;
+        if(t[1] > t[which])
+            which = 1;
+        if(t[2] > t[which])
+            which = 2;
+        const float entryT = t[which];
+        if(entryT < 0.0f)
+            return false;
+        Float4 entry = s.origin + entryT * s.direction;
+        const Mask4 off = (entry < box.low) | (entry > box.high);
+        for(int k = 0; k < 3; ++k)
+            if(k != which && off[k])
+                return false;
+        entry[which] = plane[which];
+        const Float4 step = entry - s.origin;
+        const Float4 squares = step * step;
+        return squares[0] + squares[1] + squares[2] <= s.squaredReach;
     }
 
     // Walks a tree without recursion (the file decides its depth) and checks
@@ -82,14 +256,18 @@ namespace
 
 void CollisionDetection::clear()
 {
-    mCollisionTrees.clear();
-    mViewHierarchy.clear();
     mParts.clear();
     mVertices.clear();
     mUVs.clear();
     mCoords.clear();
     mTerrainNames.clear();
+    mViewNodes.clear();
+    mPartNodes.clear();
+    mPartRoots.clear();
+    mLeaves.clear();
+    mLeafTriangles.clear();
     mCandidates.clear();
+    mCandidateBoxes.clear();
     mCollisions.clear();
     mReady = false;
 }
@@ -141,8 +319,6 @@ bool CollisionDetection::init(const DE2::DE2_File& file)
         logCritical("CollisionDetection::init", "track model refused: " + why);
         return false;
     }
-    mCollisionTrees = file.mCollisionTrees;
-    mViewHierarchy = file.mViewHierarchy;
     mParts = file.mParts;
     mVertices = file.mVertices;
     mUVs = file.mUVs;
@@ -160,141 +336,178 @@ bool CollisionDetection::init(const DE2::DE2_File& file)
             part.mFaceNormals[i] = n;
         }
     }
+    flatten(file.mViewHierarchy.front().mChildren.front(), mViewNodes, -1);
+    mPartRoots.reserve(file.mCollisionTrees.size());
+    for(size_t p = 0; p < file.mCollisionTrees.size(); ++p)
+    {
+        mPartRoots.push_back(static_cast<uint32_t>(mPartNodes.size()));
+        flatten(file.mCollisionTrees[p], mPartNodes, static_cast<int32_t>(p));
+    }
     mReady = true;
     return true;
 }
 
-// Sphere query ------------------------------------------------------------------
-
-bool CollisionDetection::reachesBox(const DE2::AABB& box, const Ogre::Vector3& centre) const
+// Appends the tree to `out`, depth first with children in stored order. The
+// leaves of a part's tree (part >= 0) also get their records in mLeaves and
+// mLeafTriangles.
+void CollisionDetection::flatten(const DE2::DE2_CollisionInfo& root, std::vector<Node>& out, int32_t part)
 {
-    float excess = 0.0f;
-    for(int k = 0; k < 3; ++k)
+    static_assert(offsetof(Node, mMin) == 0 && offsetof(Node, mMax) == 16, "boxOf reads the box at these offsets");
+    // An explicit list of open nodes (init has bounded the depth): a node is
+    // appended when first met, and its end is known once its last child is done.
+    struct Open
     {
-        float e = 0.0f;
-        if(centre[k] < box.mMin[k])
-            e = box.mMin[k] - centre[k];
-        else if(centre[k] > box.mMax[k])
-            e = centre[k] - box.mMax[k];
-        excess += e * e;
+        const DE2::DE2_CollisionInfo* node;
+        size_t index;
+        size_t nextChild;
+    };
+    std::vector<Open> open;
+    const auto append = [&](const DE2::DE2_CollisionInfo& source) {
+        Node node;
+        for(int k = 0; k < 3; ++k)
+        {
+            node.mMin[k] = source.mBox.mMin[k];
+            node.mMax[k] = source.mBox.mMax[k];
+        }
+        node.mEnd = 0;
+        node.mLeaf = -1;   // inner nodes name nothing, whatever they hold
+        if(source.mChildren.empty() && source.mLeaf >= 0)
+        {
+            node.mLeaf = source.mLeaf;
+            if(part >= 0)
+            {
+                node.mLeaf = static_cast<int32_t>(mLeaves.size());
+                DE2::DE2_CollisionInfo& leaf = mLeaves.emplace_back();
+                leaf.mBox = source.mBox;
+                leaf.mLeaf = source.mLeaf;
+                const DE2::DE2_Triangle& t = tri(part, source.mLeaf);
+                const Ogre::Vector3& normal = mParts[part].mFaceNormals[source.mLeaf];
+                mLeafTriangles.push_back({{vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])},
+                                          normal,
+                                          source.mLeaf,
+                                          projectionOf(normal)});
+            }
+        }
+        out.push_back(node);
+        open.push_back({&source, out.size() - 1, 0});
+    };
+    append(root);
+    while(!open.empty())
+    {
+        Open& top = open.back();
+        if(top.nextChild < top.node->mChildren.size())
+            append(top.node->mChildren[top.nextChild++]);
+        else
+        {
+            out[top.index].mEnd = static_cast<uint32_t>(out.size());
+            open.pop_back();
+        }
     }
-    return excess <= mSquaredRadius;
 }
+
+// Visits, in depth-first order, the leaves of nodes[first, last) whose boxes and
+// whose ancestors' boxes (within the range) `reaches` accepts.
+template<typename Reaches, typename Visit>
+void CollisionDetection::walk(const Node* nodes, uint32_t first, uint32_t last, Reaches reaches, Visit visit)
+{
+    for(uint32_t i = first; i < last;)
+    {
+        const Node& node = nodes[i];
+        if(!reaches(node))
+        {
+            i = node.mEnd;   // past the whole subtree
+            continue;
+        }
+        if(node.mLeaf >= 0)
+            visit(node);
+        else if(i + 1 < last)
+        {
+            // The second child lies past the whole first subtree, far in memory
+            // on a big track: ask for it now, while the first is walked.
+            __builtin_prefetch(&nodes[nodes[i + 1].mEnd]);
+        }
+        ++i;   // into the children, or on to the next node
+    }
+}
+
+// Sphere query ------------------------------------------------------------------
 
 void CollisionDetection::performCollisionDetection(const Ogre::Vector3& centre, const Ogre::Vector3& second,
                                                    float radius)
 {
     mCandidates.clear();
+    mCandidateBoxes.clear();
     if(mCandidates.capacity() < CandidateReserve)
         mCandidates.reserve(CandidateReserve);
+    if(mCandidateBoxes.capacity() < (CandidateReserve + 3) / 4)
+        mCandidateBoxes.reserve((CandidateReserve + 3) / 4);
     mSquaredRadius = radius * radius;
-    if(!mReady)
-        return;
-
-    const DE2::DE2_CollisionInfo& top = mViewHierarchy.front().mChildren.front();
-    if(top.mChildren.empty())
-        broadSearch(top, centre);
-    else
-        for(const DE2::DE2_CollisionInfo& child : top.mChildren)
-            broadSearch(child, centre);
-
-    for(FoundCollision& c : mCandidates)
-        c.behind = (second - vertex(tri(c.part, c.triangle).vertex[0])).dotProduct(c.normal) <= 0.0f;
+    if(mReady)
+        broadSearch(centre, second);
 }
 
-void CollisionDetection::broadSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Vector3& centre)
+void CollisionDetection::broadSearch(const Ogre::Vector3& centre, const Ogre::Vector3& second)
 {
-    if(!reachesBox(node.mBox, centre))
-        return;
-    if(!node.mChildren.empty())
-    {
-        for(const DE2::DE2_CollisionInfo& child : node.mChildren)
-            broadSearch(child, centre);
-        return;
-    }
-    if(node.mLeaf < 0)
-        return;
-    for(const DE2::DE2_CollisionInfo& child : mCollisionTrees[node.mLeaf].mChildren)
-        narrowSearch(child, centre, node.mLeaf);
+    // The top node's own box is not tested: the search starts at its children,
+    // or at the top node itself when it is a view leaf.
+    const uint32_t end = mViewNodes.front().mEnd;
+    const Float4 c = xyz(centre);
+    const float squaredRadius = mSquaredRadius;
+    walk(
+        mViewNodes.data(), end > 1 ? 1 : 0, end,
+        [&](const Node& node) { return sphereReaches(boxOf(&node), c, squaredRadius); },
+        [&](const Node& leaf) { narrowSearch(leaf.mLeaf, centre, second); });
 }
 
-void CollisionDetection::narrowSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Vector3& centre, int32_t part)
+void CollisionDetection::narrowSearch(int32_t part, const Ogre::Vector3& centre, const Ogre::Vector3& second)
 {
-    if(!reachesBox(node.mBox, centre))
-        return;
-    if(!node.mChildren.empty())
-    {
-        for(const DE2::DE2_CollisionInfo& child : node.mChildren)
-            narrowSearch(child, centre, part);
-        return;
-    }
-    if(node.mLeaf < 0)
-        return;
-    FoundCollision found;
-    found.node = &node;
-    found.normal = mParts[part].mFaceNormals[node.mLeaf];
-    found.part = part;
-    found.triangle = node.mLeaf;
-    mCandidates.push_back(found);
-}
+    static constexpr CandidateBoxes NoBoxes = {{{NoBox, NoBox, NoBox, NoBox}}, {}};
+    // Below the part's root: the root's own box is not tested, and a root that
+    // is itself a leaf yields nothing.
+    const uint32_t root = mPartRoots[part];
+    const Float4 c = xyz(centre);
+    const float squaredRadius = mSquaredRadius;
+    walk(
+        mPartNodes.data(), root + 1, mPartNodes[root].mEnd,
+        [&](const Node& node) {
+            // A reached leaf reads its triangle at once: start that load before
+            // the box test decides.
+            if(node.mLeaf >= 0)
+                __builtin_prefetch(&mLeafTriangles[node.mLeaf]);
+            return sphereReaches(boxOf(&node), c, squaredRadius);
+        },
+        [&](const Node& node) {
+            const LeafTriangle& t = mLeafTriangles[node.mLeaf];
+            const bool behind = (second - t.mCorners[0]).dotProduct(t.mNormal) <= 0.0f;
+            const size_t lane = mCandidates.size() % 4;
+            mCandidates.push_back(FoundCollision{&mLeaves[node.mLeaf], t.mNormal, 0.0f, part, t.mTriangle, behind});
 
-float CollisionDetection::separation(const Ogre::Vector3& centre, float radius, const Ogre::Vector3& normal,
-                                     int32_t part, int32_t triangle) const
-{
-    const DE2::DE2_Triangle& t = tri(part, triangle);
-    const Ogre::Vector3 v[3] = {vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])};
-    const float d = normal.dotProduct(centre - v[0]);
-    if(d > radius)
-        return NoContact;
-    const Ogre::Vector3 q = centre - normal * d;
-    const unsigned int outside = outsideEdges(v, q, projectionOf(normal));
-    const float squaredRadius = radius * radius;
-
-    float c = 0.0f;
-    switch(outside)
-    {
-    case 0:
-        return d - radius;
-    case 1:
-    case 2:
-    case 4:
-    {
-        const int i = outside == 1 ? 0 : outside == 2 ? 1 : 2;
-        const Ogre::Vector3 a = v[i];
-        const Ogre::Vector3 e = v[(i + 1) % 3] - a;
-        const float length2 = e.squaredLength();
-        const float along = (q - a).dotProduct(e);
-        c = (q - a).squaredLength() - (length2 > 0.0f ? along * along / length2 : 0.0f);
-        break;
-    }
-    case 3:   // edges 0 and 1 share V1
-        c = (q - v[1]).squaredLength();
-        break;
-    case 6:   // edges 1 and 2 share V2
-        c = (q - v[2]).squaredLength();
-        break;
-    case 5:   // edges 2 and 0 share V0
-        c = (q - v[0]).squaredLength();
-        break;
-    default:  // outside all three: only a degenerate triangle; take its nearest corner
-        c = std::min({(q - v[0]).squaredLength(), (q - v[1]).squaredLength(), (q - v[2]).squaredLength()});
-        break;
-    }
-    if(!(c < squaredRadius))
-        return NoContact;
-    return d - std::sqrt(squaredRadius - c);
+            if(lane == 0)
+                mCandidateBoxes.push_back(NoBoxes);
+            CandidateBoxes& boxes = mCandidateBoxes.back();
+            for(int k = 0; k < 3; ++k)
+            {
+                boxes.mMin[k][lane] = node.mMin[k];
+                boxes.mMax[k][lane] = node.mMax[k];
+            }
+            if(behind)
+                boxes.mMin[0][lane] = NoBox;
+        });
 }
 
 float CollisionDetection::collide(const Ogre::Vector3& centre, float radius, unsigned int i) const
 {
-    const FoundCollision& c = mCandidates[i];
-    return separation(centre, radius, c.normal, c.part, c.triangle);
+    const LeafTriangle& t = mLeafTriangles[static_cast<size_t>(mCandidates[i].node - mLeaves.data())];
+    return separation(centre, radius, t.mNormal, t.mCorners, t.mProjection);
 }
 
 float CollisionDetection::collideTriangle(const Ogre::Vector3& centre, float radius, int32_t part,
                                           int32_t triangle) const
 {
-    return separation(centre, radius, getFaceNormal(part, triangle), part, triangle);
+    const DE2::DE2_Triangle& t = tri(part, triangle);
+    const Ogre::Vector3 v[3] = {vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])};
+    const Ogre::Vector3& n = getFaceNormal(part, triangle);
+    return separation(centre, radius, n, v, projectionOf(n));
 }
 
 bool CollisionDetection::collideSphere(const Ogre::Vector3& centre, float radius, float initialValue,
@@ -304,30 +517,48 @@ bool CollisionDetection::collideSphere(const Ogre::Vector3& centre, float radius
     if(mCollisions.capacity() < CollisionReserve)
         mCollisions.reserve(CollisionReserve);
     value = initialValue;
+    // The choice is kept in locals and written out at the end, so that the loop
+    // need not reload what the outputs might alias.
+    float best = initialValue;
+    unsigned int bestIndex = 0;
     bool chosen = false;
-    for(unsigned int i = 0; i < mCandidates.size(); ++i)
-    {
-        FoundCollision& c = mCandidates[i];
-        if(c.behind || !insideBox(c.node->mBox, point, margin))
-            continue;
+    const auto test = [&](unsigned int i) {
         const float s = collide(centre, radius, i);
         bool choose = false;
         if(s < 0.0f)
         {
-            c.value = s;
+            mCandidates[i].value = s;
             mCollisions.push_back(i);
             // The shallowest overlap wins; any overlap beats a mere approach.
-            choose = value >= 0.0f || s > value;
+            choose = best >= 0.0f || s > best;
         }
         else
-            choose = value >= 0.0f && s < value;
+            choose = best >= 0.0f && s < best;
         if(choose)
         {
-            value = s;
-            index = i;
+            best = s;
+            bestIndex = i;
             chosen = true;
         }
+    };
+    // Four candidates at a time: those not behind whose leaf box grown by the
+    // margin holds the point (bounds included) get the exact test, in order.
+    const Float4 x = splat(point.x), y = splat(point.y), z = splat(point.z), grow = splat(margin);
+    const size_t groups = mCandidateBoxes.size();
+    for(size_t group = 0; group < groups; ++group)
+    {
+        const CandidateBoxes& b = mCandidateBoxes[group];
+        const Mask4 inside = (x >= load4(b.mMin[0]) - grow) & (x <= load4(b.mMax[0]) + grow) &
+                             (y >= load4(b.mMin[1]) - grow) & (y <= load4(b.mMax[1]) + grow) &
+                             (z >= load4(b.mMin[2]) - grow) & (z <= load4(b.mMax[2]) + grow);
+        const Mask4 bits = inside & Mask4{1, 2, 4, 8};
+        for(unsigned int lanes = static_cast<unsigned int>(bits[0] | bits[1] | bits[2] | bits[3]); lanes != 0;
+            lanes &= lanes - 1)
+            test(static_cast<unsigned int>(group * 4) + static_cast<unsigned int>(__builtin_ctz(lanes)));
     }
+    value = best;
+    if(chosen)
+        index = bestIndex;
     return chosen;
 }
 
@@ -338,115 +569,41 @@ bool CollisionDetection::performPointCollisionDetection(const Ogre::Ray& ray, Og
 {
     mHit = false;
     mBestParameter = 1.0f;
-    const Ogre::Vector3& direction = ray.getDirection();
-    mSquaredReach = direction.squaredLength();
-    for(int k = 0; k < 3; ++k)
-        mInverseDirection[k] = direction[k] != 0.0f ? 1.0f / direction[k] : 0.0f;
+    mSquaredReach = ray.getDirection().squaredLength();
     if(mReady && mSquaredReach > 0.0f)
-        pointBroadSearch(mViewHierarchy.front().mChildren.front(), ray);
+        pointBroadSearch(ray);
     hit = mHitPoint;
     part = mHitPart;
     triangle = mHitTriangle;
     return mHit;
 }
 
-bool CollisionDetection::checkPointCollision(const DE2::AABB& box, const Ogre::Vector3& origin,
-                                             const Ogre::Vector3& direction) const
+void CollisionDetection::pointBroadSearch(const Ogre::Ray& ray)
 {
-    // A. Woo's fast ray-box test (Graphics Gems, 1990), limited to the segment.
-    bool inside = true;
-    float candidate[3] = {0.0f, 0.0f, 0.0f};
-    bool middle[3] = {false, false, false};
-    for(int k = 0; k < 3; ++k)
-    {
-        if(origin[k] < box.mMin[k])
-        {
-            candidate[k] = box.mMin[k];
-            inside = false;
-        }
-        else if(origin[k] > box.mMax[k])
-        {
-            candidate[k] = box.mMax[k];
-            inside = false;
-        }
-        else
-            middle[k] = true;
-    }
-    if(inside)
-        return true;
-
-    int which = 0;
-    float maxT[3];
-    for(int k = 0; k < 3; ++k)
-    {
-        maxT[k] = !middle[k] && direction[k] != 0.0f ? (candidate[k] - origin[k]) * mInverseDirection[k] : -1.0f;
-        if(maxT[k] > maxT[which])
-            which = k;
-    }
-    if(maxT[which] < 0.0f)
-        return false;
-
-    Ogre::Vector3 entry;
-    for(int k = 0; k < 3; ++k)
-    {
-        if(k == which)
-        {
-            entry[k] = candidate[k];
-            continue;
-        }
-        entry[k] = origin[k] + maxT[which] * direction[k];
-        if(entry[k] < box.mMin[k] || entry[k] > box.mMax[k])
-            return false;
-    }
-    return (entry - origin).squaredLength() <= mSquaredReach;
-}
-
-void CollisionDetection::pointBroadSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Ray& ray)
-{
-    if(!checkPointCollision(node.mBox, ray.getOrigin(), ray.getDirection()))
-        return;
-    if(!node.mChildren.empty())
-    {
-        for(const DE2::DE2_CollisionInfo& child : node.mChildren)
-            pointBroadSearch(child, ray);
-        return;
-    }
-    if(node.mLeaf >= 0)
-        pointNarrowSearch(mCollisionTrees[node.mLeaf], ray, node.mLeaf);
-}
-
-void CollisionDetection::pointNarrowSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Ray& ray, int32_t part)
-{
-    if(!checkPointCollision(node.mBox, ray.getOrigin(), ray.getDirection()))
-        return;
-    if(!node.mChildren.empty())
-    {
-        for(const DE2::DE2_CollisionInfo& child : node.mChildren)
-            pointNarrowSearch(child, ray, part);
-        return;
-    }
-    if(node.mLeaf >= 0)
-        pointCollisionFinal(ray, part, node.mLeaf);
+    // From the top node, and in each part reached from its root, their own
+    // boxes included.
+    const SegmentProbe probe = probeOf(ray);
+    const auto reaches = [&](const Node& node) { return checkPointCollision(boxOf(&node), probe); };
+    walk(mViewNodes.data(), 0, mViewNodes.front().mEnd, reaches, [&](const Node& viewLeaf) {
+        const int32_t part = viewLeaf.mLeaf;
+        const uint32_t root = mPartRoots[part];
+        walk(mPartNodes.data(), root, mPartNodes[root].mEnd, reaches, [&](const Node& node) {
+            const LeafTriangle& t = mLeafTriangles[node.mLeaf];
+            pointCollisionFinal(ray, part, t.mTriangle, segmentHit(ray, t.mNormal, t.mCorners, t.mProjection));
+        });
+    });
 }
 
 float CollisionDetection::segmentTriangle(const Ogre::Ray& ray, int32_t part, int32_t triangle) const
 {
-    const Ogre::Vector3& n = getFaceNormal(part, triangle);
     const DE2::DE2_Triangle& t = tri(part, triangle);
     const Ogre::Vector3 v[3] = {vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])};
-    const float denominator = n.dotProduct(ray.getDirection());
-    if(denominator == 0.0f)
-        return -1.0f;
-    const float param = (n.dotProduct(v[0]) - n.dotProduct(ray.getOrigin())) / denominator;
-    if(!(param >= 0.0f && param < 1.0f))
-        return -1.0f;
-    const Ogre::Vector3 h = ray.getOrigin() + ray.getDirection() * param;
-    return outsideEdges(v, h, projectionOf(n)) == 0 ? param : -1.0f;
+    const Ogre::Vector3& n = getFaceNormal(part, triangle);
+    return segmentHit(ray, n, v, projectionOf(n));
 }
 
-void CollisionDetection::pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle)
+void CollisionDetection::pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle, float param)
 {
-    const float param = segmentTriangle(ray, part, triangle);
     if(param < 0.0f || !(param < mBestParameter))
         return;
     mBestParameter = param;

@@ -2,7 +2,8 @@
 // queries the physics, the race camera and the weapons ask of them (a two-stage
 // sphere query, a segment query, per-triangle look-ups). Everything here is in the
 // DE2 file's coordinates (Z opposite to the scene's). Built once per race by
-// StaticMeshProcesser; the queries allocate nothing while a sphere query finds at
+// StaticMeshProcesser; init lays each tree out flat, so a query walks one array
+// without recursion. The queries allocate nothing while a sphere query finds at
 // most 20 candidates and a collideSphere at most 10 overlaps, and box tests take
 // no square root. Not re-entrant: results live in the object until the next query.
 #pragma once
@@ -36,8 +37,9 @@ public:
     // collide() of a sphere that does not touch the triangle.
     static constexpr float NoContact = 1e20f;
 
-    // Takes copies of the model's trees, triangles, vertices, texture
-    // coordinates and terrain names and computes the face normals. Every index
+    // Takes copies of the model's triangles, vertices, texture coordinates and
+    // terrain names, computes the face normals and lays out the trees flat,
+    // with each leaf's triangle beside it. Every index
     // the queries will follow is checked first (vertices, texture coordinates,
     // terrain names, tree leaves, part numbers, tree depth): a model that breaks
     // one is refused with one critical line, the model stays empty and the result
@@ -87,7 +89,46 @@ public:
         return mParts[part].mFaceNormals[triangle];
     }
 
+    // The plane a triangle's edge tests work in: the two axes other than its
+    // normal's dominant one, in cyclic order; flip when that component is negative.
+    struct Projection
+    {
+        uint8_t a = 0, b = 1;
+        bool flip = false;
+    };
+
 private:
+    // One tree node in a flattened tree: nodes are stored depth first, children
+    // in stored order, so a node's subtree is [its index, mEnd) and a walk that
+    // skips a missed box jumps to mEnd. 32 bytes, two nodes to a cache line; the
+    // box tests read each half (three floats and an integer) as one vector.
+    struct alignas(32) Node
+    {
+        float mMin[3];
+        uint32_t mEnd;
+        float mMax[3];
+        // View tree: the part. Part trees: the leaf's records in mLeaves and
+        // mLeafTriangles. -1 for inner nodes and for leaves that name nothing.
+        int32_t mLeaf;
+    };
+    // The triangle of one part-tree leaf, in the leaves' depth-first order, so
+    // that the triangles of one query lie side by side in memory.
+    struct LeafTriangle
+    {
+        Ogre::Vector3 mCorners[3];
+        Ogre::Vector3 mNormal;
+        int32_t mTriangle;
+        Projection mProjection;
+    };
+    // The leaf boxes of four candidates in a row, axis by axis, so that
+    // collideSphere tests four at once. A candidate that is behind, and a lane
+    // past the last candidate, has NaN for its minimum x: never inside.
+    struct alignas(16) CandidateBoxes
+    {
+        float mMin[3][4];
+        float mMax[3][4];
+    };
+
     const DE2::DE2_Triangle& tri(int32_t part, int32_t triangle) const { return mParts[part].mTriangles[triangle]; }
     Ogre::Vector3 vertex(uint16_t index) const
     {
@@ -100,20 +141,16 @@ private:
     }
     bool check(const DE2::DE2_File& file, std::string& why) const;
     void clear();
+    void flatten(const DE2::DE2_CollisionInfo& root, std::vector<Node>& out, int32_t part);
+    template<typename Reaches, typename Visit>
+    static void walk(const Node* nodes, uint32_t first, uint32_t last, Reaches reaches, Visit visit);
 
-    float separation(const Ogre::Vector3& centre, float radius, const Ogre::Vector3& normal, int32_t part,
-                     int32_t triangle) const;
-    bool reachesBox(const DE2::AABB& box, const Ogre::Vector3& centre) const;
-    void broadSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Vector3& centre);
-    void narrowSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Vector3& centre, int32_t part);
+    void broadSearch(const Ogre::Vector3& centre, const Ogre::Vector3& second);
+    void narrowSearch(int32_t part, const Ogre::Vector3& centre, const Ogre::Vector3& second);
 
-    bool checkPointCollision(const DE2::AABB& box, const Ogre::Vector3& origin, const Ogre::Vector3& direction) const;
-    void pointBroadSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Ray& ray);
-    void pointNarrowSearch(const DE2::DE2_CollisionInfo& node, const Ogre::Ray& ray, int32_t part);
-    void pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle);
+    void pointBroadSearch(const Ogre::Ray& ray);
+    void pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle, float param);
 
-    std::vector<DE2::DE2_CollisionInfo> mCollisionTrees;
-    std::vector<DE2::DE2_CollisionInfo> mViewHierarchy;
     std::vector<DE2::DE2_Part> mParts;
     std::vector<DE2::DE2_Vertex> mVertices;
     std::vector<DE2::DE2_TextureCoord> mUVs;
@@ -121,7 +158,21 @@ private:
     std::vector<std::string> mTerrainNames;
     bool mReady = false;
 
+    // The flattened trees: the view tree from its top node (index 0), and every
+    // part's tree in one array, part p's root at mPartRoots[p]. mLeaves holds
+    // the part trees' leaves that name a triangle (box and triangle, no
+    // children): the nodes that FoundCollision points at.
+    std::vector<Node> mViewNodes;
+    std::vector<Node> mPartNodes;
+    std::vector<uint32_t> mPartRoots;
+    std::vector<DE2::DE2_CollisionInfo> mLeaves;
+    std::vector<LeafTriangle> mLeafTriangles;
+
+    // The candidates of the last sphere query (a candidate's node is its leaf's
+    // record in mLeaves, at the same index as its triangle in mLeafTriangles),
+    // and beside them their boxes in fours.
     std::vector<FoundCollision> mCandidates;
+    std::vector<CandidateBoxes> mCandidateBoxes;
     std::vector<unsigned int> mCollisions;
     float mSquaredRadius = 0.0f;
 
@@ -130,6 +181,5 @@ private:
     int32_t mHitTriangle = -1;
     float mSquaredReach = 0.0f;
     float mBestParameter = 1.0f;
-    Ogre::Vector3 mInverseDirection = Ogre::Vector3::ZERO;
     Ogre::Vector3 mHitPoint = Ogre::Vector3::ZERO;
 };

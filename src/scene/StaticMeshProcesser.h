@@ -95,6 +95,8 @@ public:
     // -1 (no surface); getTerrainData of such an index gives a zero record.
     void loadTerrainMaps(GameState& gameState);
     void loadTerrainMaps(const PFLoader& store, const std::string& folder);
+    // Forgets the maps and the terrain names, as a race's teardown does.
+    void clearTerrainMaps();
     void setTerrainData(const std::vector<TerrainData>& data) { mTerrainData = data; }
     const TerrainData& getTerrainData(unsigned int index) const
     {

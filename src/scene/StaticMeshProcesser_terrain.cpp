@@ -27,6 +27,12 @@ void StaticMeshProcesser::loadTerrainMaps(const PFLoader& store, const std::stri
     }
 }
 
+void StaticMeshProcesser::clearTerrainMaps()
+{
+    mTerrainMaps.clear();
+    mTerrainNames.clear();
+}
+
 const Ogre::Image* StaticMeshProcesser::getTerrainMap(const std::string& name) const
 {
     if(name.empty())

@@ -169,6 +169,7 @@ public:
     Ogre::ManualObject* mLLTDebugObject = nullptr;
     std::vector<LightEclusion> mLightExclusions;
     std::vector<InitialVehicleSetup> mInitialVehicleSetups;
+    std::vector<unsigned int> mInitialVehicleSlots;   // the grid slot of each set-up above
     std::vector<Particle> mParticles;
     bool mRaceStarted = false;
     PausedTimer mRaceTimer;

@@ -10,17 +10,17 @@ KWAICar::KWAICar()
 
 KWAICar::~KWAICar() = default;
 
+bool KWAICar::initModel(lua_State* lua, const GameState& state, Ogre::SceneManager* sceneManager,
+                        Ogre::SceneNode* parent, ModelsPool* pool, Physics* world, const std::string& characterName,
+                        InitialVehicleSetup& setup, bool drivesCamera)
+{
+    return KWControllableCar::initModel(lua, state, sceneManager, parent, pool, world, characterName, setup,
+                                        drivesCamera, true);
+}
+
 void KWAICar::setAIData(const AIWhole& data, Ogre::SceneManager* sceneManager, bool flag)
 {
     mAIUtils.setAIData(data, sceneManager, flag);
-}
-
-void KWAICar::raceStarted()
-{
-    if(!mVehicle)
-        return;
-    mVehicle->setEnabled(true);
-    mVehicle->gearUp();
 }
 
 void KWAICar::performAICorrection(const GameState& state, PhysicsVehicleAI* vehicle, const InitialVehicleSetup& setup,

@@ -25,13 +25,17 @@ public:
     KWAICar();
     ~KWAICar() override;
 
+    using KWControllableCar::initModel;
+    // As a computer's driven car; the last argument says whether it drives the
+    // race camera (a race set up to follow a computer car).
+    bool initModel(lua_State* lua, const GameState& state, Ogre::SceneManager* sceneManager, Ogre::SceneNode* parent,
+                   ModelsPool* pool, Physics* world, const std::string& characterName, InitialVehicleSetup& setup,
+                   bool drivesCamera) override;
+
     // The driver copies the slot's path data; the caller may drop its own. Data
     // the driver cannot run leaves the car standing (one critical line).
     // Virtual because the AI path reader, below the car code, calls it.
     virtual void setAIData(const AIWhole& data, Ogre::SceneManager* sceneManager, bool flag);
-    // The start signal: gear changes count from now on, and the car shifts into first.
-    void raceStarted();
-
     // Once a physics step, before the car moves: the driver sets its inputs.
     // startedSteps counts the steps run since the start signal.
     void performAICorrection(const GameState& state, PhysicsVehicleAI* vehicle, const InitialVehicleSetup& setup,

@@ -13,6 +13,7 @@
 #include "vehicles/PhysicsListener.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace Ogre
 
 class ModelsPool;
 class PFLoader;
+class SoundSource;
 class STRKartwell;
 struct lua_State;
 
@@ -86,10 +88,29 @@ public:
     Ogre::Vector4 getCarArray4Parameter(const std::string& section, const std::string& key) const;
     std::vector<std::string> getCarArrayValueParameter(const std::string& section, const std::string& key) const;
     static std::vector<float> convertSplinePoints(const std::vector<std::string>& items);
+    // The centre of gravity and the four wheel points (0 and 1 at the back) of a
+    // set-up from the values of "params.str", which keep the older game's frame.
+    static void setWheelBase(InitialVehicleSetup& setup, const Ogre::Vector3& gravityCentre,
+                             const Ogre::Vector3& back, const Ogre::Vector3& front);
 
     static constexpr unsigned int Levels = 3;
 
+    // The engine loops of the car's folder ("eng_low.its", "eng_mid.its",
+    // "eng_high.its" of "data.pf"), made anew and silent until the driven car's
+    // first sound update: all three for the player's car, the high one alone for
+    // a computer car. Playing loops are stopped first.
+    void initSounds(lua_State* lua, const GameState& state);
+    // Stops what plays and lets all three loops go.
+    void deinitSounds();
+    const std::shared_ptr<SoundSource>& getSoundLow() const { return mSoundLow; }
+    const std::shared_ptr<SoundSource>& getSoundMid() const { return mSoundMid; }
+    const std::shared_ptr<SoundSource>& getSoundHigh() const { return mSoundHigh; }
+
 protected:
+    std::shared_ptr<SoundSource> mSoundLow;
+    std::shared_ptr<SoundSource> mSoundMid;
+    std::shared_ptr<SoundSource> mSoundHigh;
+    float mEngineGain = 1.0f;   // the effects volume when the loops were made
     STRSettings mParams[Levels];
     STRSettings mGraphs[Levels];
 

@@ -257,27 +257,31 @@ bool KWBaseCar::loadCarFiles(const PFLoader& store, const STRKartwell& kartwell,
     return true;
 }
 
+void KWBaseCar::setWheelBase(InitialVehicleSetup& s, const Ogre::Vector3& gravityCentre, const Ogre::Vector3& back,
+                             const Ogre::Vector3& front)
+{
+    // The files keep the older game's frame: these points change sign into the scene's.
+    s.mCentreOfGravity = Ogre::Vector3(-gravityCentre.x, -gravityCentre.y, gravityCentre.z);
+    const Ogre::Vector3& g = s.mCentreOfGravity;
+    s.mWheelPosition[0] = Ogre::Vector3(g.x + back.x, g.y + back.y, g.z - back.z);
+    s.mWheelPosition[1] = Ogre::Vector3(g.x - back.x, g.y + back.y, g.z - back.z);
+    s.mWheelPosition[2] = Ogre::Vector3(g.x + front.x, g.y + front.y, g.z - front.z);
+    s.mWheelPosition[3] = Ogre::Vector3(g.x - front.x, g.y + front.y, g.z - front.z);
+}
+
 void KWBaseCar::fillSetup(const std::string& carId, float gravity, float oversteerFactor, AIStrength strength,
                           InitialVehicleSetup& s) const
 {
     const STRSettings& own = mParams[0];
     s.mAimTilt = carId == "supercar" ? 0.02f : -0.01f;
     s.mCollisionRadius = getCarParameter("", "collision radius", false);
+    setWheelBase(s, getCarArray3Parameter("", "centre of gravity"), own.getArray3Value("", "wheelbase back"),
+                 own.getArray3Value("", "wheelbase front"));
     // The files keep the older game's frame: these points change sign into the scene's.
-    const Ogre::Vector3 gravityCentre = getCarArray3Parameter("", "centre of gravity");
-    s.mCentreOfGravity = Ogre::Vector3(-gravityCentre.x, -gravityCentre.y, gravityCentre.z);
     const Ogre::Vector3 cockpit = getCarArray3Parameter("", "cockpit");
     s.mCockpit = Ogre::Vector3(cockpit.x, cockpit.y, -cockpit.z);
     const Ogre::Vector3 core = getCarArray3Parameter("", "core base");
     s.mCoreBase = Ogre::Vector3(core.x, core.y, -core.z);
-
-    const Ogre::Vector3& g = s.mCentreOfGravity;
-    const Ogre::Vector3 back = own.getArray3Value("", "wheelbase back");
-    s.mWheelPosition[0] = Ogre::Vector3(g.x + back.x, g.y + back.y, g.z - back.z);
-    s.mWheelPosition[1] = Ogre::Vector3(g.x - back.x, g.y + back.y, g.z - back.z);
-    const Ogre::Vector3 front = own.getArray3Value("", "wheelbase front");
-    s.mWheelPosition[2] = Ogre::Vector3(g.x + front.x, g.y + front.y, g.z - front.z);
-    s.mWheelPosition[3] = Ogre::Vector3(g.x - front.x, g.y + front.y, g.z - front.z);
 
     // The start pose: the record's rotation turned about its axis with x and y mirrored.
     startPose(s.mStartTransform, s.mPosition, s.mOrientation);

@@ -77,6 +77,11 @@ KWBaseGraphicsVehicle::CarFiles KWBaseGraphicsVehicle::carFiles(const GameState&
     return files;
 }
 
+bool KWBaseGraphicsVehicle::isTrackWithoutFog(const GameState& state)
+{
+    return state.getSTRKartwell().getFogStartEnd(state.getTrackNameAsOriginal()).first >= NoFogStart;
+}
+
 std::string KWBaseGraphicsVehicle::getCarPath(const GameState& state) const
 {
     return carFiles(state).folder;
@@ -123,7 +128,6 @@ bool KWBaseGraphicsVehicle::initGraphicsModel(lua_State* lua, const GameState& s
         mEntities[i] = copies[i];
 
     const bool attenuation = state.mAttenuationPlayer;
-    const float fogStart = state.getSTRKartwell().getFogStartEnd(state.getTrackNameAsOriginal()).first;
     const bool desert = state.mIsDesertTrack;
 
     // Which base material and which light listener the car takes.
@@ -150,8 +154,8 @@ bool KWBaseGraphicsVehicle::initGraphicsModel(lua_State* lua, const GameState& s
         lights = Lights::Plain;
     }
     else
-        // A fog start that is no number (no catalogue) counts as fog.
-        materialKey = fogStart >= NoFogStart ? "Model.Material.SingleSubMaterialAI" : "Model.Material.SingleSubMaterialAIFog";
+        materialKey = isTrackWithoutFog(state) ? "Model.Material.SingleSubMaterialAI"
+                                               : "Model.Material.SingleSubMaterialAIFog";
 
     const JxLuaManager settings;
     if(settings.ReadScalarBool("Model.Material.IsOverrideSubMaterials", lua))

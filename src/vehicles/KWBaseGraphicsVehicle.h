@@ -50,6 +50,10 @@ public:
     // The car's suspension points, when its suspension file exists.
     void initSuspension(const GameState& state);
 
+    // Whether the current track has no fog: its fog starts at 1,000,000 or
+    // further. A fog start that is no number (no catalogue) counts as fog.
+    static bool isTrackWithoutFog(const GameState& state);
+
     // Body and wheels; the model must be built.
     void setVisibility(bool visible);
     // A live car: the body node exactly at position, the wheels at their rest points.

@@ -11,7 +11,9 @@ void KWBaseVehicle::clear()
     if(mPhysics)
         mPhysics->removeVehicle(this);
     // The world destroyed the simulated car: hotkeys and sounds must not reach it.
+    // Nor may a later race whose car is refused before it joins that race's world.
     mVehicle = nullptr;
+    mPhysics = nullptr;
 }
 
 void KWBaseVehicle::repositionVehicle(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,

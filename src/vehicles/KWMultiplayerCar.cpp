@@ -1,12 +1,206 @@
 #include "vehicles/KWMultiplayerCar.h"
 
+#include "app/MovableText.h"
+#include "scene/StaticMeshProcesser.h"
+#include "state/DisplayText.h"
+#include "state/GeometryHelpers.h"
+#include "state/GameLog.h"
+#include "state/PlayerNames.h"
+#include "vehicles/Cheats.h"
+#include "vehicles/Physics.h"
+#include "vehicles/PhysicsVehicle.h"
+
+#include <OgreEntity.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <cmath>
+
+namespace
+{
+    // A rotation the car can take: four numbers of about unit length.
+    bool rotation(const Ogre::Quaternion& q)
+    {
+        if(!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+            return false;
+        const float norm = q.Norm();
+        return norm > 0.5f && norm < 1.5f;
+    }
+
+    void detach(Ogre::SceneNode* node)
+    {
+        if(node && node->getParentSceneNode())
+            node->getParentSceneNode()->removeChild(node->getName());
+    }
+}
+
 KWMultiplayerCar::KWMultiplayerCar() = default;
 
-KWMultiplayerCar::~KWMultiplayerCar() = default;
+KWMultiplayerCar::~KWMultiplayerCar()
+{
+    mNameTag.reset();
+}
+
+std::string KWMultiplayerCar::nameTagCaption(const std::string& playerName)
+{
+    const std::string text = toDisplayText(sanitizePlayerName(playerName));
+    // Count characters, not bytes: continuation bytes (10xxxxxx) start none.
+    size_t characters = 0;
+    for(size_t i = 0; i < text.size(); ++i)
+    {
+        if((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > MaxNameTagLength)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+bool KWMultiplayerCar::initModel(lua_State* lua, const GameState& state, Ogre::SceneManager* sceneManager,
+                                 Ogre::SceneNode* parent, ModelsPool* pool, Physics* world,
+                                 const std::string& characterName, InitialVehicleSetup& setup, bool drivesCamera,
+                                 const std::string& playerName, bool showName)
+{
+    mLastStateTime = 0;
+    mStateAccepted = false;
+    mLapFloor = 0;
+    mStampRefusals = 0;
+    mDroppedStates = 0;
+    mPlayerName = nameTagCaption(playerName);
+    // A tag of an earlier race hangs on that race's scene.
+    mNameTag.reset();
+    if(!KWPlayerCar::initModel(lua, state, sceneManager, parent, pool, world, characterName, setup, drivesCamera))
+        return false;
+    if(showName)
+    {
+        mNameTag = std::make_shared<Ogre::MovableText>("Title", mPlayerName, "SdkTrays/Caption", 5.0f,
+                                                       Ogre::ColourValue::White);
+        mNameTag->setTextAlignment(Ogre::MovableText::H_CENTER, Ogre::MovableText::V_ABOVE);
+        mNameTag->setLocalTranslation(Ogre::Vector3(0.0f, 10.0f, 0.0f));
+        mCarNode->attachObject(mNameTag.get());
+    }
+    if(mVehicle)
+        mVehicle->setControllerKind(PhysicsVehicle::ControllerComputer);
+    return true;
+}
+
+void KWMultiplayerCar::dropState(const std::string& why)
+{
+    if(mDroppedStates++ == 0)
+        logCritical("KWMultiplayerCar", "a car state of [" + mPlayerName + "] was dropped: " + why +
+                                            "; later ones of this race are only counted");
+}
+
+bool KWMultiplayerCar::acceptState(const NetworkState& state, const StaticMeshProcesser* track,
+                                   unsigned int raceLaps)
+{
+    if(!isFinite(state.position) || !isFinite(state.velocity) || !isFinite(state.angularVelocity) ||
+       !std::isfinite(state.steering) || !std::isfinite(state.lapPosition) || !rotation(state.rotation))
+    {
+        dropState("a value is no number");
+        return false;
+    }
+    if(track)
+    {
+        // The track's box is in the physics frame, the state's position in the scene's.
+        const DE2::AABB& box = track->getTrackBounds();
+        const Ogre::Vector3 p(state.position.x, state.position.y, -state.position.z);
+        const Ogre::Vector3 margin(StateBoxMargin);
+        const Ogre::Vector3 low = box.mMin - margin, high = box.mMax + margin;
+        if(p.x < low.x || p.y < low.y || p.z < low.z || p.x > high.x || p.y > high.y || p.z > high.z)
+        {
+            dropState("the position lies off the track");
+            return false;
+        }
+    }
+    if(state.lap > raceLaps + 1)
+    {
+        dropState("lap " + std::to_string(state.lap) + " of a race of " + std::to_string(raceLaps));
+        return false;
+    }
+
+    const bool resync = mStampRefusals >= ResyncAfterRefusals;
+    if(mStateAccepted && !resync)
+    {
+        if(state.timestamp <= mLastStateTime)
+        {
+            // Older or repeated: the network reordered it. Not worth a line.
+            ++mStampRefusals;
+            return false;
+        }
+        if(state.timestamp - mLastStateTime > MaxStampStep)
+        {
+            ++mStampRefusals;
+            dropState("its time stamp lies far ahead of the last one");
+            return false;
+        }
+    }
+    else if(!mStateAccepted && state.timestamp == 0)
+        return false;
+
+    if(state.lap < mLapFloor)
+    {
+        dropState("its lap goes back");
+        return false;
+    }
+
+    mStateAccepted = true;
+    mStampRefusals = 0;
+    mLastStateTime = state.timestamp;
+    mLapFloor = state.lap;
+    mNetworkLap = static_cast<int32_t>(state.lap);
+    mNetworkLapPosition = state.lapPosition;
+    return true;
+}
+
+void KWMultiplayerCar::setModelImpulse(const Ogre::Vector3& linear, const Ogre::Vector3& angular)
+{
+    if(!mCarNode)
+        return;
+    setLinearImpulse(linear);
+    setAngularImpulse(angular);
+}
+
+void KWMultiplayerCar::clear()
+{
+    if(mPhysics)
+        mPhysics->removeListener(this);
+    KWBaseCar::clear();
+    mNameTag.reset();
+}
+
+void KWMultiplayerCar::removeFromScene(Ogre::SceneManager* sceneManager, Cheats* weapons)
+{
+    // The weapons point at the simulated car, which goes with clear().
+    if(weapons && mVehicle)
+        weapons->endWeaponsOf(mVehicle);
+    clear();
+    mNameTag.reset();
+
+    detach(mCarNode);
+    for(unsigned int k = 0; k < WheelCount; ++k)
+    {
+        detach(mWheelNodes[k]);
+        if(mWheelEntities[k])
+            sceneManager->destroyEntity(mWheelEntities[k]);
+        mWheelEntities[k] = nullptr;
+        mEntities[k + 1] = nullptr;
+    }
+    if(mEntities[0])
+        sceneManager->destroyEntity(mEntities[0]);
+    mEntities[0] = nullptr;
+    for(Ogre::SceneNode* node : mWheelParticleNodes)
+        detach(node);
+    for(Ogre::ParticleSystem*& system : mWheelParticles)
+    {
+        if(system)
+            sceneManager->destroyParticleSystem(system);
+        system = nullptr;
+    }
+    deinitSounds();
+}
 
 uint32_t KWMultiplayerCar::getCurrentLap() const
 {
-    // A negative lap from the network counts as not yet started.
     return mNetworkLap > 0 ? static_cast<uint32_t>(mNetworkLap) : 0u;
 }
 

@@ -2,6 +2,7 @@
 // step itself is in PhysicsVehicle_step.cpp.
 #include "vehicles/PhysicsVehicle.h"
 
+#include "state/GeometryHelpers.h"
 #include "vehicles/PhysicsAxes.h"
 
 #include <OgreSceneNode.h>
@@ -19,11 +20,6 @@ namespace
     float finiteOrZero(float value)
     {
         return std::isfinite(value) ? value : 0.0f;
-    }
-
-    bool isFinite(const Ogre::Vector3& v)
-    {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     }
 
     // The sphere that holds every wheel at both ends of its travel and every roof sphere.

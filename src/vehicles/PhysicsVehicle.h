@@ -75,6 +75,8 @@ public:
     void setHandBrake(float handBrake);
     void setSteering(float steering);
     void setSteerKeys(bool leftHeld, bool rightHeld);
+    bool isSteerLeftHeld() const { return mSteerLeftHeld; }
+    bool isSteerRightHeld() const { return mSteerRightHeld; }
     float getAcceleration() const { return mThrottle; }
     float getBreaks() const { return mBrake; }
     float getHandBrake() const { return mHandBrake; }

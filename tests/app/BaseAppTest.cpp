@@ -3,6 +3,7 @@
 // whose modes record what reaches them.
 #include "app/BaseApp.h"
 #include "app/InputHandler.h"
+#include "scene/StaticMeshProcesser.h"
 #include "support/DebugScene.h"
 #include "support/EngineRoot.h"
 #include "support/GameData.h"
@@ -319,7 +320,8 @@ TEST_F(BaseAppTest, DroppedCameraAndRenderTypeNeedARaceCamera)
     app.setInputHandler(input);
     DebugScene scene;
     Ogre::Camera* engineCamera = scene.get()->createCamera("BaseAppTestCamera");
-    CameraMan camera(engineCamera, CameraPosition_Chase);
+    StaticMeshProcesser track;
+    CameraMan camera(engineCamera, track, CameraChaseHigh);
     KWPlayerCar& car = state().getPlayerCar();
 
     go(RaceSingle);
@@ -336,10 +338,10 @@ TEST_F(BaseAppTest, DroppedCameraAndRenderTypeNeedARaceCamera)
         bool finished;
         bool drops;
     } cases[] = {
-        {CameraPosition_Chase, false, true},
-        {CameraPosition_ChaseFar, false, true},
-        {CameraPosition_Bumper, false, false},   // the cockpit view
-        {CameraPosition_Chase, true, false},     // after the finish
+        {CameraChaseHigh, false, true},
+        {CameraChaseClose, false, true},
+        {CameraCockpit, false, false},      // the cockpit view
+        {CameraChaseHigh, true, false},     // after the finish
     };
     for(const auto& c : cases)
     {
@@ -365,7 +367,7 @@ TEST_F(BaseAppTest, DroppedCameraAndRenderTypeNeedARaceCamera)
     go(MenuMultiplayer);
     go(RaceMultiplayer);
     state().mRaceStarted = true;
-    camera.setCameraPositionType(CameraPosition_Chase);
+    camera.setCameraPositionType(CameraChaseHigh);
     app.dropCamera();
     EXPECT_FALSE(car.mCameraAttached) << "a networked race drops the camera too";
     app.switchRenderType();

@@ -108,6 +108,26 @@ TEST_F(GameModeSwitcherTest, RacesAreBuiltBehindTheirLoadingScreens)
     EXPECT_EQ(ModeSingleMulti, switcher->getSubmenuState()) << "no main menu while racing";
 }
 
+TEST_F(GameModeSwitcherTest, ARaceThatCannotLoadGivesWayToTheMenuWithTheReason)
+{
+    factory.raceLoadError = "the track \"dam\" has no lap line to race on";
+    for(GameMode mode : {RaceSingle, RaceTimeTrial})
+    {
+        SCOPED_TRACE(mode);
+        switcher->switchMode(mode);
+        const Log log = frame();
+        const Log expected = {"build race", "show track screen badge=" + std::to_string(mode == RaceSingle),
+                              "init race ready=0", "progress track screen half", "hide track screen", "clear race",
+                              "build menu 0/0", "show menu screen", "init menu 0/0 ready=0",
+                              "progress menu screen half", "hide menu screen", "camera menu 0/0",
+                              "message The race could not start: the track \"dam\" has no lap line to race on."};
+        ASSERT_GE(log.size(), expected.size());
+        EXPECT_EQ(Log(log.end() - static_cast<long>(expected.size()), log.end()), expected);
+        EXPECT_EQ(MenuSinglePlayer, switcher->getMode());
+        EXPECT_TRUE(switcher->isModeReady());
+    }
+}
+
 TEST_F(GameModeSwitcherTest, FinishedRaceLeavesAfterTenSeconds)
 {
     race.state.setRaceParameters(availableTrack(0), Novice);

@@ -1,6 +1,7 @@
 #include "app/InputHandler.h"
 
 #include "app/InputTarget.h"
+#include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
 #include "support/ArchiveDir.h"
 #include "support/LogCapture.h"
@@ -185,7 +186,8 @@ TEST(InputHandlerTest, ChangeViewCyclesTheRaceCameraAndSavesIt)
     input.keyPressed(key(OIS::KC_V));
     EXPECT_EQ(2, app.mState.mCameraSetting) << "without a race camera nothing changes";
 
-    CameraMan camera(nullptr, CameraPosition_ChaseClose);
+    StaticMeshProcesser track;
+    CameraMan camera(nullptr, track, CameraChaseLow);
     input.resetCameraMenPointer(&camera);
     std::vector<int> views;
     for(int i = 0; i < 4; ++i)
@@ -222,7 +224,8 @@ TEST(InputHandlerTest, BoundMouseButtonsAfterTheRouting)
               app.mCalls);
 
     // The view button cycles the race camera and saves the choice, like the key.
-    CameraMan camera(nullptr, CameraPosition_ChaseFar);
+    StaticMeshProcesser track;
+    CameraMan camera(nullptr, track, CameraChaseClose);
     input.resetCameraMenPointer(&camera);
     input.mousePressed(event, OIS::MB_Button4);
     EXPECT_EQ(0, camera.getCameraPositionType());

@@ -102,7 +102,8 @@ namespace
 
         Ogre::ParticleSystemManager::getSingleton().createTemplate("Check/Sparks", "General")->setParticleQuota(7);
         Ogre::ParticleSystem* sparks = custom->createParticleSystem("Sparks", "Check/Sparks");
-        check(sparks && sparks->getParticleQuota() == 7, "a particle system is made from its template");
+        check(sparks && sparks->getParticleQuota() == 7 && sparks->getResourceGroupName() == "tempRes",
+              "a particle system is made from its template, in tempRes");
         say("particle system from template: quota " + std::to_string(sparks->getParticleQuota()));
     }
 

@@ -8,6 +8,7 @@
 // ("car NAME at X Y colour R G B") and where the player's car stood ("left X Y").
 // Prints "[CarsCheck]: failures N"; draws until SIGTERM (exit 0, or 5 on failures).
 #include "CheckProgram.h"
+#include "CheckRace.h"
 #include "CheckScene.h"
 #include "formats/ExclusionLoader.h"
 #include "formats/PHYLoader.h"
@@ -28,13 +29,6 @@
 
 #include <Ogre.h>
 
-extern "C"
-{
-#include <lauxlib.h>
-#include <lualib.h>
-}
-
-#include <filesystem>
 
 namespace
 {
@@ -95,16 +89,12 @@ namespace
 
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
-        const std::filesystem::path config = std::filesystem::path(pluginsFile).parent_path();
-        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
-        Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura cars check");
-        if(!window)
+        CheckRace race(pluginsFile, sampleDir, "Kartwell Vavura cars check", checks);
+        if(!race.window)
             return 2;
-        CheckScene::addRaceResources(sampleDir, config.string());
-
-        lua_State* lua = luaL_newstate();
-        luaL_openlibs(lua);
-        check(luaL_dofile(lua, (config / "Main.lua").string().c_str()) == 0, "Main.lua runs");
+        Ogre::Root* root = race.root.get();
+        Ogre::RenderWindow* window = race.window;
+        lua_State* lua = race.lua;
 
         // The race's loading, in the race mode's order.
         GameState state{KWCarFactory()};
@@ -214,8 +204,6 @@ namespace
         say("failures " + std::to_string(checks.getFailures()));
 
         const int result = renderUntilStopped(*root, window, maxSeconds, checks);
-        root.reset();
-        lua_close(lua);
         return result;
     }
 }

@@ -45,13 +45,16 @@ int runCheckProgram(int argc, char** argv, const char* usage, size_t argumentCou
     return 1;
 }
 
-int renderUntilStopped(Ogre::Root& root, Ogre::RenderWindow* window, double maxSeconds, const CheckLog& log)
+int renderUntilStopped(Ogre::Root& root, Ogre::RenderWindow* window, double maxSeconds, const CheckLog& log,
+                       const std::function<void()>& beforeFrame)
 {
     const auto start = std::chrono::steady_clock::now();
     bool announced = false;
     while(!platform::isStopRequested())
     {
         OgreBites::WindowEventUtilities::messagePump();
+        if(beforeFrame)
+            beforeFrame();
         if(window->isClosed() || !root.renderOneFrame())
             return 4;
         if(!announced)

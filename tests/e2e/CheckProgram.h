@@ -23,5 +23,6 @@ namespace Ogre
 
 // Draws frames until SIGTERM (then 0 when no check failed, else 5), the window
 // closes or a frame fails (4), or maxSeconds pass (3). Says "frame rendered"
-// after the first frame.
-int renderUntilStopped(Ogre::Root& root, Ogre::RenderWindow* window, double maxSeconds, const CheckLog& log);
+// after the first frame. beforeFrame (when given) runs before each frame.
+int renderUntilStopped(Ogre::Root& root, Ogre::RenderWindow* window, double maxSeconds, const CheckLog& log,
+                       const std::function<void()>& beforeFrame = {});

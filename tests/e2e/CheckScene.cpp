@@ -20,10 +20,16 @@ namespace CheckScene
     void addRaceResources(const std::string& sampleDir, const std::string& configDir)
     {
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.createResourceGroup("tempRes");
+        // In the global pool, as the menus make it: the race's clones there find
+        // the pictures of "General" (the wheel particles').
+        groups.createResourceGroup("tempRes", true);
         groups.addResourceLocation(sampleDir, "FileSystem", "PF");
-        groups.addResourceLocation((std::filesystem::path(configDir).parent_path() / "media").string(), "FileSystem",
-                                   "General");
+        const std::filesystem::path media = std::filesystem::path(configDir).parent_path() / "media";
+        groups.addResourceLocation(media.string(), "FileSystem", "General");
+        // As the game makes it: in the global pool, so the particle templates
+        // there find their materials in "General".
+        groups.createResourceGroup("Popular", true);
+        groups.addResourceLocation((media / "popular").string(), "FileSystem", "Popular");
         // Texture shadows need the engine's shadow programs.
         groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
         groups.initialiseAllResourceGroups();

@@ -29,6 +29,7 @@
 #include "ui/UIBackgroundLoaderProgressTracks.h"
 #include "ui/UIBackgroundLoaderProgressTracksChampionship.h"
 
+#include <OgreResourceGroupManager.h>
 #include <Ogre.h>
 #include <OgreOverlayManager.h>
 
@@ -38,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -299,7 +301,13 @@ namespace
         void initData(LoaderListener* listener) override
         {
             mWatch.onInit(mKind, listener);
-            Mode::initData(nullptr);
+            // The watched race is on a track of pictures only: what it shows while
+            // it loads is the point here; a race's own loading is checked by race_road.
+            // Its display still builds in initCamera, into the group a race's loading makes.
+            if constexpr(!std::is_base_of_v<BaseRaceMode, Mode>)
+                Mode::initData(nullptr);
+            else if(!Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("tempRes"))
+                Ogre::ResourceGroupManager::getSingleton().createResourceGroup("tempRes", true);
         }
 
     private:

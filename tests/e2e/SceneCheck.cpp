@@ -6,6 +6,7 @@
 // shows the road from a fixed camera so the harness can look at the picture.
 // Prints "[SceneCheck]: failures N"; draws until SIGTERM (exit 0, or 5 on failures).
 #include "CheckProgram.h"
+#include "CheckRace.h"
 #include "CheckScene.h"
 #include "app/LoaderListener.h"
 #include "formats/TerrainLoader.h"
@@ -19,12 +20,6 @@
 
 #include <Ogre.h>
 #include <OgreWindowEventUtilities.h>
-
-extern "C"
-{
-#include <lauxlib.h>
-#include <lualib.h>
-}
 
 #include <chrono>
 #include <filesystem>
@@ -146,16 +141,12 @@ namespace
 
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
-        const std::filesystem::path config = std::filesystem::path(pluginsFile).parent_path();
-        auto root = std::make_unique<Ogre::Root>(pluginsFile, "", "Ogre.log");
-        Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura scene check");
-        if(!window)
+        CheckRace race(pluginsFile, sampleDir, "Kartwell Vavura scene check", checks);
+        if(!race.window)
             return 2;
-        CheckScene::addRaceResources(sampleDir, config.string());
-
-        lua_State* lua = luaL_newstate();
-        luaL_openlibs(lua);
-        check(luaL_dofile(lua, (config / "Main.lua").string().c_str()) == 0, "Main.lua runs");
+        Ogre::Root* root = race.root.get();
+        Ogre::RenderWindow* window = race.window;
+        lua_State* lua = race.lua;
 
         GameState state{KWCarFactory()};
         state.initOriginalData();
@@ -193,8 +184,6 @@ namespace
         say("failures " + std::to_string(checks.getFailures()));
 
         const int result = renderUntilStopped(*root, window, maxSeconds, checks);
-        root.reset();
-        lua_close(lua);
         return result;
     }
 }

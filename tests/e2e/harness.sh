@@ -26,6 +26,14 @@
 #   kw_e2e_game_folder DATA_DIR        makes $KW_RUN a folder the game runs in (the
 #                                      project's config and media, the given data)
 #   kw_e2e_elapsed                     milliseconds since kw_e2e_start
+#   kw_e2e_menu_point X Y              "x y" on the screen of a point of the menu's
+#                                      640 x 480 design space
+#   kw_e2e_start_race [STEP]           from the menu's name entry to a race: Return
+#                                      (the name as typed), "Race" on "Game Mode",
+#                                      the starting grid's countdown; until the
+#                                      race mode switch begins. STEP, a command,
+#                                      is run with "game_mode" and with "grid"
+#                                      when those screens show.
 #
 # Settings: KW_E2E_TIME_LIMIT (seconds, default 120), KW_E2E_SCREEN (default
 # 800x600x24), KW_E2E_OUT (where run folders go, default the working directory).
@@ -222,6 +230,50 @@ kw_e2e_game_folder()
 kw_e2e_elapsed()
 {
     echo $(( ($(date +%s%N) - KW_START_NS) / 1000000 ))
+}
+
+kw_e2e_menu_point()
+{
+    [ -n "$KW_WINDOW" ] || kw_e2e_fail "kw_e2e_menu_point needs kw_e2e_wait_window first"
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
+    echo "$((X + $1 * WIDTH / 640)) $((Y + $2 * HEIGHT / 480))"
+}
+
+# Until Ogre.log holds TEXT after its first FROM lines; 0 once it does, 1 after
+# SECONDS.
+kw_e2e_log_after()
+{
+    local from=$1 text=$2 tries=$(($3 * 10))
+    until tail -n +"$((from + 1))" "$KW_RUN/Ogre.log" | grep -qF -- "$text"; do
+        kw_e2e_running || kw_e2e_fail "the program ended before Ogre.log said \"$text\""
+        tries=$((tries - 1))
+        [ $tries -le 0 ] && return 1
+        sleep 0.1
+    done
+    return 0
+}
+
+kw_e2e_start_race()
+{
+    local step=${1:-} from try x y
+    from=$(wc -l <"$KW_RUN/Ogre.log")
+    # The menu may take keys a little after its first screen shows on a busy
+    # machine: Return again until "Game Mode" comes (Return there does nothing).
+    for try in 1 2 3 4 5 6; do
+        kw_e2e_key Return
+        kw_e2e_log_after "$from" '[UIMainMenu::switchState]: screen 0 "Game Mode"' 5 && break
+        [ $try -eq 6 ] && kw_e2e_fail "Return on the name entry did not lead to \"Game Mode\""
+    done
+    [ -n "$step" ] && $step game_mode
+    read -r x y < <(kw_e2e_menu_point 475 433)
+    kw_e2e_click "$x" "$y"
+    kw_e2e_log_after "$from" '[UIMainMenu::switchState]: screen 19 "Starting Grid"' 30 \
+        || kw_e2e_fail "\"Race\" did not open the starting grid"
+    [ -n "$step" ] && $step grid
+    kw_e2e_log_after "$from" "game mode switching started [0-4]" 60 \
+        || kw_e2e_fail "the starting grid did not start the race"
+    return 0
 }
 
 kw_e2e_stop()

@@ -17,11 +17,6 @@ kw_e2e_start "$kartwell"
 kw_e2e_wait_window "$title"
 kw_e2e_wait_log "[BaseApp::setup]: Exit"
 log=$KW_RUN/Ogre.log
-window=$(DISPLAY=$KW_DISPLAY xdotool search --onlyvisible --name "^${title}\$" | head -n 1)
-eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$window")"
-
-# A point of the menu's 640 x 480 design space, on the screen.
-at() { echo "$((X + $1 * WIDTH / 640)) $((Y + $2 * HEIGHT / 480))"; }
 # Log lines from here on are the next step's.
 mark() { marked=$(wc -l <"$log"); }
 since_mark()
@@ -53,20 +48,18 @@ grep -qF '[UIMainMenu::switchState]: screen 14 ""' "$log" || kw_e2e_fail "the ga
 shot name
 player=$KW_RUN/user/player.str
 before=$(md5sum "$player" 2>/dev/null)
+# A new name, then Return, "Race" and the grid's countdown; the screens on the
+# way are shot and the new player is saved by "Game Mode".
+on_screen()
+{
+    shot "$1"
+    [ "$1" = game_mode ] || return 0
+    kw_e2e_expect "[ -f \"$player\" ] && [ \"\$(md5sum \"$player\")\" != \"$before\" ]" \
+        "the new player was not saved in $player"
+}
 mark
-kw_e2e_key BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace T e s t e r Return
-since_mark '[UIMainMenu::switchState]: screen 0 "Game Mode"'
-shot game_mode
-kw_e2e_expect "[ -f \"$player\" ] && [ \"\$(md5sum \"$player\")\" != \"$before\" ]" \
-    "the new player was not saved in $player"
-
-# "Race": the starting grid counts down, then the race loads.
-mark
-read -r rx ry < <(at 475 433)
-kw_e2e_click "$rx" "$ry"
-since_mark '[UIMainMenu::switchState]: screen 19 "Starting Grid"'
-shot grid
-since_mark "game mode switching started [0-4]"
+kw_e2e_key BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace T e s t e r
+kw_e2e_start_race on_screen
 grid_at=$(kw_e2e_elapsed)
 since_mark "[GameModeSwitcher::frameEnded]"
 sleep 3

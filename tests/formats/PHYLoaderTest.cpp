@@ -102,8 +102,12 @@ TEST(PHYLoaderTest, OneSetUpPerRecordFoundInSlotOrder)
         track.log.clear();
         PHYLoader().load(state);
         ASSERT_EQ(state.mInitialVehicleSetups.size(), c.expectedX.size());
+        ASSERT_EQ(state.mInitialVehicleSlots.size(), c.expectedX.size());
         for(size_t i = 0; i < c.expectedX.size(); ++i)
+        {
             EXPECT_FLOAT_EQ(state.mInitialVehicleSetups[i].mStartTransform.getTrans().x, c.expectedX[i]) << i;
+            EXPECT_EQ(static_cast<float>(state.mInitialVehicleSlots[i]), c.expectedX[i]) << i;
+        }
         EXPECT_EQ(track.log.criticalCount(), c.shortSlots.size());
     }
 }

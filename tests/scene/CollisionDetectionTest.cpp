@@ -205,6 +205,70 @@ TEST(CollisionDetectionTest, DegenerateAndSingleLeafParts)
                                                   triangle));
 }
 
+// Nested trees of uneven depth: candidates come depth first, children in stored
+// order, a part named by two view leaves is searched twice, and a box the query
+// misses hides its whole subtree, even leaves whose own boxes it would reach.
+TEST(CollisionDetectionTest, QueriesFollowTheTreesDepthFirst)
+{
+    // Part 0: six unit triangles along x at 0, 2, ..., 10; part 1: two at z = 4.
+    std::vector<Triangle> row, pair;
+    for(int i = 0; i < 6; ++i)
+        row.push_back(Triangle{Vector3(2.0f * i, 0, 0), Vector3(2.0f * i, 0, 1), Vector3(2.0f * i + 1, 0, 0)});
+    for(int i = 0; i < 2; ++i)
+        pair.push_back(Triangle{Vector3(2.0f * i, 0, 4), Vector3(2.0f * i, 0, 5), Vector3(2.0f * i + 1, 0, 4)});
+    Builder builder;
+    builder.addPart(row);
+    builder.addPart(pair);
+    DE2::DE2_File file = builder.finish();
+
+    using Node = DE2::DE2_CollisionInfo;
+    const auto leaf = [&](int part, int triangle) { return file.mCollisionTrees[part].mChildren[triangle]; };
+    const auto inner = [](DE2::AABB box, std::vector<Node> children) {
+        Node node;
+        node.mBox = box;
+        node.mChildren = std::move(children);
+        return node;
+    };
+    const DE2::AABB near = CollisionModels::boxOf({Vector3(0, 0, 0), Vector3(5, 0, 1)});
+    const DE2::AABB far = CollisionModels::boxOf({Vector3(100, 50, 100), Vector3(101, 51, 101)});
+    // Part 0: [A: [2, B: [0, 1]], C (far away): [3, 4], 5]; part 1: [1, 0].
+    Node tree0 = inner(file.mCollisionTrees[0].mBox,
+                       {inner(near, {leaf(0, 2), inner(near, {leaf(0, 0), leaf(0, 1)})}),
+                        inner(far, {leaf(0, 3), leaf(0, 4)}), leaf(0, 5)});
+    Node tree1 = inner(file.mCollisionTrees[1].mBox, {leaf(1, 1), leaf(1, 0)});
+    file.mCollisionTrees = {tree0, tree1};
+    // View: [V: [part 1, nothing], part 0, part 1 again].
+    Node top = file.mViewHierarchy[0].mChildren[0];
+    const Node view0 = top.mChildren[0], view1 = top.mChildren[1];
+    Node none = view1;
+    none.mLeaf = -1;
+    top.mChildren = {inner(top.mBox, {view1, none}), view0, view1};
+    file.mViewHierarchy[0].mChildren = {top};
+
+    CollisionDetection c;
+    ASSERT_TRUE(c.init(file));
+    const Vector3 centre(5, 0.5f, 2.5f);
+    c.performCollisionDetection(centre, centre + Vector3(0, 5, 0), 20.0f);
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 0}, {0, 2}, {0, 0}, {0, 1}, {0, 5}, {1, 1}, {1, 0}};
+    EXPECT_EQ(expected, candidatesOf(c));
+    // More than the reserved room is fine; every candidate names its own leaf.
+    for(const FoundCollision& f : c.getCandidates())
+    {
+        ASSERT_NE(nullptr, f.node);
+        EXPECT_EQ(f.triangle, f.node->mLeaf);
+        EXPECT_TRUE(f.node->mChildren.empty());
+    }
+
+    // The segment query walks the same way: the far box hides triangle 3.
+    Vector3 hit;
+    int32_t part = -1, triangle = -1;
+    EXPECT_FALSE(c.performPointCollisionDetection(Ogre::Ray(Vector3(6.2f, 1, 0.2f), Vector3(0, -2, 0)), hit, part,
+                                                  triangle));
+    ASSERT_TRUE(c.performPointCollisionDetection(Ogre::Ray(Vector3(10.2f, 1, 0.2f), Vector3(0, -2, 0)), hit, part,
+                                                 triangle));
+    EXPECT_EQ(std::make_pair(0, 5), std::make_pair(int(part), int(triangle)));
+}
+
 TEST(CollisionDetectionTest, SegmentQueryCases)
 {
     CollisionDetection c = modelOf([](Builder& b) {

@@ -20,4 +20,8 @@ namespace EngineRoot
     // Loads the image codec plug-in the game lists, once; it is unloaded when the
     // tests end, before the engine's statics go (its shutdown cannot run after).
     void ensureImageCodec();
+    // Parses a script of the project's "media" folder into the default group,
+    // once per process, with the particle plug-in loaded first (it stays until
+    // the tests end, its templates going before it).
+    void parseMediaScript(const std::string& file);
 }

@@ -1,13 +1,13 @@
-// Where the image codec plug-in the game lists lives: the folder "plugins.cfg"
-// names (found through KW_SOURCE_DIR), else Debian's. For test programs that
-// load the codec without the game's start-up.
+// Where the engine plug-ins the game lists live: the folder "plugins.cfg" names
+// (found through KW_SOURCE_DIR), else Debian's. For test programs that load the
+// image codec or the particle plug-in without the game's start-up.
 #pragma once
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-inline std::string imageCodecPlugin()
+inline std::string enginePlugin(const std::string& name)
 {
     std::string folder = "/usr/lib/x86_64-linux-gnu/OGRE";
     if(const char* source = std::getenv("KW_SOURCE_DIR"))
@@ -17,5 +17,10 @@ inline std::string imageCodecPlugin()
             if(line.rfind("PluginFolder=", 0) == 0)
                 folder = line.substr(13);
     }
-    return folder + "/Codec_FreeImage";
+    return folder + "/" + name;
+}
+
+inline std::string imageCodecPlugin()
+{
+    return enginePlugin("Codec_FreeImage");
 }

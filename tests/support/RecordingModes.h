@@ -127,10 +127,12 @@ namespace RecordingModes
     class Race : public SinglePlayerMode
     {
     public:
-        // duringInit: what a test does while the race loads (may be empty).
-        Race(const ModeContext& c, Journal& journal, std::function<void()> duringInit)
+        // duringInit: what a test does while the race loads (may be empty);
+        // loadError: why the loading stops (empty: it does not).
+        Race(const ModeContext& c, Journal& journal, std::function<void()> duringInit, std::string loadError)
             : SinglePlayerMode(c), mJournal(journal), mDuringInit(std::move(duringInit))
         {
+            mLoadError = std::move(loadError);
         }
         void initData(LoaderListener* l) override
         {
@@ -243,7 +245,7 @@ namespace RecordingModes
         std::shared_ptr<BaseRaceMode> createSinglePlayerMode(const ModeContext& c) override
         {
             mJournal.add("build race");
-            return std::make_shared<Race>(c, mJournal, duringRaceInit);
+            return std::make_shared<Race>(c, mJournal, duringRaceInit, raceLoadError);
         }
         std::shared_ptr<MultiPlayerMode> createMultiPlayerMode(
             const ModeContext& c, const std::shared_ptr<MultiplayerController>& controller) override
@@ -278,6 +280,8 @@ namespace RecordingModes
         bool mLobbyEntersRoom = true;
         // Run inside the next single-player races' initData, while the mode is not ready.
         std::function<void()> duringRaceInit;
+        // Why the next single-player races stop loading; empty: they load.
+        std::string raceLoadError;
         std::shared_ptr<Menu> lastMenu;
         std::shared_ptr<MenuMultiMode> lastLobby;
         std::shared_ptr<MultiplayerController> lastController;

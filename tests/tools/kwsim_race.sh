@@ -2,15 +2,14 @@
 # kw-sim on the sample data's desert track: a car at rest stays at its rest
 # height, the sample car laps with the test-only driver and stops when braking,
 # a car dropped on its roof is righted, the same run gives the same hash, twelve
-# cars lap without a value that is not a number, and bad usage is refused.
+# cars lap without a value that is not a number, a fireball shoves the car it
+# reaches, a bomb goes off after its fuse, the weapon pools hold 100 each, and
+# bad usage is refused.
 # usage: kwsim_race.sh KWSIM SAMPLE_DATA_DIR
 set -u
 sim=$1 data=$2
-fail() { echo "FAILED: $*" >&2; exit 1; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-run() { "$sim" "$data" --track "desert track" --car "feral max" "$@" 2>"$tmp/err" || fail "kw-sim $* exited $?: $(cat "$tmp/err")"; }
-holds() { jq -e -s "$1" >/dev/null || fail "$2"; }
+# shellcheck source=kwsim_common.sh
+. "$(dirname "$0")/kwsim_common.sh"
 
 # At rest: after a second to settle, ten seconds at the same height, on four wheels.
 run --steps 720 >"$tmp/rest"
@@ -53,8 +52,25 @@ holds 'map(.. | select(. == null)) | length == 0' "a value that is not a number"
 holds 'last | (.laps | length == 12 and all(. >= 3)) and .fallOffResets == 0' "the grid: $(tail -1 "$tmp/grid")" <"$tmp/grid"
 holds '.[0].cars | length == 12' "not twelve cars a line" <"$tmp/grid"
 
+# Weapons. The third car on the grid stands behind the player's: its fireball
+# shoves the player's car forward (-z) and no other car moves.
+printf '60 burn 1\n' >"$tmp/burn"
+run --steps 300 --cars 3 --shooter 3 --input "$tmp/burn" >"$tmp/shot"
+holds '.[-1].burnsFired == 1 and .[0].burns == 0 and (.[1].cars[0].position[2] < .[0].cars[0].position[2] - 5)
+       and ([.[0], .[-2]] | map(.cars[1:] | map(.position | map(. * 100 | round))) | .[0] == .[1])' \
+    "the fireball: $(cat "$tmp/shot")" <"$tmp/shot"
+# A bomb thrown at step 60 goes off at step 260 and is gone 30 steps later.
+printf '60 bomb 1\n' >"$tmp/bomb"
+run --steps 300 --input "$tmp/bomb" >"$tmp/bombed"
+holds '(map(.bombs) | .[0:5] == [0, 1, 1, 1, 0]) and .[-1].bombsThrown == 1' "the bomb: $(cat "$tmp/bombed")" <"$tmp/bombed"
+# 101 of each in one step: the 101st finds its pool empty.
+for _ in $(seq 0 100); do echo "50 burn 1"; echo "50 bomb 1"; done >"$tmp/many"
+run --steps 60 --input "$tmp/many" >"$tmp/pools"
+holds '.[-1] | .burnsFired == 100 and .bombsThrown == 100' "the pools: $(tail -1 "$tmp/pools")" <"$tmp/pools"
+holds '.[0] | .bombs == 100 and .burns == 100' "weapons in use: $(head -1 "$tmp/pools")" <"$tmp/pools"
+
 # Wrong usage (2), and data that will not load (1).
-for bad in "" "--track" "--cars 13" "--cars 0" "--steps x" "--seed -1" "--wobble"; do
+for bad in "" "--track" "--cars 13" "--cars 0" "--steps x" "--seed -1" "--wobble" "--shooter 0" "--shooter 2"; do
     # shellcheck disable=SC2086
     "$sim" "$data" --track "desert track" --car "feral max" $bad >/dev/null 2>&1
     [ $? = 2 ] || [ -z "$bad" ] || fail "'$bad' was not refused as wrong usage"

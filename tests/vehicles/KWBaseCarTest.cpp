@@ -266,6 +266,28 @@ TEST_F(KWBaseCarTest, SignConventionsAndDerivedValues)
     EXPECT_EQ(0u, log.criticalCount());
 }
 
+TEST_F(KWBaseCarTest, ShortEngineSoundCurvesHoldTheirLastPoint)
+{
+    CarFiles files;
+    files.place("frequency 1", "", "", "{0.5,0.7}", true);
+    files.place("frequency 1 hscale", "", "", "2", true);
+    files.place("volume 2", "", "", "", true);
+    ASSERT_TRUE(load(files));
+    log.clear();
+    car.readSoundCurves();
+
+    for(float revs : {0.0f, 1000.0f, 1500.0f, 5500.0f, 10000.0f, 20000.0f})
+    {
+        SCOPED_TRACE(revs);
+        EXPECT_FLOAT_EQ(revs < 1000.0f ? 1.0f : 1.4f, car.getPitchCurve(1).valueAt(revs));
+        EXPECT_EQ(0.0f, car.getGainCurve(2).valueAt(revs)) << "no list at all";
+    }
+    EXPECT_FLOAT_EQ(2.6f, car.getPitchCurve(0).valueAt(10000.0f)) << "a whole list is read as it stands";
+    EXPECT_FLOAT_EQ(0.4f, car.getGainCurve(0).valueAt(3000.0f));
+    EXPECT_EQ(2u, log.count("the rest hold the last"));
+    EXPECT_TRUE(log.contains("\"frequency 1\" has 2 of 11"));
+}
+
 TEST_F(KWBaseCarTest, FilesThatWouldBreakThePhysicsRefuseTheCar)
 {
     const struct

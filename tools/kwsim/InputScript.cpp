@@ -11,7 +11,8 @@ bool InputScript::parse(std::istream& in, std::string& error)
         const char* name;
         Control control;
     } names[] = {{"accelerate", Accelerate}, {"brake", Brake},   {"left", Left},         {"right", Right},
-                 {"handbrake", HandBrake},   {"gearup", GearUp}, {"geardown", GearDown}, {"nitro", Nitro}};
+                 {"handbrake", HandBrake},   {"gearup", GearUp}, {"geardown", GearDown}, {"nitro", Nitro},
+                 {"burn", Burn},             {"bomb", Bomb}};
     mChanges.clear();
     unsigned int number = 0;
     for(std::string line; std::getline(in, line);)
@@ -51,6 +52,7 @@ bool InputScript::parse(std::istream& in, std::string& error)
 const InputScript::Inputs& InputScript::advance(unsigned int step)
 {
     mInputs.gearUps = mInputs.gearDowns = 0;
+    mInputs.burns = mInputs.bombs = 0;
     mInputs.nitro = false;
     for(; mNext < mChanges.size() && mChanges[mNext].step <= step; ++mNext)
     {
@@ -66,6 +68,8 @@ const InputScript::Inputs& InputScript::advance(unsigned int step)
         case GearUp: mInputs.gearUps += on ? 1 : 0; break;
         case GearDown: mInputs.gearDowns += on ? 1 : 0; break;
         case Nitro: mInputs.nitro = mInputs.nitro || on; break;
+        case Burn: mInputs.burns += on ? 1 : 0; break;
+        case Bomb: mInputs.bombs += on ? 1 : 0; break;
         }
     }
     return mInputs;

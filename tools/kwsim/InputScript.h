@@ -1,7 +1,8 @@
 // The input script of kw-sim: one change a line, "STEP CONTROL VALUE" separated by
 // blanks, controls named in lower case as the bindings name them. Pedals and held
-// keys keep their value until changed; gearup, geardown and nitro act once at
-// their step when their value is not 0. Read once; stepping costs nothing.
+// keys keep their value until changed; gearup, geardown, nitro and the weapons
+// (burn, bomb) act at their step when their value is not 0, once a line. Read
+// once; stepping costs nothing.
 #pragma once
 
 #include <istream>
@@ -22,6 +23,8 @@ public:
         unsigned int gearUps = 0;     // this step only
         unsigned int gearDowns = 0;   // this step only
         bool nitro = false;           // this step only
+        unsigned int burns = 0;       // this step only
+        unsigned int bombs = 0;       // this step only
     };
 
     // False, with the line and what is wrong in error, for a line it cannot read.
@@ -40,7 +43,9 @@ private:
         HandBrake,
         GearUp,
         GearDown,
-        Nitro
+        Nitro,
+        Burn,
+        Bomb
     };
     struct Change
     {

@@ -4,15 +4,22 @@
 #include "InputScript.h"
 #include "ToolEngine.h"
 
+#include "formats/AILoader.h"
 #include "formats/DE2.h"
 #include "formats/LLTLoader.h"
 #include "formats/PHYLoader.h"
 #include "formats/TerrainLoader.h"
+#include "rules/Randomizer.h"
 #include "scene/StaticMeshProcesser.h"
 #include "state/FileView.h"
 #include "state/GameState.h"
+#include "vehicles/CheatBombs.h"
+#include "vehicles/CheatBurns.h"
+#include "vehicles/Cheats.h"
+#include "vehicles/KWAICar.h"
 #include "vehicles/KWCarFactory.h"
 #include "vehicles/KWControllableCar.h"
+#include "vehicles/KWPlayerCar.h"
 #include "vehicles/Physics.h"
 #include "vehicles/PhysicsVehicle.h"
 
@@ -107,6 +114,8 @@ bool SimRace::load()
             return false;
         }
     }
+    // Before anything draws from it, so that a seed repeats a run exactly.
+    Randomizer::GetInstance().seed(mOptions.seed);
     if(!ToolEngine::openData("kw-sim", mOptions.dataDir, *mState))
         return false;
     return loadTrack() && loadCars();
@@ -116,7 +125,7 @@ bool SimRace::loadTrack()
 {
     GameState& state = *mState;
     const STRKartwell& kartwell = state.getSTRKartwell();
-    state.setRaceParameters(mOptions.track, state.mAIStrength);
+    state.setRaceParameters(mOptions.track, static_cast<AIStrength>(mOptions.strength));
     const std::string original = state.getTrackNameAsOriginal();
     const std::string folder = kartwell.getBaseDir(original);
     const std::string name = kartwell.getValue(original + " parameters", "de2 filename", "");
@@ -147,6 +156,9 @@ bool SimRace::loadTrack()
         return false;
     }
     mWorld = std::make_unique<Physics>(mTrack.get());
+    // As a race makes them: right after the world, before any car listens. No
+    // scene: the weapons fly and blast unseen.
+    mCheats = std::make_unique<Cheats>(mTrack.get(), nullptr, mWorld.get(), false, nullptr);
     return true;
 }
 
@@ -156,38 +168,83 @@ bool SimRace::loadCars()
     const InputType input = mOptions.autosteer ? InputType_Mouse : InputType_Keyboard;
     for(unsigned int slot = 0; slot < mOptions.cars; ++slot)
     {
-        mCars.push_back(std::make_unique<KWControllableCar>());
-        KWControllableCar& car = *mCars.back();
-        InitialVehicleSetup setup = state.mInitialVehicleSetups[slot];
-        if(!car.loadCarFiles(state, mOptions.car, setup, mWorld.get()))
+        // The player's car is the game state's, so the computer drivers see it.
+        KWControllableCar* car = &state.getPlayerCar();
+        if(slot > 0)
         {
-            std::cerr << "kw-sim: the car \"" << mOptions.car << "\" cannot race\n";
+            mOwnedCars.push_back(std::make_unique<KWControllableCar>());
+            car = mOwnedCars.back().get();
+        }
+        if(!placeCar(*car, slot, input, slot == 0 && mOptions.upsideDown))
             return false;
-        }
-        if(slot == 0 && mOptions.upsideDown)
-        {
-            setup.mPosition.y += UpsideDownLift;
-            setup.mOrientation = setup.mOrientation * Ogre::Quaternion(Ogre::Degree(180.0f), Ogre::Vector3::UNIT_Z);
-        }
-        car.initPhysicalModel(mWorld.get(), nullptr, nullptr, setup, input);
-        mLanes.push_back(mAutoSteer->lane(setup.mPosition));
-        car.getLapUtils().setData(mLapLine->mPositions, mLapLine->mDirections, mLapLine->mKeys,
-                                  mLapLine->mCheckpoints, nullptr, state.mIsLugeTrack, false);
+        mLanes.push_back(mAutoSteer->lane(car->getSetup().mPosition));
     }
+    if(!loadComputerCars())
+        return false;
     // The start signal: every car is in gear from the first step.
     state.mRaceStarted = true;
-    for(auto& car : mCars)
+    for(unsigned int c = 0; c < mOptions.cars; ++c)
     {
-        car->getPhysicsVehicle()->setEnabled(true);
-        car->getPhysicsVehicle()->gearUp();
+        mCars[c]->getPhysicsVehicle()->setEnabled(true);
+        mCars[c]->getPhysicsVehicle()->gearUp();
     }
+    for(unsigned int i = 0; i < mOptions.ai; ++i)
+        state.getAICar(i).raceStarted();
+    return true;
+}
+
+bool SimRace::loadComputerCars()
+{
+    GameState& state = *mState;
+    state.setAICountInRace(mOptions.ai);
+    for(unsigned int i = 0; i < mOptions.ai; ++i)
+    {
+        // A computer car drives the AI slot of its grid slot.
+        const unsigned int slot = mOptions.cars + i;
+        KWAICar& car = state.getAICar(i);
+        car.setSlotIndex(slot);
+        if(!placeCar(car, slot, InputType_Keyboard, false))
+            return false;
+    }
+    if(mOptions.ai == 0)
+        return true;
+    // Draws the networks' start values from the run's generator, as the game does.
+    AILoader().load(state, nullptr, false);
+    for(unsigned int i = 0; i < mOptions.ai; ++i)
+        if(!state.getAICar(i).getAIUtils().isUsable())
+        {
+            std::cerr << "kw-sim: the computer driver of grid slot " << mOptions.cars + i << " cannot drive\n";
+            return false;
+        }
+    return true;
+}
+
+bool SimRace::placeCar(KWControllableCar& car, unsigned int slot, InputType input, bool upsideDown)
+{
+    GameState& state = *mState;
+    InitialVehicleSetup setup = state.mInitialVehicleSetups[slot];
+    if(!car.loadCarFiles(state, mOptions.car, setup, mWorld.get()))
+    {
+        std::cerr << "kw-sim: the car \"" << mOptions.car << "\" cannot race\n";
+        return false;
+    }
+    if(upsideDown)
+    {
+        setup.mPosition.y += UpsideDownLift;
+        setup.mOrientation = setup.mOrientation * Ogre::Quaternion(Ogre::Degree(180.0f), Ogre::Vector3::UNIT_Z);
+    }
+    car.initPhysicalModel(mWorld.get(), nullptr, nullptr, setup, input);
+    car.getLapUtils().setData(mLapLine->mPositions, mLapLine->mDirections, mLapLine->mKeys, mLapLine->mCheckpoints,
+                              nullptr, state.mIsLugeTrack, false);
+    mCars.push_back(&car);
     return true;
 }
 
 void SimRace::driveCars(unsigned int step)
 {
     const InputScript::Inputs& inputs = mScript->advance(step);
-    for(size_t c = 0; c < mCars.size(); ++c)
+    // The computer cars behind them drive themselves inside the physics step.
+    for(size_t c = 0; c < mOptions.cars; ++c)
     {
         PhysicsVehicle& vehicle = *mCars[c]->getPhysicsVehicle();
         vehicle.setAcceleration(inputs.throttle);
@@ -209,9 +266,23 @@ void SimRace::driveCars(unsigned int step)
         if(inputs.nitro)
             vehicle.mNitro = true;
     }
+    // The shooter's weapons, counted when a free one was found.
+    PhysicsVehicle* shooter = mCars[mOptions.shooter - 1]->getPhysicsVehicle();
+    for(unsigned int i = 0; i < inputs.burns; ++i)
+    {
+        const size_t before = mCheats->getBurns().countActive();
+        mCheats->createBurnByPlayer(shooter);
+        mBurnsFired += mCheats->getBurns().countActive() > before ? 1 : 0;
+    }
+    for(unsigned int i = 0; i < inputs.bombs; ++i)
+    {
+        const size_t before = mCheats->getBombs().countActive();
+        mCheats->createBombByPlayer(shooter);
+        mBombsThrown += mCheats->getBombs().countActive() > before ? 1 : 0;
+    }
 }
 
-void SimRace::run(std::ostream& out)
+void SimRace::run(std::ostream& out, const std::function<void()>& afterStep)
 {
     for(unsigned int step = 0; step < mOptions.steps; ++step)
     {
@@ -219,6 +290,8 @@ void SimRace::run(std::ostream& out)
         mWorld->timeStepOnce(*mState);
         for(auto& car : mCars)
             car->getLapUtils().checkCheckPoints(car->getPhysicsVehicle()->getVehicleSetup()->mPosition, false);
+        if(afterStep)
+            afterStep();
         if((step + 1) % Physics::StepsPerSecond == 0)
             printSecond(out, step + 1);
     }
@@ -228,8 +301,9 @@ void SimRace::run(std::ostream& out)
 void SimRace::printSecond(std::ostream& out, unsigned int steps) const
 {
     json cars = json::array();
-    for(const auto& car : mCars)
+    for(size_t c = 0; c < mCars.size(); ++c)
     {
+        const KWControllableCar* car = mCars[c];
         const PhysicsVehicle& v = *car->getPhysicsVehicle();
         const InitialVehicleSetup& s = *v.getVehicleSetup();
         int touching = 0;
@@ -244,9 +318,16 @@ void SimRace::printSecond(std::ostream& out, unsigned int steps) const
                         {"laps", completedLaps(*car)},
                         {"lapPosition", car->getLapPosition()},
                         {"resets", v.getFallOffCount() + v.getTurnOverCount()},
-                        {"up", (s.mOrientation * Ogre::Vector3::UNIT_Y).y}});
+                        {"up", (s.mOrientation * Ogre::Vector3::UNIT_Y).y},
+                        {"computer", c >= mOptions.cars}});
     }
-    out << json{{"second", steps / Physics::StepsPerSecond}, {"step", steps}, {"cars", cars}}.dump() << "\n";
+    out << json{{"second", steps / Physics::StepsPerSecond},
+                {"step", steps},
+                {"cars", cars},
+                {"burns", mCheats->getBurns().countActive()},
+                {"bombs", mCheats->getBombs().countActive()}}
+               .dump()
+        << "\n";
 }
 
 void SimRace::printSummary(std::ostream& out, unsigned int steps) const
@@ -263,6 +344,8 @@ void SimRace::printSummary(std::ostream& out, unsigned int steps) const
                 {"fallOffResets", fallOffs},
                 {"turnOverResets", turnOvers},
                 {"laps", laps},
+                {"burnsFired", mBurnsFired},
+                {"bombsThrown", mBombsThrown},
                 {"hash", hash()}}
                .dump()
         << "\n";

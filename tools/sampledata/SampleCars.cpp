@@ -126,10 +126,11 @@ namespace SampleCars
         curve(ini, "collision v_v", "{0,0.3,0.6,0.9,1.2,1.2}", "0.2");
         curve(ini, "collision d_dv", "{0,1,2,3,3}", "0.5");
         curve(ini, "collision v_dv", "{0,0.05,0.1,0.15,0.15}", "0.2");
-        // Engine sounds over revs, per 1000: pitch and gain of the low, middle and high loops.
-        curve(ini, "frequency 0", "{0.6,0.8,1,1.2,1.4,1.6,1.8,2,2.2,2.4,2.6}", "0.001");
-        curve(ini, "frequency 1", "{0.5,0.6,0.7,0.85,1,1.15,1.3,1.45,1.6,1.75,1.9}", "0.001");
-        curve(ini, "frequency 2", "{0.4,0.45,0.5,0.6,0.7,0.8,0.9,1,1.1,1.2,1.3}", "0.001");
+        // Engine sounds, a point every 1000 revs: pitch and gain of the low, middle and
+        // high loops. The frequencies' "hscale" multiplies the pitch itself.
+        curve(ini, "frequency 0", "{0.6,0.8,1,1.2,1.4,1.6,1.8,2,2.2,2.4,2.6}", "1");
+        curve(ini, "frequency 1", "{0.5,0.6,0.7,0.85,1,1.15,1.3,1.45,1.6,1.75,1.9}", "1");
+        curve(ini, "frequency 2", "{0.4,0.45,0.5,0.6,0.7,0.8,0.9,1,1.1,1.2,1.3}", "1");
         curve(ini, "volume 0", "{1,1,0.8,0.4,0.1,0,0,0,0,0,0}", "0.001");
         curve(ini, "volume 1", "{0,0.3,0.8,1,0.8,0.4,0.1,0,0,0,0}", "0.001");
         curve(ini, "volume 2", "{0,0,0,0.2,0.6,1,1,1,1,1,1}", "0.001");

@@ -4,6 +4,7 @@
 
 #include "writers/PFWriter.h"
 #include "writers/PictureWriter.h"
+#include "writers/TEXWriter.h"
 
 namespace SampleLoading
 {
@@ -63,14 +64,18 @@ namespace SampleLoading
             return list;
         }
 
-        std::string picture(const Picture& p)
-        {
-            const uint32_t argb = 0xFF000000u | (uint32_t(p.rgb[0]) << 16) | (uint32_t(p.rgb[1]) << 8) | uint32_t(p.rgb[2]);
-            const auto flat = [argb](uint32_t, uint32_t) { return argb; };
-            return p.file.size() > 4 && p.file.compare(p.file.size() - 4, 4, ".bmp") == 0
-                       ? PictureWriter::bmp24(64, 48, flat)
-                       : PictureWriter::tga32(64, 32, flat);
-        }
+    }
+
+    std::string flatPicture(const std::string& file, const std::array<int, 3>& rgb)
+    {
+        const uint32_t argb = 0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | uint32_t(rgb[2]);
+        const auto flat = [argb](uint32_t, uint32_t) { return argb; };
+        const auto endsWith = [&file](const char* ending) {
+            return file.size() > 4 && file.compare(file.size() - 4, 4, ending) == 0;
+        };
+        if(endsWith(".tex"))
+            return TEXWriter::paint32(32, 32, flat);
+        return endsWith(".bmp") ? PictureWriter::bmp24(64, 48, flat) : PictureWriter::tga32(64, 32, flat);
     }
 
     const std::vector<Picture>& pictures()
@@ -92,6 +97,6 @@ namespace SampleLoading
     void add(PFWriter& data, PFWriter& gameshell)
     {
         for(const Picture& p : pictures())
-            (p.archive == "gameshell.pf" ? gameshell : data).addFile(p.folder, p.file, picture(p));
+            (p.archive == "gameshell.pf" ? gameshell : data).addFile(p.folder, p.file, flatPicture(p.file, p.rgb));
     }
 }

@@ -25,5 +25,8 @@ namespace SampleLoading
     // The colour of folder/file; {-1, -1, -1} when the set has no such picture.
     std::array<int, 3> colourOf(const std::string& folder, const std::string& file);
 
+    // One flat colour, as the file's type wants it: ".tex" 32 x 32, ".bmp" 64 x 48, else a 64 x 32 Targa.
+    std::string flatPicture(const std::string& file, const std::array<int, 3>& rgb);
+
     void add(PFWriter& data, PFWriter& gameshell);
 }

@@ -1,6 +1,7 @@
 #include "SampleWorld.h"
 
 #include "SampleCars.h"
+#include "SampleHud.h"
 #include "SampleLoading.h"
 #include "SampleMenus.h"
 #include "SampleModels.h"
@@ -181,11 +182,14 @@ namespace SampleWorld
     std::string racecrudText()
     {
         IniText ini;
+        // A slow start: a player (or a test) sees each stage for a while.
         ini.section("on-grid parameters")
-            .set("ready left start", "1.0")
-            .set("set left start", "2.0")
-            .set("go left start", "3.0")
-            .set("go left length", "1.0");
+            .set("ready left start", "5.0")
+            .set("set left start", "6.5")
+            .set("go left start", "8.0")
+            .set("go left length", "6.0");
+        for(const auto& [key, value] : SampleHud::startLightRegions())
+            ini.set(key, value);
         return ini.str();
     }
 
@@ -228,6 +232,7 @@ namespace SampleWorld
         SampleVideos::add(gameshell);
         SampleLoading::add(data, gameshell);
         SampleMenus::add(gameshell);
+        SampleHud::add(data);
 
         if(!writeArchive(store, outDir + "/store.pf", error) ||
            !writeArchive(data, outDir + "/data.pf", error) ||

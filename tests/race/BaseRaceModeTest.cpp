@@ -1,0 +1,672 @@
+// The race mode without a window: the whole loading of the sample desert track
+// (scene, world, track files, terrain, cars) on an engine without a render
+// system, its reports and its refusals, the teardown, the start sequence and
+// the player's laps and finish. What a race looks like is checked under Xvfb
+// (e2e race_road).
+#include "race/SinglePlayerMode.h"
+
+#include "SampleAI.h"
+#include "SampleHud.h"
+#include "SampleModels.h"
+#include "SampleSounds.h"
+#include "SampleTrack.h"
+#include "SampleWorld.h"
+#include "app/CustomSceneManagerFactory.h"
+#include "app/LoaderListener.h"
+#include "media/MusicProcessor.h"
+#include "media/SoundsProcesser.h"
+#include "race/UIRace.h"
+#include "rules/TrialGhost.h"
+#include "state/GhostPos.h"
+#include "state/GameState.h"
+#include "support/ArchiveDir.h"
+#include "support/CarScene.h"
+#include "support/EngineRoot.h"
+#include "support/FakeClock.h"
+#include "support/LapLines.h"
+#include "support/LogCapture.h"
+#include "support/NamedTextures.h"
+#include "support/OverlayFixture.h"
+#include "support/RecordingModes.h"
+#include "support/SampleData.h"
+#include "support/SilentAudio.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWCarFactory.h"
+#include "vehicles/KWPlayerCar.h"
+#include "vehicles/Physics.h"
+#include "vehicles/PhysicsVehicle.h"
+#include "writers/PFWriter.h"
+
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneNode.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+extern "C"
+{
+#include <lauxlib.h>
+#include <lualib.h>
+}
+
+namespace
+{
+    std::string sourceFile(const std::string& name)
+    {
+        return std::string(std::getenv("KW_SOURCE_DIR")) + "/" + name;
+    }
+
+    // The engine as far as a race needs it without a window: vertex buffers in
+    // memory, textures that are never loaded, the game's scene manager and the
+    // track's base materials. Once per test process.
+    void prepareEngine()
+    {
+        static const bool done = [] {
+            SilentAudio::use();
+            Ogre::Root& root = EngineRoot::get();
+            static Ogre::DefaultHardwareBufferManager buffers;
+            NamedTextureManager::ensure();
+            EngineRoot::ensureImageCodec();
+            Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+            if(!materials.resourceExists("BaseWhite", Ogre::RGN_INTERNAL))
+                materials.initialise();
+            Ogre::MeshManager::getSingleton()._initialise();
+            static CustomSceneManagerFactory scenes;
+            root.addSceneManagerFactory(&scenes);
+            // The track's bases and the race display's.
+            for(const char* script : {"media/Track.material", "media/Interface.material", "media/RaceDisplay.material"})
+            {
+                std::ifstream file(sourceFile(script));
+                Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
+                materials.parseScript(stream, Ogre::RGN_DEFAULT);
+            }
+            CarScene::makeBaseMaterials();
+            // The cars' wheel particles: their templates come with "Popular",
+            // which every race loads again after the last one dropped them.
+            EngineRoot::parseMediaScript("Particle.material");
+            EngineRoot::addLocation(sourceFile("media/popular"), "Popular", false);
+            // The race display's text on overlays without a window.
+            OverlayFixture::ensure();
+            return true;
+        }();
+        (void)done;
+    }
+
+    // The car of a sample character.
+    std::string carFolderOf(const std::string& character)
+    {
+        std::string car;
+        for(const SampleWorld::Character& c : SampleWorld::characters())
+            if(c.id == character)
+                car = c.car;
+        for(const SampleWorld::Car& c : SampleWorld::cars())
+            if(c.id == car)
+                return c.folder;
+        return "";
+    }
+
+    // A sample character who drives another car than the player's "frantic".
+    std::string otherCarsCharacter()
+    {
+        for(const SampleWorld::Character& c : SampleWorld::characters())
+            if(carFolderOf(c.id) != carFolderOf("frantic"))
+                return c.id;
+        return "";
+    }
+
+    // The sample world's archives in a folder of the test's own (the race writes
+    // hiscores and ghosts there), the desert track without the start records of
+    // `missingSlots`; the car model of `brokenCarOf`'s car is no model.
+    class RaceData
+    {
+    public:
+        explicit RaceData(const std::vector<unsigned int>& missingSlots = {}, const std::string& brokenCarOf = "")
+        {
+            namespace fs = std::filesystem;
+            for(const auto& entry : fs::directory_iterator(sampleDataDir().file("")))
+            {
+                if(entry.path().filename() != "data.pf")
+                    fs::copy_file(entry.path(), mDir.file(entry.path().filename().string()));
+            }
+            PFWriter data, gameshell;
+            SampleModels::add(data);
+            if(!brokenCarOf.empty())
+                data.addFile("data/cars/" + carFolderOf(brokenCarOf), "car.de2", "no model");
+            SampleSounds::add(data, gameshell);
+            const std::string folder = "data/tracks/desert";
+            data.addFile(folder + "/graphst", "laptrack.lpf", SampleTrack::lapLine());
+            data.addFile(folder + "/graphst", "terrain.txt", SampleTrack::terrainText());
+            data.addFile(folder + "/graphst", "partgraph.txt", SampleTrack::particleText());
+            data.addFile(folder, "exclusion.txt", SampleTrack::exclusionText());
+            for(unsigned int slot = 0; slot < 12; ++slot)
+            {
+                if(std::find(missingSlots.begin(), missingSlots.end(), slot) == missingSlots.end())
+                    data.addFile(folder + "/record", "car" + std::to_string(slot) + ".phy",
+                                 SampleTrack::startRecord(slot));
+            }
+            SampleAI::add(data, folder);
+            SampleHud::add(data);
+            mDir.write("data.pf", data);
+        }
+
+        const ArchiveDir& dir() const { return mDir; }
+
+    private:
+        ArchiveDir mDir;
+    };
+
+    // The race mode with what its tests look at: the display, the ghost cars,
+    // and the hooks of the teardown, each noting what was already gone.
+    class TestRace : public SinglePlayerMode
+    {
+    public:
+        using SinglePlayerMode::SinglePlayerMode;
+
+        const UIRace& display() const { return *mUIRace; }
+        bool storedGhostShown() const { return isGhostCarShown(mGhostCarStored); }
+        bool newGhostShown() const { return isGhostCarShown(mGhostCarNew); }
+        const TrialGhost& ghost() const { return mTrialGhost; }
+        const KWBaseGraphicsVehicle& storedGhostCar() const { return mGhostCarStored; }
+        const KWBaseGraphicsVehicle& newGhostCar() const { return mGhostCarNew; }
+
+        std::vector<std::string> hooks;
+
+    protected:
+        void customClearUI() override { note("clear UI"); }
+        void customClearScene() override { note("clear scene"); }
+        void customUnloadResources() override { note("unload resources"); }
+
+    private:
+        void note(const std::string& hook)
+        {
+            const GameState& state = mModeContext.getGameState();
+            hooks.push_back(hook + (state.getPlayerCar().getPhysicsVehicle() ? ", player in the world" : "") +
+                            (mPhysics ? ", world" : "") + (mSceneMgr ? ", scene" : ""));
+        }
+    };
+
+    struct Reports : public LoaderListener
+    {
+        void loadState(float fraction, const std::string& text) override { seen.emplace_back(fraction, text); }
+        std::vector<std::pair<float, std::string>> seen;
+    };
+
+    // The game's "Main.lua", run.
+    struct Lua
+    {
+        Lua() : L(luaL_newstate())
+        {
+            luaL_openlibs(L);
+            EXPECT_EQ(0, luaL_dofile(L, sourceFile("config/Main.lua").c_str()));
+        }
+        ~Lua() { lua_close(L); }
+        lua_State* L;
+    };
+
+    // A race of the sample world, its services and a mode switcher whose mode
+    // is the race's (the menus and screens only record).
+    class RaceFixture
+    {
+    public:
+        explicit RaceFixture(GameMode mode = RaceSingle, const std::vector<unsigned int>& missingSlots = {},
+                             const std::string& brokenCarOf = "")
+            : data(missingSlots, brokenCarOf), modes(journal)
+        {
+            prepareEngine();
+            // As in the game, where the menu dropped its own before the race.
+            EngineRoot::dropGroup("tempRes");
+            EngineRoot::addLocation(data.dir().file(""), "PF", true);
+            Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup("PF");
+            state.mUserDir = data.dir().path();
+            state.initOriginalData();
+            state.mShadows = false;
+            state.setRaceParameters("desert track", Novice);
+            state.setAICountInRace(mode == RaceTimeTrial ? 0 : 3);
+            state.mRaceTimer = PausedTimer(&clock);
+            switcher = std::make_unique<GameModeSwitcher>(context(), modes);
+            switcher->switchMode(mode);
+            switcher->frameEnded();
+            race = std::make_unique<TestRace>(switcher->getContext());
+        }
+        ~RaceFixture()
+        {
+            if(!cleared)
+                race->clearData();
+            race.reset();
+            switcher.reset();
+            EngineRoot::dropGroup("PF");
+        }
+
+        ModeContext context()
+        {
+            return ModeContext(&EngineRoot::get(), nullptr, nullptr, nullptr, nullptr, lua.L, state, nullptr, sounds,
+                               music);
+        }
+
+        LogCapture log;
+        FakeClock clock;
+        Lua lua;
+        RaceData data;
+        GameState state{KWCarFactory()};
+        SoundsProcesser sounds;
+        MusicProcessor music;
+        RecordingModes::Journal journal;
+        RecordingModes::Factory modes;
+        std::unique_ptr<GameModeSwitcher> switcher;
+        std::unique_ptr<TestRace> race;
+        bool cleared = false;
+
+        // The player's lap tracker replaced by one on a square line timed by the
+        // fixture's clock, started as at the start signal: each lap() drives one
+        // lap of the given seconds and reaches the race's onLapFinished.
+        void startLaps()
+        {
+            LapUtils& laps = state.getPlayerCar().getLapUtils();
+            laps = LapUtils(&clock);
+            ASSERT_TRUE(laps.setData(square.mPositions, square.mDirections, square.mKeys, square.mCheckpoints, nullptr,
+                                     false, false));
+            laps.mListener = race.get();
+            laps.checkCheckPoints(square.onSegment(15, 0.5f), false);
+            laps.checkCheckPoints(square.onSegment(0, 0.5f), false);
+            laps.getLapTimer().reset();
+        }
+        void lap(float seconds, bool cheat = false)
+        {
+            LapUtils& laps = state.getPlayerCar().getLapUtils();
+            for(unsigned int s = 1; s < 16; ++s)
+                laps.checkCheckPoints(square.onSegment(s, 0.5f), cheat);
+            clock.advance(static_cast<uint32_t>(seconds * 1000.0f));
+            laps.checkCheckPoints(square.onSegment(0, 0.5f), cheat);
+        }
+        LapLine square = LapLines::squareCircuit();
+    };
+
+    // The reports of the race itself: the track scene's texture reports between
+    // "DE2 loaded" and "Textures loaded" depend on the track's textures.
+    std::vector<std::pair<float, std::string>> raceReports(const Reports& reports)
+    {
+        std::vector<std::pair<float, std::string>> own;
+        bool textures = false;
+        for(const auto& report : reports.seen)
+        {
+            if(report.second == "Textures loaded")
+                textures = false;
+            if(!textures)
+                own.push_back(report);
+            if(report.second == "DE2 loaded")
+                textures = true;
+        }
+        return own;
+    }
+}
+
+TEST(BaseRaceModeTest, LoadingReportsEveryStepInOrder)
+{
+    using R = std::vector<std::pair<float, std::string>>;
+    const R before = {{0.1f, "world inited"},  {0.12f, "LLT loaded"},      {0.13f, "Exclusions loaded"},
+                      {0.14f, "PHY loaded"},   {0.18f, "AI loaded"},       {0.2f, "scene inited"},
+                      {0.3f, "terrain loading"}, {0.3f, "DE2 reading"},    {0.31f, "DE2 loaded"},
+                      {0.7f, "Textures loaded"}, {0.8f, "models loading"}, {0.8f, "player model loading"},
+                      {0.81f, "player model loaded"}};
+    const R after = {{0.9f, "misc loading"}, {0.95f, "light list loading"}, {1.0f, "all loaded"}};
+    struct Case
+    {
+        GameMode mode;
+        R cars;
+    } cases[] = {
+        {RaceSingle, {{0.81f, "ai model loaded"}, {0.84f, "ai model loaded"}, {0.87f, "ai model loaded"}}},
+        {RaceTimeTrial, {}},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        RaceFixture fixture(c.mode);
+        Reports reports;
+        fixture.race->initData(&reports);
+        ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+        R expected = before;
+        expected.insert(expected.end(), c.cars.begin(), c.cars.end());
+        expected.insert(expected.end(), after.begin(), after.end());
+        const R seen = raceReports(reports);
+        ASSERT_EQ(seen.size(), expected.size());
+        for(size_t i = 0; i < seen.size(); ++i)
+        {
+            EXPECT_NEAR(seen[i].first, expected[i].first, 1e-5f) << i;
+            EXPECT_EQ(seen[i].second, expected[i].second) << i;
+        }
+        // (The engine without a render system has critical warnings of its own.)
+        EXPECT_EQ(fixture.log.count("[CRITICAL]"), 0u);
+        // Every car of the race is in the physics world and the race positions, the player first.
+        EXPECT_EQ(fixture.race->getLapController().getCarCount(), 1 + c.cars.size());
+        EXPECT_EQ(fixture.race->getLapController().getCar(0), &fixture.state.getPlayerCar());
+        EXPECT_NE(fixture.state.getPlayerCar().getPhysicsVehicle(), nullptr);
+        // Each car's model stands on its own grid slot; the arrow shows the arrow model.
+        for(size_t i = 0; i < fixture.race->getLapController().getCarCount(); ++i)
+        {
+            const KWBaseCar* car = fixture.race->getLapController().getCar(i);
+            ASSERT_NE(car->getCarNode(), nullptr) << i;
+            const unsigned int slot = i == 0 ? static_cast<unsigned int>(c.cars.size()) : static_cast<unsigned int>(i - 1);
+            EXPECT_LT(car->getCarNode()->getPosition().distance(
+                          fixture.state.mInitialVehicleSetups[slot].mStartTransform.getTrans()),
+                      1.0f)
+                << i;
+        }
+        ASSERT_NE(fixture.state.mArrowNode, nullptr);
+        EXPECT_EQ(fixture.state.mArrowNode->numAttachedObjects(), 1u);
+    }
+}
+
+TEST(BaseRaceModeTest, WithoutAListenerTheSameRaceLoadsSilently)
+{
+    RaceFixture fixture;
+    fixture.race->initData(nullptr);
+    EXPECT_FALSE(fixture.race->hasLoadFailed());
+    EXPECT_EQ(fixture.log.count("[BaseRaceMode::loadState]"), 0u);
+    EXPECT_EQ(fixture.race->getLapController().getCarCount(), 4u);
+    for(unsigned int k = 0; k < 3; ++k)
+        EXPECT_NE(fixture.state.getAICar(k).getPhysicsVehicle(), nullptr) << k;
+}
+
+TEST(BaseRaceModeTest, ARaceItCannotLoadStopsWithOneCriticalLineAndLeavesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::string track;
+        std::vector<unsigned int> missingSlots;
+        std::string lastReport;
+        std::string why;
+        std::string character = "frantic";
+    } cases[] = {
+        {"no lap line", "dam", {}, "world inited", "the track \"dam\" has no lap line to race on"},
+        {"no start record for the player", "desert track", {3}, "player model loading",
+         "the track \"desert track\" has no start record for the player's grid slot 3"},
+        // The model pool writes the critical line.
+        {"a car without its model", "desert track", {}, "player model loading",
+         "the car of \"" + otherCarsCharacter() + "\" cannot race", otherCarsCharacter()},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RaceFixture fixture(RaceSingle, c.missingSlots, c.character == "frantic" ? "" : c.character);
+        fixture.state.setRaceParameters(c.track, Novice);
+        fixture.state.getPlayerCar().setCharacterName(c.character);
+        const size_t sceneManagers = EngineRoot::get().getSceneManagers().size();
+        Reports reports;
+        fixture.race->initData(&reports);
+        EXPECT_EQ(fixture.race->getLoadError(), c.why);
+        ASSERT_FALSE(reports.seen.empty());
+        EXPECT_EQ(reports.seen.back().second, c.lastReport);
+        EXPECT_EQ(fixture.log.count("[CRITICAL]"), 1u);
+        EXPECT_TRUE(fixture.log.contains(c.why + "; the race is not started"));
+
+        fixture.race->clearData();
+        fixture.cleared = true;
+        EXPECT_EQ(EngineRoot::get().getSceneManagers().size(), sceneManagers);
+        EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("tempRes"));
+        EXPECT_EQ(fixture.state.getPlayerCar().getPhysicsVehicle(), nullptr);
+        EXPECT_EQ(fixture.state.mArrowNode, nullptr);
+    }
+}
+
+TEST(BaseRaceModeTest, ARefusedCarAfterARaceReachesNothingOfThatRace)
+{
+    // The cars outlive their races: the second race's refused player car must
+    // not clear itself from the first race's world (gone with it).
+    const std::string broken = otherCarsCharacter();
+    RaceFixture fixture(RaceTimeTrial, {}, broken);
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+    fixture.race->initCamera();
+    fixture.race->clearData();
+    fixture.race = std::make_unique<TestRace>(fixture.switcher->getContext());
+    fixture.state.getPlayerCar().setCharacterName(broken);
+    fixture.race->initData(nullptr);
+    EXPECT_TRUE(fixture.race->hasLoadFailed());
+    fixture.race->clearData();
+    fixture.cleared = true;
+    EXPECT_EQ(fixture.state.getPlayerCar().getPhysicsVehicle(), nullptr);
+    EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("tempRes"));
+}
+
+TEST(BaseRaceModeTest, AGridSlotWithoutAStartRecordLeavesItsCarOut)
+{
+    RaceFixture fixture(RaceSingle, {1});
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+    EXPECT_EQ(fixture.log.count("[CRITICAL]"), 1u);
+    EXPECT_TRUE(fixture.log.contains("no start record for grid slot 1; that computer car stays out of the race"));
+    const LapController& positions = fixture.race->getLapController();
+    ASSERT_EQ(positions.getCarCount(), 3u);
+    EXPECT_EQ(positions.getCar(1), &fixture.state.getAICar(0));
+    EXPECT_EQ(positions.getCar(2), &fixture.state.getAICar(2));
+    EXPECT_EQ(fixture.state.getAICar(1).getPhysicsVehicle(), nullptr);
+    // Car 2 stands on its own slot, not on slot 1's.
+    const Ogre::Vector3 expected = fixture.state.mInitialVehicleSetups[1].mStartTransform.getTrans();
+    EXPECT_TRUE(fixture.state.mInitialVehicleSlots[1] == 2u);
+    EXPECT_LT(fixture.state.getAICar(2).getSetup().mPosition.distance(expected), 1.0f);
+}
+
+TEST(BaseRaceModeTest, TeardownClearsTheCarsThenTheWorldThenTheResources)
+{
+    RaceFixture fixture;
+    GameState& state = fixture.state;
+    const size_t sceneManagers = EngineRoot::get().getSceneManagers().size();
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed());
+    fixture.race->initCamera();
+    state.mRaceStarted = true;
+    state.setGamePaused();
+
+    fixture.race->clearData();
+    fixture.cleared = true;
+    const std::vector<std::string> expected = {"clear UI, player in the world, world, scene", "clear scene, world, scene",
+                                               "unload resources"};
+    EXPECT_EQ(fixture.race->hooks, expected);
+    EXPECT_FALSE(state.mRaceStarted);
+    EXPECT_FALSE(state.mRaceFinished);
+    EXPECT_FALSE(state.isGamePaused());
+    EXPECT_EQ(state.mArrowNode, nullptr);
+    EXPECT_EQ(state.getPlayerCar().getLapUtils().mListener, nullptr);
+    for(unsigned int k = 0; k < 3; ++k)
+        EXPECT_EQ(state.getAICar(k).getPhysicsVehicle(), nullptr) << k;
+    EXPECT_EQ(EngineRoot::get().getSceneManagers().size(), sceneManagers);
+    EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("tempRes"));
+    EXPECT_FALSE(fixture.race->display().isLoaded());
+}
+
+TEST(BaseRaceModeTest, StartLightsBeepsAndTheStartSignalFollowTheRaceTime)
+{
+    // The sample start: ready at 5 s, set at 6.5 s, go at 8 s for 6 s.
+    struct Step
+    {
+        uint32_t advance;       // ms of race time before the frame
+        bool pause, resume;     // before the frame
+        std::string lights;
+        bool started;
+    } steps[] = {
+        {500, false, false, "", false},
+        {5000, false, false, "READY", false},
+        {1500, false, false, "SET", false},
+        {1500, true, false, "SET", false},      // paused past "go": no start
+        {5000, false, false, "SET", false},     // the race clock stands still
+        {0, false, true, "GO!", true},          // the first frame after the pause
+        {500, false, false, "GO!", true},
+        {5600, false, false, "", true},         // "go left length" over
+    };
+    RaceFixture fixture;
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed());
+    fixture.race->initCamera();
+    GameState& state = fixture.state;
+    const Ogre::FrameEvent frame{};
+    for(size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i)
+    {
+        const Step& s = steps[i];
+        SCOPED_TRACE(i);
+        fixture.clock.advance(s.advance);
+        if(s.pause)
+            state.setGamePaused();
+        if(s.resume)
+            state.resetGamePaused();
+        fixture.race->frameRenderingQueued(frame);
+        EXPECT_EQ(fixture.race->display().getStartText(), s.lights);
+        EXPECT_EQ(state.mRaceStarted, s.started);
+        EXPECT_EQ(state.getPlayerCar().getPhysicsVehicle()->isEnabled(), s.started);
+        for(unsigned int k = 0; k < 3; ++k)
+            EXPECT_EQ(state.getAICar(k).getPhysicsVehicle()->isEnabled(), s.started) << k;
+    }
+    // Before the start the display shows gear 1 and no time.
+    EXPECT_NE(fixture.race->display().getReadoutText().find("Gear 1"), std::string::npos);
+}
+
+TEST(BaseRaceModeTest, ATimeTrialStartsAtTheFirstFrameWithoutLights)
+{
+    RaceFixture fixture(RaceTimeTrial);
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed());
+    fixture.race->initCamera();
+    fixture.state.setGamePaused();
+    fixture.race->frameRenderingQueued(Ogre::FrameEvent{});
+    EXPECT_FALSE(fixture.state.mRaceStarted);
+    fixture.state.resetGamePaused();
+    fixture.race->frameRenderingQueued(Ogre::FrameEvent{});
+    EXPECT_TRUE(fixture.state.mRaceStarted);
+    fixture.clock.advance(4000);
+    fixture.race->frameRenderingQueued(Ogre::FrameEvent{});
+    EXPECT_EQ(fixture.race->display().getStartText(), "");
+}
+
+TEST(BaseRaceModeTest, LapsOfARaceEndInTheFinishAndTheHiscore)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<float, bool>> laps;   // seconds, cheat
+        std::vector<std::string> messages;          // newest first
+        bool finished;
+    } cases[] = {
+        {"three laps, a record",
+         {{30.0f, false}, {32.0f, false}, {31.0f, false}, {29.0f, false}},
+         {"Track record updated: [00:30.00]", "Race finished: [01:33.00]", "Lap finished 3: [00:31.00]",
+          "Lap finished 2: [00:32.00]", "Lap finished 1: [00:30.00]"},
+         true},
+        {"slower than the table", {{60.0f, false}, {61.0f, false}, {62.0f, false}},
+         {"Race finished: [03:03.00]", "Lap finished 3: [01:02.00]", "Lap finished 2: [01:01.00]",
+          "Lap finished 1: [01:00.00]"},
+         true},
+        {"every lap with a cheat: no best lap, no record", {{30.0f, true}, {30.0f, true}, {30.0f, true}},
+         {"Race finished: [01:30.00]", "Lap finished 3: [00:30.00]", "Lap finished 2: [00:30.00]",
+          "Lap finished 1: [00:30.00]"},
+         true},
+        {"two laps", {{30.0f, false}, {30.0f, false}}, {"Lap finished 2: [00:30.00]", "Lap finished 1: [00:30.00]"},
+         false},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RaceFixture fixture;
+        fixture.race->initData(nullptr);
+        ASSERT_FALSE(fixture.race->hasLoadFailed());
+        fixture.race->initCamera();
+        fixture.race->timeStepBefore(nullptr);   // the race positions
+        const uint32_t position = fixture.race->getLapController().getTotalPosition(0);
+        fixture.startLaps();
+        for(const auto& [seconds, cheat] : c.laps)
+            fixture.lap(seconds, cheat);
+        const UIRace& display = fixture.race->display();
+        for(unsigned int line = 0; line < UIRace::MessageLines; ++line)
+            EXPECT_EQ(display.getMessage(line), line < c.messages.size() ? c.messages[line] : "") << line;
+        EXPECT_EQ(fixture.state.mRaceFinished, c.finished);
+        EXPECT_EQ(display.isFinishSignShown(), c.finished);
+        if(c.finished)
+        {
+            EXPECT_EQ(display.getFinishPosition(), position);
+        }
+        EXPECT_EQ(c.messages.front().rfind("Track record", 0) == 0,
+                  fixture.state.getSTRHiscores().getValue("desert track parameters", "lap times", "").find("30") !=
+                      std::string::npos);
+    }
+}
+
+TEST(BaseRaceModeTest, TimeTrialLapsKeepTheFastestAsTheGhost)
+{
+    struct Case
+    {
+        const char* name;
+        float stored;                              // seconds of a ghost saved before; 0: none
+        std::vector<std::pair<float, bool>> laps;  // seconds, cheat
+        float ghost;                               // the ghost's time after the laps
+        bool storedShown, newShown;
+    } cases[] = {
+        {"first lap without a ghost", 0.0f, {{40.0f, false}}, 40.0f, false, true},
+        {"a slower lap keeps the ghost", 0.0f, {{40.0f, false}, {50.0f, false}}, 40.0f, false, true},
+        {"a faster lap takes over", 0.0f, {{40.0f, false}, {35.0f, false}}, 35.0f, false, true},
+        {"slower than the stored ghost", 30.0f, {{40.0f, false}}, 30.0f, true, false},
+        {"a cheat lap is never the ghost", 0.0f, {{20.0f, true}}, 0.0f, true, false},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RaceFixture fixture(RaceTimeTrial);
+        if(c.stored > 0.0f)
+        {
+            TrialGhost saved;
+            saved.init(fixture.state.mUserDir, "desert track", "frantic");
+            saved.storePoint(GhostPos(), 0.0f);
+            ASSERT_TRUE(saved.lapFinished(c.stored, fixture.state.mUserDir, false, "zig"));
+        }
+        fixture.race->initData(nullptr);
+        ASSERT_FALSE(fixture.race->hasLoadFailed());
+        fixture.race->initCamera();
+        EXPECT_EQ(fixture.race->storedGhostShown(), c.stored > 0.0f);
+        EXPECT_FALSE(fixture.race->newGhostShown());
+        // Both replay cars are built, in their drivers' characters; only a shown one is visible.
+        const KWBaseGraphicsVehicle& storedCar = fixture.race->storedGhostCar();
+        const KWBaseGraphicsVehicle& newCar = fixture.race->newGhostCar();
+        ASSERT_NE(storedCar.getCarNode(), nullptr);
+        ASSERT_NE(newCar.getCarNode(), nullptr);
+        EXPECT_EQ(storedCar.getCharacterName(), c.stored > 0.0f ? "zig" : "frantic");
+        EXPECT_EQ(newCar.getCharacterName(), "frantic");
+        EXPECT_EQ(storedCar.getEntity(0)->isVisible(), c.stored > 0.0f);
+        EXPECT_FALSE(newCar.getEntity(0)->isVisible());
+        fixture.race->frameRenderingQueued(Ogre::FrameEvent{});   // the start
+        fixture.startLaps();
+        for(const auto& [seconds, cheat] : c.laps)
+        {
+            fixture.race->timeStepAfter(nullptr);   // a sample of the lap
+            fixture.lap(seconds, cheat);
+        }
+        EXPECT_FLOAT_EQ(fixture.race->ghost().getBestTime(), c.ghost);
+        EXPECT_EQ(fixture.race->storedGhostShown(), c.storedShown);
+        EXPECT_EQ(fixture.race->newGhostShown(), c.newShown);
+        EXPECT_EQ(storedCar.getEntity(0)->isVisible(), c.storedShown);
+        EXPECT_EQ(newCar.getEntity(0)->isVisible(), c.newShown);
+        EXPECT_EQ(newCar.getEntity(4)->isVisible(), c.newShown);
+        // The stored ghost (one sample at the origin) drives its replay car there.
+        if(c.stored > 0.0f)
+            EXPECT_EQ(storedCar.getCarNode()->getPosition(), Ogre::Vector3::ZERO);
+        EXPECT_EQ(std::filesystem::exists(fixture.data.dir().file(TrialGhost::mFileName)), c.ghost > 0.0f);
+        // The best lap at the left; the race never finishes.
+        EXPECT_TRUE(fixture.race->display().isMiscTextShown());
+        EXPECT_FALSE(fixture.state.mRaceFinished);
+        EXPECT_FALSE(fixture.race->display().isFinishSignShown());
+    }
+}
+
+TEST(BaseRaceModeTest, NitroWidensTheViewAndNarrowsItBack)
+{
+    const std::vector<float> keys = {0.0f, 100.0f, 200.0f}, values = {90.0f, 120.0f, 90.0f};
+    const std::pair<float, float> cases[] = {{-5.0f, 90.0f}, {0.0f, 90.0f}, {50.0f, 105.0f}, {100.0f, 120.0f},
+                                             {150.0f, 105.0f}, {200.0f, 90.0f}, {250.0f, 90.0f}};
+    for(const auto& [counter, fov] : cases)
+        EXPECT_FLOAT_EQ(BaseRaceMode::interpolateFov(keys, values, counter), fov) << counter;
+}
