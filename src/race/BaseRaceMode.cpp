@@ -145,7 +145,6 @@ void BaseRaceMode::initCamera()
         mCamera = mSceneMgr->createCamera("PlayerCam");
         mCamera->setNearClipDistance(0.5f);
         mCamera->setFOVy(Ogre::Degree(90.0f));
-        placeStartCamera();
     }
     if(mCamera && window)
     {
@@ -172,14 +171,6 @@ void BaseRaceMode::initCamera()
     customInitUI();
 }
 
-void BaseRaceMode::placeStartCamera()
-{
-    const InitialVehicleSetup& setup = mModeContext.getGameState().getPlayerCar().getSetup();
-    // The car looks along its -z: the camera stands behind and above it.
-    mCamera->setPosition(setup.mPosition + setup.mOrientation * Ogre::Vector3(0.0f, 2.5f, 7.0f));
-    mCamera->lookAt(setup.mPosition + setup.mOrientation * Ogre::Vector3(0.0f, 1.0f, -10.0f));
-}
-
 void BaseRaceMode::handCameraMan(CameraMan* cameraMan)
 {
     GameState& state = mModeContext.getGameState();
@@ -188,6 +179,12 @@ void BaseRaceMode::handCameraMan(CameraMan* cameraMan)
     state.getPlayerCar().mCameraMan = cameraCar < 0 ? cameraMan : nullptr;
     for(unsigned int k = 0; k < GameState::AICarCount; ++k)
         state.getAICar(k).mCameraMan = cameraCar == static_cast<int>(k) ? cameraMan : nullptr;
+    if(!cameraMan)
+        return;
+    // The camera stands behind its car on the grid before the first step moves it.
+    state.getPlayerCar().processCamera(state);
+    for(unsigned int k = 0; k < GameState::AICarCount; ++k)
+        state.getAICar(k).processCamera(state);
 }
 
 void BaseRaceMode::deinitCarSounds()

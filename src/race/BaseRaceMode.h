@@ -150,10 +150,9 @@ protected:
     // The time trial's two replay cars (BaseRaceMode_finish.cpp).
     void showGhostCar(KWBaseGraphicsVehicle& ghost, bool visible);
     bool isGhostCarShown(const KWBaseGraphicsVehicle& ghost) const;
-    // Until the race camera follows a car: behind the player's car on the grid.
-    void placeStartCamera();
     // The chase camera goes to the car that drives it (cameraCarIndex), every
-    // other car of the game lets go of it; null: all let go.
+    // other car of the game lets go of it; null: all let go. The camera car
+    // places the camera at once.
     void handCameraMan(CameraMan* cameraMan);
     // The cars' engine loops end: the player's, then each computer car of the race.
     void deinitCarSounds();

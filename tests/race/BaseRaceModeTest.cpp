@@ -579,11 +579,9 @@ TEST(BaseRaceModeTest, ThePlayersCarDrivesOffWithTheChaseCameraBehindIt)
     EXPECT_GT((position - start).dotProduct(forward), 0.0f);
     // The camera man places the camera every step once the player's car drives it.
     EXPECT_GT(cameraMan->getCamera()->getDerivedPosition().distance(firstCamera), 5.0f);
-    // Where it places it is still wrong: on the sample track it ends some 130
-    // units off, behind where the car started (the chase view's frame is being
-    // looked at). Once mended, the camera stays close behind the moved car:
-    // EXPECT_LT((camera - position).dotProduct(forward), 0.0f);
-    // EXPECT_LT(camera.distance(position), 30.0f);
+    const Ogre::Vector3 camera = cameraMan->getCamera()->getDerivedPosition();
+    EXPECT_LT((camera - position).dotProduct(forward), 0.0f) << "the camera is not behind the car";
+    EXPECT_LT(camera.distance(position), 30.0f);
 }
 
 TEST(BaseRaceModeTest, ATimeTrialStartsAtTheFirstFrameWithoutLights)
