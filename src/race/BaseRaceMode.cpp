@@ -14,6 +14,7 @@
 #include "state/GameState.h"
 #include "state/LogStep.h"
 #include "vehicles/CameraMan.h"
+#include "vehicles/Cheats.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/KWPlayerCar.h"
 #include "vehicles/Physics.h"
@@ -139,10 +140,14 @@ void BaseRaceMode::initCamera()
 {
     GameState& state = mModeContext.getGameState();
     Ogre::RenderWindow* window = mModeContext.getRenderWindow();
-    if(mSceneMgr && window)
+    if(mSceneMgr)
     {
         mCamera = mSceneMgr->createCamera("PlayerCam");
         mCamera->setNearClipDistance(0.5f);
+        mCamera->setFOVy(Ogre::Degree(90.0f));
+    }
+    if(mCamera && window)
+    {
         mViewport = window->addViewport(mCamera, 0);
         mViewport->setBackgroundColour(state.getSkyColour());
         mViewport->setOverlaysEnabled(true);
@@ -150,12 +155,11 @@ void BaseRaceMode::initCamera()
         // The race picture is drawn 4:3 whatever the window: a wider window widens the view.
         const float width = static_cast<float>(window->getWidth()), height = static_cast<float>(window->getHeight());
         mCamera->setAspectRatio(width / height / 1.3333334f);
-        mCamera->setFOVy(Ogre::Degree(90.0f));
-        placeStartCamera();
     }
     mCameraMan = std::make_shared<CameraMan>(mCamera, mStaticMeshProcesser, static_cast<CameraPositions>(state.mCameraSetting));
     if(InputHandler* input = mModeContext.getInputHandler())
         input->resetCameraMenPointer(mCameraMan.get());
+    handCameraMan(mCameraMan.get());
 
     CustomTrayManager* trays = mModeContext.getTrayManager();
     if(trays)
@@ -167,12 +171,27 @@ void BaseRaceMode::initCamera()
     customInitUI();
 }
 
-void BaseRaceMode::placeStartCamera()
+void BaseRaceMode::handCameraMan(CameraMan* cameraMan)
 {
-    const InitialVehicleSetup& setup = mModeContext.getGameState().getPlayerCar().getSetup();
-    // The car looks along its -z: the camera stands behind and above it.
-    mCamera->setPosition(setup.mPosition + setup.mOrientation * Ogre::Vector3(0.0f, 2.5f, 7.0f));
-    mCamera->lookAt(setup.mPosition + setup.mOrientation * Ogre::Vector3(0.0f, 1.0f, -10.0f));
+    GameState& state = mModeContext.getGameState();
+    const int cameraCar = cameraCarIndex();
+    // The cars outlive the race: none keeps a camera man the race has let go.
+    state.getPlayerCar().mCameraMan = cameraCar < 0 ? cameraMan : nullptr;
+    for(unsigned int k = 0; k < GameState::AICarCount; ++k)
+        state.getAICar(k).mCameraMan = cameraCar == static_cast<int>(k) ? cameraMan : nullptr;
+    if(!cameraMan)
+        return;
+    // The camera stands behind its car on the grid before the first step moves it.
+    state.getPlayerCar().processCamera(state);
+    for(unsigned int k = 0; k < GameState::AICarCount; ++k)
+        state.getAICar(k).processCamera(state);
+}
+
+void BaseRaceMode::deinitCarSounds()
+{
+    mModeContext.getGameState().getPlayerCar().deinitSounds();
+    for(KWAICar* car : mRacingAICars)
+        car->deinitSounds();
 }
 
 void BaseRaceMode::clearData()
@@ -182,6 +201,7 @@ void BaseRaceMode::clearData()
     unloadResources();
     if(InputHandler* input = mModeContext.getInputHandler())
         input->resetCameraMenPointer(nullptr);
+    handCameraMan(nullptr);
     mCameraMan.reset();
     mUIRace->destroy(mModeContext.getTrayManager());
 }
@@ -199,9 +219,13 @@ void BaseRaceMode::clearScene()
 
     KWPlayerCar& player = state.getPlayerCar();
     player.clear();
+    player.deinitSounds();
     player.getLapUtils().mListener = nullptr;
     for(KWAICar* car : mRacingAICars)
+    {
         car->clear();
+        car->deinitSounds();
+    }
     customClearScene();
     deInitWorld();
 
@@ -214,6 +238,7 @@ void BaseRaceMode::clearScene()
 
     if(InputHandler* input = mModeContext.getInputHandler())
         input->resetCameraMenPointer(nullptr);
+    handCameraMan(nullptr);
     mCameraMan.reset();
 
     if(state.mArrowNode)
@@ -248,6 +273,8 @@ void BaseRaceMode::clearScene()
 
 void BaseRaceMode::deInitWorld()
 {
+    // The weapons leave the world's listeners before the world goes.
+    mCheats.reset();
     mStaticMeshProcesser.clearTerrainMaps();
     mPhysics.reset();
 }
@@ -255,6 +282,7 @@ void BaseRaceMode::deInitWorld()
 void BaseRaceMode::unloadResources()
 {
     mUIRace->setRearViewMirrorPanelShow(false);
+    deinitCarSounds();
     customUnloadResources();
     mModeContext.getSoundsProcesser().stopSounds();
     if(Ogre::ParticleSystemManager* particles = Ogre::ParticleSystemManager::getSingletonPtr())

@@ -29,6 +29,7 @@
 #include <vector>
 
 class CameraMan;
+class Cheats;
 class InitialVehicleSetup;
 class KWAICar;
 class KWBaseCar;
@@ -129,9 +130,9 @@ protected:
     void initModel(LoaderListener* listener);
     void deInitWorld();
     // Builds the car for this race on a copy of its start set-up: its files, its
-    // scene model and its simulated car; false ends the loading.
+    // scene model, its simulated car and its engine loops; false ends the loading.
     bool prepareCar(KWControllableCar& car, const std::string& character, const InitialVehicleSetup& start,
-                    bool isComputer, bool drivesCamera);
+                    bool drivesCamera);
     // The time trial's two replay cars on the player's start: the stored ghost
     // in its own character's car, the player's new ghost in the player's.
     void initGhostCars(const InitialVehicleSetup& playerStart);
@@ -149,8 +150,12 @@ protected:
     // The time trial's two replay cars (BaseRaceMode_finish.cpp).
     void showGhostCar(KWBaseGraphicsVehicle& ghost, bool visible);
     bool isGhostCarShown(const KWBaseGraphicsVehicle& ghost) const;
-    // Until the race camera follows a car: behind the player's car on the grid.
-    void placeStartCamera();
+    // The chase camera goes to the car that drives it (cameraCarIndex), every
+    // other car of the game lets go of it; null: all let go. The camera car
+    // places the camera at once.
+    void handCameraMan(CameraMan* cameraMan);
+    // The cars' engine loops end: the player's, then each computer car of the race.
+    void deinitCarSounds();
 
     // Ends the loading: one critical line (none when the reader wrote it), and the reason for the menu.
     void failLoading(const std::string& where, const std::string& why, bool logged = false);
@@ -168,6 +173,8 @@ protected:
     LapController mLapController;
     std::shared_ptr<CameraMan> mCameraMan;
     std::shared_ptr<Physics> mPhysics;
+    // The bomb and fireball pools of the race, listening to mPhysics right after the race.
+    std::shared_ptr<Cheats> mCheats;
     std::shared_ptr<UIRace> mUIRace;
     bool mIsFirstInit = true;
     std::vector<float> mNitroFovKeys;

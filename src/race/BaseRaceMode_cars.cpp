@@ -30,18 +30,21 @@ namespace
 }
 
 bool BaseRaceMode::prepareCar(KWControllableCar& car, const std::string& character,
-                              const InitialVehicleSetup& start, bool isComputer, bool drivesCamera)
+                              const InitialVehicleSetup& start, bool drivesCamera)
 {
     GameState& state = mModeContext.getGameState();
     // The game state's start record stays as the track gives it for the next race.
     InitialVehicleSetup setup = start;
-    if(!car.initModel(mModeContext.getPipeline(), state, mSceneMgr, mMainNode, &mModelsPool, mPhysics.get(), character,
-                      setup, isComputer))
+    lua_State* pipeline = mModeContext.getPipeline();
+    // The player's and the computer's cars override this form: each knows what it
+    // is, and the last argument says whether it drives the race camera.
+    if(!car.initModel(pipeline, state, mSceneMgr, mMainNode, &mModelsPool, mPhysics.get(), character, setup,
+                      drivesCamera))
     {
         failLoading("BaseRaceMode::initModel", "the car of \"" + character + "\" cannot race", true);
         return false;
     }
-    car.mCameraAttached = drivesCamera;
+    car.initSounds(pipeline, state);
     return true;
 }
 
@@ -99,7 +102,7 @@ void BaseRaceMode::initModel(LoaderListener* listener)
                         std::to_string(n));
         return;
     }
-    if(!prepareCar(player, player.getCharacterName(), *playerStart, false, cameraCar < 0))
+    if(!prepareCar(player, player.getCharacterName(), *playerStart, cameraCar < 0))
         return;
     if(PhysicsVehicle* vehicle = player.getPhysicsVehicle())
         vehicle->getEngine().mMode = state.mTransmission;
@@ -134,7 +137,7 @@ void BaseRaceMode::initModel(LoaderListener* listener)
             return;
         }
         const std::string character = k < state.mAICharacters.size() ? state.mAICharacters[k] : car.getCharacterName();
-        if(!prepareCar(car, character, *start, true, cameraCar == static_cast<int>(k)))
+        if(!prepareCar(car, character, *start, cameraCar == static_cast<int>(k)))
             return;
         mLapController.addCar(&car);
         car.getLapUtils().mListener = nullptr;

@@ -16,6 +16,7 @@
 #include "state/GhostPos.h"
 #include "state/LogStep.h"
 #include "state/Tools.h"
+#include "vehicles/Cheats.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/KWMultiplayerCar.h"
 #include "vehicles/KWPlayerCar.h"
@@ -244,6 +245,8 @@ void BaseRaceMode::timeStepBefore(Physics*)
 
     if(!paused)
     {
+        const bool raceStarted = state.mRaceStarted;
+        player.processFrameBeforePhysics(mStaticMeshProcesser, raceStarted);
         for(KWAICar* car : mRacingAICars)
         {
             // After the finish the computer cars drive on without counting laps.
@@ -253,6 +256,7 @@ void BaseRaceMode::timeStepBefore(Physics*)
                 carAxes(*car, carPosition, carUp, carForward);
                 car->getLapUtils().checkCheckPoints(carPosition, false);
             }
+            car->processFrameBeforePhysics(mStaticMeshProcesser, raceStarted);
         }
         customFrameStartedDoProcessFrameBeforePhysics();
     }
@@ -265,6 +269,7 @@ void BaseRaceMode::timeStepAfter(Physics*)
     GameState& state = mModeContext.getGameState();
     if(!state.isGamePaused())
     {
+        state.getPlayerCar().processSounds();
         processSounds();
         if(isTimeTrial() && state.mRaceStarted)
         {
@@ -304,11 +309,15 @@ void BaseRaceMode::processSounds()
 
 void BaseRaceMode::createBurnByPlayer()
 {
+    if(mCheats)
+        mCheats->createBurnByPlayer(mModeContext.getGameState().getPlayerCar().getPhysicsVehicle());
     mModeContext.getSoundsProcesser().playCheatBurn();
 }
 
 void BaseRaceMode::createBombByPlayer()
 {
+    if(mCheats)
+        mCheats->createBombByPlayer(mModeContext.getGameState().getPlayerCar().getPhysicsVehicle());
     mModeContext.getSoundsProcesser().playCheatBomb();
 }
 
@@ -345,6 +354,16 @@ void BaseRaceMode::logFrameStatistics(float seconds)
          << static_cast<float>(mStepsSinceStatistics) / mStatisticsSeconds << " steps per second, "
          << mLapController.getCarCount() << " cars";
     Ogre::LogManager::getSingleton().logMessage(line.str());
+    // Where the player's car is, so that a run can tell the car was driven.
+    const KWPlayerCar& player = mModeContext.getGameState().getPlayerCar();
+    Ogre::Vector3 position, up, forward;
+    carAxes(player, position, up, forward);
+    std::ostringstream where;
+    where.setf(std::ios::fixed);
+    where.precision(1);
+    where << "[BaseRaceMode::frameStatistics]: player's car at " << position.x << " " << position.y << " "
+          << position.z << ", speed " << speedometer(player.getPhysicsVehicle());
+    Ogre::LogManager::getSingleton().logMessage(where.str());
     resetFrameStatistics();
 }
 

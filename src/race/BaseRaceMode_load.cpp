@@ -22,6 +22,7 @@
 #include "state/GameState.h"
 #include "state/LogStep.h"
 #include "vehicles/KWPlayerCar.h"
+#include "vehicles/Cheats.h"
 #include "vehicles/Physics.h"
 
 #include <OgreEntity.h>
@@ -115,7 +116,9 @@ void BaseRaceMode::initWorld()
     mPhysics = std::make_shared<Physics>(&mStaticMeshProcesser);
     // First of all listeners: its timeStepBefore runs before every other one, its timeStepAfter after them.
     mPhysics->addListener(this);
-    (void)fog;
+    // The weapon pools listen next, before the cars.
+    mCheats = std::make_shared<Cheats>(&mStaticMeshProcesser, mSceneMgr, mPhysics.get(), fog,
+                                       &mModeContext.getSoundsProcesser());
 }
 
 void BaseRaceMode::loadResources()

@@ -30,6 +30,7 @@
 #include "support/RecordingModes.h"
 #include "support/SampleData.h"
 #include "support/SilentAudio.h"
+#include "vehicles/CameraMan.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/KWCarFactory.h"
 #include "vehicles/KWPlayerCar.h"
@@ -37,6 +38,7 @@
 #include "vehicles/PhysicsVehicle.h"
 #include "writers/PFWriter.h"
 
+#include <OgreCamera.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
@@ -176,6 +178,8 @@ namespace
         const TrialGhost& ghost() const { return mTrialGhost; }
         const KWBaseGraphicsVehicle& storedGhostCar() const { return mGhostCarStored; }
         const KWBaseGraphicsVehicle& newGhostCar() const { return mGhostCarNew; }
+        Physics& world() { return *mPhysics; }
+        CameraMan* cameraMan() const { return mCameraMan.get(); }
 
         std::vector<std::string> hooks;
 
@@ -189,7 +193,8 @@ namespace
         {
             const GameState& state = mModeContext.getGameState();
             hooks.push_back(hook + (state.getPlayerCar().getPhysicsVehicle() ? ", player in the world" : "") +
-                            (mPhysics ? ", world" : "") + (mSceneMgr ? ", scene" : ""));
+                            (state.getPlayerCar().getSoundHigh() ? ", player's engine" : "") +
+                            (mCheats ? ", weapons" : "") + (mPhysics ? ", world" : "") + (mSceneMgr ? ", scene" : ""));
         }
     };
 
@@ -468,8 +473,9 @@ TEST(BaseRaceModeTest, TeardownClearsTheCarsThenTheWorldThenTheResources)
 
     fixture.race->clearData();
     fixture.cleared = true;
-    const std::vector<std::string> expected = {"clear UI, player in the world, world, scene", "clear scene, world, scene",
-                                               "unload resources"};
+    // The cars go with their engines before the weapons, the weapons before the world.
+    const std::vector<std::string> expected = {"clear UI, player in the world, player's engine, weapons, world, scene",
+                                               "clear scene, weapons, world, scene", "unload resources"};
     EXPECT_EQ(fixture.race->hooks, expected);
     EXPECT_FALSE(state.mRaceStarted);
     EXPECT_FALSE(state.mRaceFinished);
@@ -477,7 +483,13 @@ TEST(BaseRaceModeTest, TeardownClearsTheCarsThenTheWorldThenTheResources)
     EXPECT_EQ(state.mArrowNode, nullptr);
     EXPECT_EQ(state.getPlayerCar().getLapUtils().mListener, nullptr);
     for(unsigned int k = 0; k < 3; ++k)
+    {
         EXPECT_EQ(state.getAICar(k).getPhysicsVehicle(), nullptr) << k;
+        EXPECT_EQ(state.getAICar(k).getSoundHigh(), nullptr) << k;
+    }
+    // No car keeps the race's camera man.
+    EXPECT_EQ(state.getPlayerCar().mCameraMan, nullptr);
+    EXPECT_EQ(state.getPlayerCar().getSoundLow(), nullptr);
     EXPECT_EQ(EngineRoot::get().getSceneManagers().size(), sceneManagers);
     EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("tempRes"));
     EXPECT_FALSE(fixture.race->display().isLoaded());
@@ -526,6 +538,50 @@ TEST(BaseRaceModeTest, StartLightsBeepsAndTheStartSignalFollowTheRaceTime)
     }
     // Before the start the display shows gear 1 and no time.
     EXPECT_NE(fixture.race->display().getReadoutText().find("Gear 1"), std::string::npos);
+}
+
+TEST(BaseRaceModeTest, ThePlayersCarDrivesOffWithTheChaseCameraBehindIt)
+{
+    RaceFixture fixture;
+    GameState& state = fixture.state;
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+    fixture.race->initCamera();
+    KWPlayerCar& player = state.getPlayerCar();
+    CameraMan* cameraMan = fixture.race->cameraMan();
+    ASSERT_NE(cameraMan, nullptr);
+    ASSERT_NE(cameraMan->getCamera(), nullptr);
+    // Only the player's car drives the camera; every car of the race has its engine.
+    EXPECT_EQ(player.mCameraMan, cameraMan);
+    EXPECT_TRUE(player.drivesCamera());
+    EXPECT_NE(player.getSoundLow(), nullptr);
+    for(unsigned int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(state.getAICar(k).mCameraMan, nullptr) << k;
+        EXPECT_FALSE(state.getAICar(k).drivesCamera()) << k;
+        EXPECT_NE(state.getAICar(k).getSoundHigh(), nullptr) << k;
+    }
+
+    fixture.clock.advance(8500);
+    fixture.race->frameRenderingQueued(Ogre::FrameEvent{});
+    ASSERT_TRUE(state.mRaceStarted);
+    const Ogre::Vector3 start = player.getCarNode()->getPosition();
+    const Ogre::Vector3 firstCamera = cameraMan->getCamera()->getDerivedPosition();
+    player.mIsAcc = true;
+    player.getPhysicsVehicle()->setAcceleration(1.0f);
+    for(unsigned int step = 0; step < 300; ++step)
+        fixture.race->world().timeStepOnce(state);
+
+    const Ogre::Vector3 position = player.getCarNode()->getPosition();
+    const Ogre::Vector3 forward = player.getForwardAxis();
+    EXPECT_GT(position.distance(start), 5.0f);
+    // Driven forward, not pushed about.
+    EXPECT_GT((position - start).dotProduct(forward), 0.0f);
+    // The camera man places the camera every step once the player's car drives it.
+    EXPECT_GT(cameraMan->getCamera()->getDerivedPosition().distance(firstCamera), 5.0f);
+    const Ogre::Vector3 camera = cameraMan->getCamera()->getDerivedPosition();
+    EXPECT_LT((camera - position).dotProduct(forward), 0.0f) << "the camera is not behind the car";
+    EXPECT_LT(camera.distance(position), 30.0f);
 }
 
 TEST(BaseRaceModeTest, ATimeTrialStartsAtTheFirstFrameWithoutLights)
