@@ -25,6 +25,8 @@
 #
 #   kw_e2e_game_folder DATA_DIR        makes $KW_RUN a folder the game runs in (the
 #                                      project's config and media, the given data)
+#   kw_e2e_race_folder DATA_DIR        the same, with a config of its own that asks
+#                                      for the race's frame statistics (each second)
 #   kw_e2e_elapsed                     milliseconds since kw_e2e_start
 #   kw_e2e_menu_point X Y              "x y" on the screen of a point of the menu's
 #                                      640 x 480 design space
@@ -225,6 +227,17 @@ kw_e2e_game_folder()
     cp "$top/config/plugins.cfg" "$top/config/resources.cfg" "$KW_RUN/"
     export KW_DATA_DIR=$data
     export KW_USER_DIR=$KW_RUN/user
+}
+
+kw_e2e_race_folder()
+{
+    local top
+    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    kw_e2e_game_folder "$1"
+    rm "$KW_RUN/config"
+    mkdir "$KW_RUN/config"
+    cp "$top/config/"* "$KW_RUN/config/"
+    printf '\nMain.FrameStatistics = 1\n' >>"$KW_RUN/config/Main.lua"
 }
 
 kw_e2e_elapsed()

@@ -25,11 +25,7 @@ in_order()
 }
 
 kw_e2e_begin race_road
-kw_e2e_game_folder "$data"
-rm "$KW_RUN/config"
-mkdir "$KW_RUN/config"
-cp "$(dirname "$0")/../../config/"* "$KW_RUN/config/"
-printf '\nMain.FrameStatistics = 1\n' >>"$KW_RUN/config/Main.lua"
+kw_e2e_race_folder "$data"
 kw_e2e_start "$kartwell"
 kw_e2e_wait_window "Kartwell Vavura"
 kw_e2e_wait_log "[BaseApp::setup]: Exit"
