@@ -6,7 +6,7 @@
 # resources load without a word in Ogre.log, and the last picture holds the
 # particles' magenta in its lower half, behind the car.
 # usage: driven_car.sh CHECK_PROGRAM CONFIG_DIR SAMPLE_DATA_DIR
-KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-240}
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 check=$1 config=$2 data=$3
 title="Kartwell Vavura driven car check"

@@ -56,7 +56,15 @@ KW_EXIT=""
 KW_XVFB_PID=""
 KW_WINDOW=""
 
-kw_e2e_log() { echo "[e2e] $*" >&2; }
+# Each line says how long the program has run, so a slow run can be told from a hang.
+kw_e2e_log()
+{
+    if [ "$KW_START_NS" -gt 0 ]; then
+        echo "[e2e $(( ($(date +%s%N) - KW_START_NS) / 1000000000 )) s] $*" >&2
+    else
+        echo "[e2e] $*" >&2
+    fi
+}
 
 kw_e2e_cleanup()
 {

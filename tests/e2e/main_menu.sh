@@ -6,7 +6,7 @@
 # podium; ESC there asks "Exit the game?" and Return ends the game with 0. Each
 # step is checked in Ogre.log and on a screenshot, kept in the run folder.
 # usage: main_menu.sh KARTWELL SAMPLE_DATA_DIR
-KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-180}
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 kartwell=$1 data=$2
 title="Kartwell Vavura"

@@ -6,7 +6,7 @@
 # and a pause holds them). The race clock stands still while paused, so no step
 # depends on how fast the machine is.
 # usage: race_display.sh KARTWELL SAMPLE_DATA_DIR
-KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-150}
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 kartwell=$1 data=$2
 

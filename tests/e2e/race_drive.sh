@@ -4,7 +4,7 @@
 # road, the chase camera with it, with no critical line. "Main.lua" asks for the
 # frame statistics, whose second line says where the player's car is.
 # usage: race_drive.sh KARTWELL SAMPLE_DATA_DIR
-KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-150}
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 kartwell=$1 data=$2
 

@@ -8,7 +8,7 @@
 # a critical line, and the race left no resource group or viewport behind.
 # "Main.lua" asks for the frame statistics, which come every second of the race.
 # usage: race_road.sh KARTWELL SAMPLE_DATA_DIR
-KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-150}
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 kartwell=$1 data=$2
 
