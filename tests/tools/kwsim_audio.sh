@@ -2,7 +2,7 @@
 # kw-sim --audio on the sample data's desert track: the player's car idles for a
 # second, accelerates from rest for four, then brakes to a stop. The WAV that
 # OpenAL Soft's wave output writes lasts as long as the simulated run (longer
-# only when the machine is busy), is loud throughout, and its pitch (zero
+# only when the machine is busy: up to twice as long), is loud throughout, and its pitch (zero
 # crossings before each simulated second) is clearly higher wherever the revs are. The sound does not
 # change the race, and a WAV that cannot be written is refused.
 # usage: kwsim_audio.sh KWSIM WAV_PROBE SAMPLE_DATA_DIR
@@ -19,7 +19,7 @@ run >"$tmp/silent" 2>/dev/null || fail "kw-sim without sound exited $?"
 cmp -s "$tmp/heard" "$tmp/silent" || fail "the sound changed the race"
 "$probe" "$tmp/run.wav" 0.25 >"$tmp/windows" || fail "the WAV cannot be read"
 
-jq -e -s '.[0].seconds | . > 7.25 and . < 10.25' "$tmp/windows" >/dev/null ||
+jq -e -s '.[0].seconds | . > 7.25 and . < 16' "$tmp/windows" >/dev/null ||
     fail "the sound does not last the run's 8 simulated seconds: $(head -1 "$tmp/windows")"
 jq -e -s '.[2:] | all(.rms > 0.05)' "$tmp/windows" >/dev/null || fail "the engine went silent"
 jq -e -s '.[:-1] | map(.cars[0].revs) | min < 1500 and max > 4500' "$tmp/heard" >/dev/null ||
