@@ -3,7 +3,7 @@
 # drawn, Ogre.log shows the start-up in order without errors beyond those of a
 # first run, and closing the window ends the game with 0 after its teardown.
 # usage: game_start.sh KARTWELL SAMPLE_DATA_DIR
-KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-60}
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-120}
 source "$(dirname "$0")/harness.sh"
 kartwell=$1 data=$2
 

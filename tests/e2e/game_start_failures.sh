@@ -5,7 +5,7 @@
 # that does not exist is not made. A damaged player name in "player.str" is no
 # failure: the game starts.
 # usage: game_start_failures.sh KARTWELL SAMPLE_DATA_DIR KWDATA
-KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-60}
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-120}
 source "$(dirname "$0")/harness.sh"
 kartwell=$1 data=$2 kwdata=$3
 

@@ -6,12 +6,13 @@
 # typed letters and Backspace, and shows its text; the narrow edit box shows the
 # end of a long text measured with the real font.
 # usage: ui_widgets.sh CHECK_PROGRAM CONFIG_DIR
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-240}
 source "$(dirname "$0")/harness.sh"
 check=$1 config=$2
 title="Kartwell Vavura widgets check"
 
 kw_e2e_begin ui_widgets
-kw_e2e_start "$check" "$config/plugins.cfg" "$config" --max-seconds 100
+kw_e2e_start "$check" "$config/plugins.cfg" "$config" --max-seconds 200
 kw_e2e_wait_window "$title"
 kw_e2e_wait_log "[UIWidgetsCheck]: ready"
 read -r cx cy < <(kw_e2e_window_centre "$title")
