@@ -85,7 +85,10 @@ created=$(grep -cF "Creating resource group tempRes" "$log")
 destroyed=$(grep -cF "Destroying resource group tempRes" "$log")
 kw_e2e_expect "[ $created -ge 1 ] && [ $created -eq $destroyed ]" \
     "\"tempRes\" made $created times, destroyed $destroyed times"
-viewports=$(grep -cF "[BaseRaceMode::initCamera]: the race's viewport added" "$log")
-gone=$(grep -cF "[BaseRaceMode::clearScene]: the race's scene manager and 1 viewports destroyed" "$log")
-kw_e2e_expect "[ $viewports -eq 1 ] && [ $gone -eq 1 ]" "race viewports made $viewports, cleared $gone"
+# The race's picture and the display's over it on the window, the mirror's on its texture.
+viewports=$(grep -cE "\[BaseRaceMode::initCamera\]: the (race|display|mirror)'s viewport added" "$log")
+gone=$(grep -cF "[BaseRaceMode::clearScene]: the race's scene manager and 3 viewports destroyed" "$log")
+scenes=$(grep -cF "[BaseRaceMode::clearScene]: the display's scene manager destroyed" "$log")
+kw_e2e_expect "[ $viewports -eq 3 ] && [ $gone -eq 1 ] && [ $scenes -eq 1 ]" \
+    "race viewports made $viewports, cleared $gone; display scenes cleared $scenes"
 exit 0
