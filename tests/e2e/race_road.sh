@@ -47,7 +47,8 @@ kw_e2e_wait_log "[BaseRaceMode::frameStatistics]: average frame "
 kw_e2e_screenshot "$KW_RUN/grid.png"
 read -r cx cy < <(kw_e2e_window_centre "Kartwell Vavura")
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 / 3)))
-read -r rr rg rb < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 - 110)))
+# The race picture stands 12.436 % of the window higher: its bottom lies behind the dashboard.
+read -r rr rg rb < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 - 110 - cy * 2 * 12436 / 100000)))
 kw_e2e_expect "[ $r -gt 200 ] && [ $g -gt 170 ] && [ $b -gt 100 ] && [ $b -lt 170 ]" \
     "no desert sky above the grid: $r $g $b"
 kw_e2e_expect "[ $rr -lt 150 ] && [ $((rr - rb)) -lt 30 ] && [ $((rb - rr)) -lt 30 ]" \
