@@ -186,6 +186,8 @@ protected:
     // listening to them; how many viewports went.
     unsigned short removeRaceViewports();
     void destroyDisplayScene();
+    // The player's car, its particles and the tachometer needle around a mirror update.
+    void showWhatTheMirrorMustNotSee(bool visible);
 
     // Ends the loading: one critical line (none when the reader wrote it), and the reason for the menu.
     void failLoading(const std::string& where, const std::string& why, bool logged = false);

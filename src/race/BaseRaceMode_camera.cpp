@@ -185,25 +185,25 @@ void BaseRaceMode::destroyDisplayScene()
 
 void BaseRaceMode::preRenderTargetUpdate(const Ogre::RenderTargetEvent& event)
 {
-    if(event.source == mModeContext.getRenderWindow())
-        return;
-    // The mirror looks back from inside the player's car: nothing of it may show.
-    KWPlayerCar& player = mModeContext.getGameState().getPlayerCar();
-    if(mCameraMan && mCameraMan->getCameraPositionType() != CameraCockpit)
-        player.setVisibility(false);
-    player.setParticlesVisibility(false);
-    mUIRace->setVisibleTachoNeedleAndPointer(false);
+    if(event.source != mModeContext.getRenderWindow())
+        showWhatTheMirrorMustNotSee(false);
 }
 
 void BaseRaceMode::postRenderTargetUpdate(const Ogre::RenderTargetEvent& event)
 {
-    if(event.source == mModeContext.getRenderWindow())
-        return;
+    if(event.source != mModeContext.getRenderWindow())
+        showWhatTheMirrorMustNotSee(true);
+}
+
+void BaseRaceMode::showWhatTheMirrorMustNotSee(bool visible)
+{
+    // The mirror looks back from inside the player's car: nothing of it may show.
+    // In the cockpit view the car's own camera handling hides the model already.
     KWPlayerCar& player = mModeContext.getGameState().getPlayerCar();
     if(mCameraMan && mCameraMan->getCameraPositionType() != CameraCockpit)
-        player.setVisibility(true);
-    player.setParticlesVisibility(true);
-    mUIRace->setVisibleTachoNeedleAndPointer(true);
+        player.setVisibility(visible);
+    player.setParticlesVisibility(visible);
+    mUIRace->setVisibleTachoNeedleAndPointer(visible);
 }
 
 void BaseRaceMode::preViewportUpdate(const Ogre::RenderTargetViewportEvent& event)

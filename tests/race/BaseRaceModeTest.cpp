@@ -43,6 +43,8 @@
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
+#include <OgreParticleSystem.h>
+#include <OgreRenderTarget.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneNode.h>
@@ -796,4 +798,46 @@ TEST(BaseRaceModeTest, ACameraIndexOutsideTheComputerCarsOfTheRaceIsIgnored)
         for(int k = 0; k < static_cast<int>(GameState::AICarCount); ++k)
             EXPECT_EQ(fixture.state.getAICar(k).mCameraMan, k == c.cameraCar ? cameraMan : nullptr) << k;
     }
+}
+
+namespace
+{
+    // A render target that is not the window, as the mirror's texture is to the race.
+    class MirrorTarget : public Ogre::RenderTarget
+    {
+    public:
+        void copyContentsToMemory(const Ogre::Box&, const Ogre::PixelBox&, FrameBuffer) override {}
+        bool requiresTextureFlipping() const override { return false; }
+    };
+}
+
+TEST(BaseRaceModeTest, TheMirrorNeverShowsThePlayersOwnCar)
+{
+    RaceFixture fixture;
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+    fixture.race->initCamera();
+    KWPlayerCar& player = fixture.state.getPlayerCar();
+    ASSERT_NE(player.getEntity(0), nullptr);
+    ASSERT_NE(player.getWheelParticles(0), nullptr);
+    MirrorTarget mirror;
+    const Ogre::RenderTargetEvent event{&mirror};
+
+    // A chase view: the car and its dust are hidden for the mirror's picture only.
+    fixture.race->cameraMan()->setCameraPositionType(CameraChaseLow);
+    player.setVisibility(true);
+    fixture.race->preRenderTargetUpdate(event);
+    EXPECT_FALSE(player.getEntity(0)->isVisible());
+    EXPECT_FALSE(player.getWheelParticles(0)->isVisible());
+    fixture.race->postRenderTargetUpdate(event);
+    EXPECT_TRUE(player.getEntity(0)->isVisible());
+    EXPECT_TRUE(player.getWheelParticles(0)->isVisible());
+
+    // The cockpit view hides the model itself; the mirror leaves it hidden.
+    fixture.race->cameraMan()->setCameraPositionType(CameraCockpit);
+    player.setVisibility(false);
+    fixture.race->preRenderTargetUpdate(event);
+    fixture.race->postRenderTargetUpdate(event);
+    EXPECT_FALSE(player.getEntity(0)->isVisible());
+    EXPECT_TRUE(player.getWheelParticles(0)->isVisible());
 }
