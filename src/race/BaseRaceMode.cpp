@@ -51,7 +51,13 @@ BaseRaceMode::BaseRaceMode(const ModeContext& context)
     }
 }
 
-BaseRaceMode::~BaseRaceMode() = default;
+BaseRaceMode::~BaseRaceMode()
+{
+    // clearData let go of the window already; a race that never cleared must not stay its listener.
+    if(mListensToWindow)
+        if(Ogre::RenderWindow* window = mModeContext.getRenderWindow())
+            window->removeListener(this);
+}
 
 void BaseRaceMode::report(LoaderListener* listener, float fraction, const std::string& text) const
 {
@@ -91,9 +97,9 @@ int BaseRaceMode::cameraCarIndex() const
     lua_State* pipeline = mModeContext.getPipeline();
     if(!pipeline || !lua.ReadScalarBool("Scene.IsCamToAI", pipeline))
         return -1;
-    // Only the eleven computer-car slots exist; any other index leaves no racing car with the camera.
+    // An index outside the computer cars of this race is ignored: the player's car keeps the camera.
     const int index = lua.ReadScalarInt("Scene.AICamIndex", pipeline);
-    return index >= 0 && index < static_cast<int>(GameState::AICarCount) ? index : static_cast<int>(GameState::AICarCount);
+    return index >= 0 && index < static_cast<int>(aiCountInRace()) ? index : -1;
 }
 
 void BaseRaceMode::initData(LoaderListener* listener)
@@ -134,41 +140,6 @@ void BaseRaceMode::initData(LoaderListener* listener)
                         state.mIsStuntTrack);
         music.play();
     }
-}
-
-void BaseRaceMode::initCamera()
-{
-    GameState& state = mModeContext.getGameState();
-    Ogre::RenderWindow* window = mModeContext.getRenderWindow();
-    if(mSceneMgr)
-    {
-        mCamera = mSceneMgr->createCamera("PlayerCam");
-        mCamera->setNearClipDistance(0.5f);
-        mCamera->setFOVy(Ogre::Degree(90.0f));
-    }
-    if(mCamera && window)
-    {
-        mViewport = window->addViewport(mCamera, 0);
-        mViewport->setBackgroundColour(state.getSkyColour());
-        mViewport->setOverlaysEnabled(true);
-        logLine("[BaseRaceMode::initCamera]: the race's viewport added");
-        // The race picture is drawn 4:3 whatever the window: a wider window widens the view.
-        const float width = static_cast<float>(window->getWidth()), height = static_cast<float>(window->getHeight());
-        mCamera->setAspectRatio(width / height / 1.3333334f);
-    }
-    mCameraMan = std::make_shared<CameraMan>(mCamera, mStaticMeshProcesser, static_cast<CameraPositions>(state.mCameraSetting));
-    if(InputHandler* input = mModeContext.getInputHandler())
-        input->resetCameraMenPointer(mCameraMan.get());
-    handCameraMan(mCameraMan.get());
-
-    CustomTrayManager* trays = mModeContext.getTrayManager();
-    if(trays)
-        trays->hideCursor();
-    mUIRace->load(trays, state);
-    mUIRace->setShowMiscTextRight(true);
-    // The statistics count from the first frame of the race on screen.
-    resetFrameStatistics();
-    customInitUI();
 }
 
 void BaseRaceMode::handCameraMan(CameraMan* cameraMan)
@@ -248,14 +219,13 @@ void BaseRaceMode::clearScene()
         state.mArrowNode = nullptr;
     }
 
+    // The viewports go before the cameras they look through.
+    const unsigned short viewports = removeRaceViewports();
+    destroyDisplayScene();
     Ogre::Root* root = mModeContext.getRoot();
     if(mSceneMgr && root)
     {
         mSceneMgr->clearScene();
-        Ogre::RenderWindow* window = mModeContext.getRenderWindow();
-        const unsigned short viewports = window ? window->getNumViewports() : 0;
-        if(window)
-            window->removeAllViewports();
         mSceneMgr->destroyAllCameras();
         root->destroySceneManager(mSceneMgr);
         logLine("[BaseRaceMode::clearScene]: the race's scene manager and " + std::to_string(viewports) +
@@ -281,6 +251,8 @@ void BaseRaceMode::deInitWorld()
 
 void BaseRaceMode::unloadResources()
 {
+    // No panel may still show the mirror's material when "tempRes" goes.
+    mUIRace->setRearViewMirrorPanelMaterial("BaseWhite");
     mUIRace->setRearViewMirrorPanelShow(false);
     deinitCarSounds();
     customUnloadResources();

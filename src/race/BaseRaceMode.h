@@ -8,7 +8,8 @@
 // display and the camera of this race. Split by operation: BaseRaceMode.cpp
 // (lifecycle and teardown), _load.cpp (scene, world, track files, terrain,
 // arrow), _cars.cpp (the cars of the race), _frame.cpp (start sequence and
-// per-frame work), _finish.cpp (laps and finish).
+// per-frame work), _finish.cpp (laps and finish), _camera.cpp (the cameras, their
+// viewports and what each of them draws).
 #pragma once
 
 #include "app/BaseMode.h"
@@ -21,11 +22,13 @@
 #include "vehicles/KWBaseGraphicsVehicle.h"
 #include "vehicles/PhysicsListener.h"
 
+#include <OgreRenderTargetListener.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreVector.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CameraMan;
@@ -40,7 +43,8 @@ class UIRace;
 class BaseRaceMode : public BaseMode,
                      public LapUtils::Events,
                      public PhysicsListener,
-                     public Ogre::ResourceGroupListener
+                     public Ogre::ResourceGroupListener,
+                     public Ogre::RenderTargetListener
 {
 public:
     explicit BaseRaceMode(const ModeContext& context);
@@ -78,6 +82,22 @@ public:
 
     void timeStepBefore(Physics* physics) override;
     void timeStepAfter(Physics* physics) override;
+
+    // The window and the mirror texture tell the race what they draw: the mirror
+    // never shows the player's own car, its particles or the tachometer needle;
+    // the display draws over the display's viewport, the arrow over the race's.
+    void preRenderTargetUpdate(const Ogre::RenderTargetEvent& event) override;
+    void postRenderTargetUpdate(const Ogre::RenderTargetEvent& event) override;
+    void preViewportUpdate(const Ogre::RenderTargetViewportEvent& event) override;
+
+    // "PlayerCam" keeps the 4:3 picture's height: a wider window sees more to the sides.
+    static float playerCameraAspect(float width, float height) { return width / height / 1.3333334f; }
+    // The race viewport's top, as a share of the window's height: the picture is
+    // shifted up so that its bottom lies behind the dashboard.
+    static float raceViewportTop(float height) { return -(height / 4.73f / 1.7f) / height; }
+    // The mirror texture's size from "Main.lua"; a size that is missing (0) or
+    // makes no sense takes the default 256 x 64.
+    static std::pair<int, int> mirrorTextureSize(int width, int height);
 
     // The race positions: the player first (index 0), then the computer cars in grid order.
     const LapController& getLapController() const { return mLapController; }
@@ -127,6 +147,8 @@ protected:
     void unloadResources();
     void initTerrain(LoaderListener* listener);
     void initLightLists();
+    // The mirror texture, once per race-mode object, with the mirror option.
+    void initRearViewMirror();
     void initModel(LoaderListener* listener);
     void deInitWorld();
     // Builds the car for this race on a copy of its start set-up: its files, its
@@ -156,6 +178,16 @@ protected:
     void handCameraMan(CameraMan* cameraMan);
     // The cars' engine loops end: the player's, then each computer car of the race.
     void deinitCarSounds();
+    // Camera steps of initCamera and clearScene (BaseRaceMode_camera.cpp).
+    void initRaceViewport(float width, float height);
+    void initDisplayScene(float width, float height);
+    void initRearViewCamera();
+    // Removes the viewports of the window and of the mirror, and the race's
+    // listening to them; how many viewports went.
+    unsigned short removeRaceViewports();
+    void destroyDisplayScene();
+    // The player's car, its particles and the tachometer needle around a mirror update.
+    void showWhatTheMirrorMustNotSee(bool visible);
 
     // Ends the loading: one critical line (none when the reader wrote it), and the reason for the menu.
     void failLoading(const std::string& where, const std::string& why, bool logged = false);
@@ -176,6 +208,13 @@ protected:
     // The bomb and fireball pools of the race, listening to mPhysics right after the race.
     std::shared_ptr<Cheats> mCheats;
     std::shared_ptr<UIRace> mUIRace;
+    // The display's own scene, camera "PlayerUICam" and viewport over the race's
+    // (the tachometer needle lives there); the mirror's camera "RearViewCamera",
+    // only with the mirror option. The scene managers own the cameras.
+    Ogre::SceneManager* mUISceneManager = nullptr;
+    Ogre::Viewport* mUIViewport = nullptr;
+    Ogre::Camera* mRearViewCamera = nullptr;
+    bool mListensToWindow = false;
     bool mIsFirstInit = true;
     std::vector<float> mNitroFovKeys;
     std::vector<float> mNitroFovValues;

@@ -180,12 +180,35 @@ void BaseRaceMode::initLightLists()
     mStaticMeshProcesser.queryLights();
 }
 
+void BaseRaceMode::initRearViewMirror()
+{
+    const GameState& state = mModeContext.getGameState();
+    Ogre::Root* root = mModeContext.getRoot();
+    // Without a window there is nothing to show a mirror in.
+    if(state.mMirror && root && mModeContext.getRenderWindow())
+    {
+        if(mIsFirstInit)
+        {
+            const JxLuaManager lua;
+            lua_State* pipeline = mModeContext.getPipeline();
+            const auto [width, height] =
+                mirrorTextureSize(pipeline ? lua.ReadScalarInt("Scene.Mirror.RTTSize.w", pipeline) : 0,
+                                  pipeline ? lua.ReadScalarInt("Scene.Mirror.RTTSize.h", pipeline) : 0);
+            mUIRace->createRearViewMirrorPanelTexture(this, root, width, height);
+            mUIRace->setRearViewMirrorPanelMaterial("Test/RearViewMirror");
+        }
+        else if(mUIRace->hasRearViewMirrorTexture())
+            mUIRace->rearViewMirrorPanelTextureRemoveAllViewports();
+    }
+    mUIRace->setRearViewMirrorPanelShow(state.mMirror);
+}
+
 void BaseRaceMode::initMisc()
 {
     const LogStep logStep("BaseRaceMode::initMisc");
     GameState& state = mModeContext.getGameState();
-    // This display draws no mirror: it only learns whether the player wants one.
-    mUIRace->setRearViewMirrorPanelShow(state.mMirror);
+    mRearViewCamera = nullptr;
+    initRearViewMirror();
 
     // Race time counts from here: the start lights are timed from this moment.
     state.mRaceTimer.reset();

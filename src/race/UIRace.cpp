@@ -61,6 +61,8 @@ void UIRace::destroy(CustomTrayManager* trayManager)
     mPausedPanel = mFinishSignPanel = nullptr;
     mMiscTextBox = mMiscTextBoxRight = mReadoutText = nullptr;
     mMiscPanelText.fill(nullptr);
+    mRearViewMirrorPanel = nullptr;
+    mRearViewMirrorTarget = nullptr;
     mIsLoaded = false;
 }
 

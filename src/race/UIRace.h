@@ -22,8 +22,14 @@
 
 namespace Ogre
 {
+    class Camera;
     class OverlayContainer;
+    class RenderTarget;
+    class RenderTargetListener;
+    class Root;
+    class SceneManager;
     class TextAreaOverlayElement;
+    class Viewport;
 }
 class CustomTrayManager;
 class GameState;
@@ -97,9 +103,30 @@ public:
     void setRaceTime(const std::string& time);
     void setPointerPosition(float steering, bool visible);
 
-    // The mirror panel; this display draws no mirror, so it only remembers the wish.
-    void setRearViewMirrorPanelShow(bool show) { mMirrorShown = show; }
-    bool isRearViewMirrorPanelShown() const { return mMirrorShown; }
+    // The rear-view mirror (UIRace_mirror.cpp): the render texture
+    // "RearViewMirrorTex" in "tempRes" (the race mode listens to its updates),
+    // the material "Test/RearViewMirror" that shows it mirrored, and the panel
+    // "MirrorPanel" at the top centre. The texture calls need the texture; the
+    // panel calls do nothing while there is no panel.
+    void createRearViewMirrorPanelTexture(Ogre::RenderTargetListener* mode, Ogre::Root* root, int width, int height);
+    Ogre::Viewport* rearViewMirrorPanelTextureAddViewport(Ogre::Camera* camera);
+    // How many viewports went.
+    unsigned short rearViewMirrorPanelTextureRemoveAllViewports();
+    bool hasRearViewMirrorTexture() const { return mRearViewMirrorTarget != nullptr; }
+    // The panel for the overlay viewport's size, on the tray manager's free tray.
+    void createRearViewMirrorPanel(CustomTrayManager* trayManager, bool withMirror);
+    // The same for a viewport of width x height, on the given container (none: attached nowhere).
+    void createRearViewMirrorPanel(Ogre::OverlayContainer* freeTray, float width, float height, bool withMirror);
+    void setRearViewMirrorPanelMaterial(const std::string& materialName);
+    void setRearViewMirrorPanelShow(bool show);
+    bool isRearViewMirrorPanelShown() const;
+    // The panel's (left, top, width, height) in pixels of a width x height viewport.
+    static Ogre::Vector4 rearViewMirrorPanelRect(float width, float height);
+
+    // The tachometer needle and the steering pointer: screen-space objects in the
+    // display's own scene manager, hidden while the mirror is drawn.
+    void initTachoNeedleAndPointer(Ogre::SceneManager* sceneManager, const GameState& state);
+    void setVisibleTachoNeedleAndPointer(bool visible);
 
     // The display takes no mouse input.
     void mousePressed(const Ogre::Vector2&) {}
@@ -139,6 +166,9 @@ public:
     static std::string iconMaterial(const std::string& icon);
 
 private:
+    // The size the overlays were last drawn at; before any drawing, the window's
+    // (640 x 480 without a window).
+    Ogre::Vector2 overlayViewportSize() const;
     Ogre::TextAreaOverlayElement* makeText(const std::string& name, float width, float height, float left,
                                            float top, const std::string& caption, float charHeight,
                                            Ogre::TextAreaOverlayElement::Alignment alignment,
@@ -175,7 +205,10 @@ private:
 
     float mViewportWidth = DesignWidth;
     unsigned int mFinishPosition = 0;
-    bool mMirrorShown = false;
+    // The mirror texture's target (the texture owns it) and the panel; the
+    // panel goes with the other elements in destroy.
+    Ogre::RenderTarget* mRearViewMirrorTarget = nullptr;
+    Ogre::OverlayElement* mRearViewMirrorPanel = nullptr;
     bool mSpeedInMiles = false;
     uint16_t mLap = 0, mLaps = 0, mPosition = 0, mCars = 0;
     unsigned char mGear = 0;

@@ -64,23 +64,23 @@ namespace
     const char* const CheatNames[] = {"Sticky", "Spider", "ICBM", "Apollo", "Lunar", "Jump", "Hover", "Glider"};
 }
 
-void UIRace::load(CustomTrayManager* trayManager, const GameState& state)
+Ogre::Vector2 UIRace::overlayViewportSize() const
 {
     // The size the overlays were last drawn at; before any drawing, the window's.
     const Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-    float width = static_cast<float>(overlays.getViewportWidth());
-    float height = static_cast<float>(overlays.getViewportHeight());
-    if(width <= 0.0f || height <= 0.0f)
-    {
-        width = DesignWidth;
-        height = DesignHeight;
-        if(Ogre::RenderWindow* window = mModeContext.getRenderWindow())
-        {
-            width = static_cast<float>(window->getWidth());
-            height = static_cast<float>(window->getHeight());
-        }
-    }
-    load(trayManager ? trayManager->getTrayContainer(OgreBites::TL_NONE) : nullptr, width, height, state);
+    const Ogre::Vector2 drawn(static_cast<float>(overlays.getViewportWidth()),
+                              static_cast<float>(overlays.getViewportHeight()));
+    if(drawn.x > 0.0f && drawn.y > 0.0f)
+        return drawn;
+    if(const Ogre::RenderWindow* window = mModeContext.getRenderWindow())
+        return {static_cast<float>(window->getWidth()), static_cast<float>(window->getHeight())};
+    return {DesignWidth, DesignHeight};
+}
+
+void UIRace::load(CustomTrayManager* trayManager, const GameState& state)
+{
+    const Ogre::Vector2 size = overlayViewportSize();
+    load(trayManager ? trayManager->getTrayContainer(OgreBites::TL_NONE) : nullptr, size.x, size.y, state);
 }
 
 void UIRace::load(Ogre::OverlayContainer* freeTray, float width, float height, const GameState& state)

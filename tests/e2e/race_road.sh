@@ -47,7 +47,8 @@ kw_e2e_wait_log "[BaseRaceMode::frameStatistics]: average frame "
 kw_e2e_screenshot "$KW_RUN/grid.png"
 read -r cx cy < <(kw_e2e_window_centre "Kartwell Vavura")
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 / 3)))
-read -r rr rg rb < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 - 110)))
+# The race picture stands 12.436 % of the window higher: its bottom lies behind the dashboard.
+read -r rr rg rb < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 - 110 - cy * 2 * 12436 / 100000)))
 kw_e2e_expect "[ $r -gt 200 ] && [ $g -gt 170 ] && [ $b -gt 100 ] && [ $b -lt 170 ]" \
     "no desert sky above the grid: $r $g $b"
 kw_e2e_expect "[ $rr -lt 150 ] && [ $((rr - rb)) -lt 30 ] && [ $((rb - rr)) -lt 30 ]" \
@@ -85,7 +86,10 @@ created=$(grep -cF "Creating resource group tempRes" "$log")
 destroyed=$(grep -cF "Destroying resource group tempRes" "$log")
 kw_e2e_expect "[ $created -ge 1 ] && [ $created -eq $destroyed ]" \
     "\"tempRes\" made $created times, destroyed $destroyed times"
-viewports=$(grep -cF "[BaseRaceMode::initCamera]: the race's viewport added" "$log")
-gone=$(grep -cF "[BaseRaceMode::clearScene]: the race's scene manager and 1 viewports destroyed" "$log")
-kw_e2e_expect "[ $viewports -eq 1 ] && [ $gone -eq 1 ]" "race viewports made $viewports, cleared $gone"
+# The race's picture and the display's over it on the window, the mirror's on its texture.
+viewports=$(grep -cE "\[BaseRaceMode::initCamera\]: the (race|display|mirror)'s viewport added" "$log")
+gone=$(grep -cF "[BaseRaceMode::clearScene]: the race's scene manager and 3 viewports destroyed" "$log")
+scenes=$(grep -cF "[BaseRaceMode::clearScene]: the display's scene manager destroyed" "$log")
+kw_e2e_expect "[ $viewports -eq 3 ] && [ $gone -eq 1 ] && [ $scenes -eq 1 ]" \
+    "race viewports made $viewports, cleared $gone; display scenes cleared $scenes"
 exit 0

@@ -43,6 +43,8 @@
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
+#include <OgreParticleSystem.h>
+#include <OgreRenderTarget.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneNode.h>
@@ -725,4 +727,117 @@ TEST(BaseRaceModeTest, NitroWidensTheViewAndNarrowsItBack)
                                              {150.0f, 105.0f}, {200.0f, 90.0f}, {250.0f, 90.0f}};
     for(const auto& [counter, fov] : cases)
         EXPECT_FLOAT_EQ(BaseRaceMode::interpolateFov(keys, values, counter), fov) << counter;
+}
+
+TEST(BaseRaceModeTest, TheRacePictureKeepsItsHeightAndSitsAboveTheDashboard)
+{
+    const struct
+    {
+        float width, height, aspect;
+    } windows[] = {{640.0f, 480.0f, 1.0f}, {1024.0f, 768.0f, 1.0f}, {1920.0f, 1080.0f, 1.3333333f},
+                   {1280.0f, 1024.0f, 0.9375f}};
+    for(const auto& w : windows)
+    {
+        SCOPED_TRACE(std::to_string(w.width) + " x " + std::to_string(w.height));
+        EXPECT_NEAR(BaseRaceMode::playerCameraAspect(w.width, w.height), w.aspect, 1e-5f);
+        // The same share of any window lies above it: 1 / 4.73 / 1.7.
+        EXPECT_NEAR(BaseRaceMode::raceViewportTop(w.height), -0.124362f, 1e-6f);
+    }
+    // Without the mirror's settings (or with nonsense) the mirror still has a texture.
+    const struct
+    {
+        int width, height;
+        std::pair<int, int> size;
+    } mirrors[] = {{512, 128, {512, 128}}, {0, 0, {256, 64}}, {300, 0, {300, 64}}, {-4, 90, {256, 90}}};
+    for(const auto& m : mirrors)
+        EXPECT_EQ(BaseRaceMode::mirrorTextureSize(m.width, m.height), m.size) << m.width << " x " << m.height;
+}
+
+TEST(BaseRaceModeTest, TheCamerasOfARaceWithoutAWindow)
+{
+    RaceFixture fixture;
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+    fixture.race->initCamera();
+    // A 640 x 480 picture: 4:3, so the player's camera is square.
+    Ogre::Camera* player = fixture.race->cameraMan()->getCamera();
+    EXPECT_EQ(player->getName(), "PlayerCam");
+    EXPECT_FLOAT_EQ(player->getAspectRatio(), 1.0f);
+    EXPECT_FLOAT_EQ(player->getFOVy().valueDegrees(), 90.0f);
+    // No window, nothing to show a mirror in: no texture, no rear camera.
+    EXPECT_EQ(fixture.race->cameraMan()->mRearCamera, nullptr);
+    EXPECT_FALSE(fixture.race->display().hasRearViewMirrorTexture());
+    EXPECT_FALSE(fixture.race->display().isRearViewMirrorPanelShown());
+}
+
+TEST(BaseRaceModeTest, ACameraIndexOutsideTheComputerCarsOfTheRaceIsIgnored)
+{
+    // Three computer cars race; -1 is the player's car.
+    const struct
+    {
+        const char* settings;
+        int cameraCar;
+    } cases[] = {
+        {"Scene.IsCamToAI = true; Scene.AICamIndex = 2", 2},
+        {"Scene.IsCamToAI = true; Scene.AICamIndex = 3", -1},
+        {"Scene.IsCamToAI = true; Scene.AICamIndex = 40", -1},
+        {"Scene.IsCamToAI = true; Scene.AICamIndex = -1", -1},
+        {"Scene.IsCamToAI = false; Scene.AICamIndex = 1", -1},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.settings);
+        RaceFixture fixture;
+        ASSERT_EQ(0, luaL_dostring(fixture.lua.L, c.settings));
+        fixture.race->initData(nullptr);
+        ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+        fixture.race->initCamera();
+        CameraMan* cameraMan = fixture.race->cameraMan();
+        EXPECT_EQ(fixture.state.getPlayerCar().mCameraMan, c.cameraCar < 0 ? cameraMan : nullptr);
+        EXPECT_EQ(fixture.state.getPlayerCar().drivesCamera(), c.cameraCar < 0);
+        for(int k = 0; k < static_cast<int>(GameState::AICarCount); ++k)
+            EXPECT_EQ(fixture.state.getAICar(k).mCameraMan, k == c.cameraCar ? cameraMan : nullptr) << k;
+    }
+}
+
+namespace
+{
+    // A render target that is not the window, as the mirror's texture is to the race.
+    class MirrorTarget : public Ogre::RenderTarget
+    {
+    public:
+        void copyContentsToMemory(const Ogre::Box&, const Ogre::PixelBox&, FrameBuffer) override {}
+        bool requiresTextureFlipping() const override { return false; }
+    };
+}
+
+TEST(BaseRaceModeTest, TheMirrorNeverShowsThePlayersOwnCar)
+{
+    RaceFixture fixture;
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+    fixture.race->initCamera();
+    KWPlayerCar& player = fixture.state.getPlayerCar();
+    ASSERT_NE(player.getEntity(0), nullptr);
+    ASSERT_NE(player.getWheelParticles(0), nullptr);
+    MirrorTarget mirror;
+    const Ogre::RenderTargetEvent event{&mirror};
+
+    // A chase view: the car and its dust are hidden for the mirror's picture only.
+    fixture.race->cameraMan()->setCameraPositionType(CameraChaseLow);
+    player.setVisibility(true);
+    fixture.race->preRenderTargetUpdate(event);
+    EXPECT_FALSE(player.getEntity(0)->isVisible());
+    EXPECT_FALSE(player.getWheelParticles(0)->isVisible());
+    fixture.race->postRenderTargetUpdate(event);
+    EXPECT_TRUE(player.getEntity(0)->isVisible());
+    EXPECT_TRUE(player.getWheelParticles(0)->isVisible());
+
+    // The cockpit view hides the model itself; the mirror leaves it hidden.
+    fixture.race->cameraMan()->setCameraPositionType(CameraCockpit);
+    player.setVisibility(false);
+    fixture.race->preRenderTargetUpdate(event);
+    fixture.race->postRenderTargetUpdate(event);
+    EXPECT_FALSE(player.getEntity(0)->isVisible());
+    EXPECT_TRUE(player.getWheelParticles(0)->isVisible());
 }

@@ -382,3 +382,51 @@ TEST(UIRaceTest, IconsWithoutMaterialOrSharedByCharactersStillLoad)
     d->display.setPlayerDashBoardSkin(d->race.state);
     EXPECT_EQ("Test/car0_0s.bmp", element("DashboardCar0")->getMaterialName());
 }
+
+TEST(UIRaceTest, TheMirrorPanelSitsAtTheTopCentreAndTakesItsMaterialHidden)
+{
+    // A quarter of the width and a tenth of the height, centred, a fortieth down.
+    expectNear({384.0f, 19.2f, 256.0f, 76.8f}, UIRace::rearViewMirrorPanelRect(1024.0f, 768.0f), "1024 x 768");
+    expectNear({240.0f, 12.0f, 160.0f, 48.0f}, UIRace::rearViewMirrorPanelRect(640.0f, 480.0f), "640 x 480");
+
+    Display d({}, 1024.0f, 768.0f);
+    // Before the panel exists its calls change nothing.
+    d.display.setRearViewMirrorPanelShow(true);
+    d.display.setRearViewMirrorPanelMaterial("BaseWhite");
+    EXPECT_FALSE(d.display.isRearViewMirrorPanelShown());
+
+    // Without the mirror: a hidden white panel, which can still be shown white.
+    d.display.createRearViewMirrorPanel(d.screen.parent(), 1024.0f, 768.0f, false);
+    expectNear({384.0f, 19.2f, 256.0f, 76.8f}, rectOf("MirrorPanel"), "MirrorPanel");
+    expectNear({0.0f, 0.0f, 1.0f, 1.0f}, uvOf("MirrorPanel"), "MirrorPanel UV");
+    EXPECT_EQ(d.screen.parent(), element("MirrorPanel")->getParent());
+    EXPECT_EQ("BaseWhite", element("MirrorPanel")->getMaterialName());
+    EXPECT_FALSE(d.display.isRearViewMirrorPanelShown());
+    d.display.setRearViewMirrorPanelShow(true);
+    EXPECT_TRUE(d.display.isRearViewMirrorPanelShown());
+    // A new material always hides the panel.
+    d.display.setRearViewMirrorPanelMaterial("Test/Color");
+    EXPECT_EQ("Test/Color", element("MirrorPanel")->getMaterialName());
+    EXPECT_FALSE(d.display.isRearViewMirrorPanelShown());
+    // The display's hiding and showing around the race picture keeps the panel's state.
+    d.display.setRearViewMirrorPanelShow(true);
+    d.display.setVisible(false);
+    EXPECT_FALSE(d.display.isRearViewMirrorPanelShown());
+    d.display.setVisible(true);
+    EXPECT_TRUE(d.display.isRearViewMirrorPanelShown());
+
+    // Gone with the display: later calls reach nothing.
+    d.display.destroy(nullptr);
+    EXPECT_FALSE(Ogre::OverlayManager::getSingleton().hasOverlayElement("MirrorPanel"));
+    d.display.setRearViewMirrorPanelShow(true);
+    d.display.setRearViewMirrorPanelMaterial("BaseWhite");
+    EXPECT_FALSE(d.display.isRearViewMirrorPanelShown());
+}
+
+TEST(UIRaceTest, WithTheMirrorOnButNoMirrorTextureThePanelStaysHiddenAndWhite)
+{
+    Display d({}, 640.0f, 480.0f);
+    d.display.createRearViewMirrorPanel(d.screen.parent(), 640.0f, 480.0f, true);
+    EXPECT_EQ("BaseWhite", element("MirrorPanel")->getMaterialName());
+    EXPECT_FALSE(d.display.isRearViewMirrorPanelShown());
+}

@@ -319,6 +319,26 @@ namespace SampleModels
                 b.uvQuad({ring(outerBack, a0), ring(sandEdge, a0), ring(sandEdge, a1), ring(outerBack, a1)}, {0, 0, 1, 1},
                          Sand, up);
             }
+            // A pillar on the inner sand between the grid and the tunnel, taller than
+            // anything near it: behind the cars on the grid, to their left, where a
+            // mirror tells left from right.
+            if(quarter == 3)
+            {
+                const V3 c = ring(RoadRadius - RoadHalfWidth - 6.0f, -0.7f);
+                const float s = 2.5f, h = 16.0f;
+                const uint16_t white[4] = {b.coord(0, 1, 235, 235, 235), b.coord(1, 1, 235, 235, 235),
+                                           b.coord(1, 0, 235, 235, 235), b.coord(0, 0, 235, 235, 235)};
+                const V3 p[4] = {{c.x - s, 0, c.z - s}, {c.x + s, 0, c.z - s}, {c.x + s, 0, c.z + s}, {c.x - s, 0, c.z + s}};
+                const V3 sides[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+                for(int k = 0; k < 4; ++k)
+                {
+                    const V3& p0 = p[k];
+                    const V3& p1 = p[(k + 1) % 4];
+                    b.quad({p0, p1, {p1.x, h, p1.z}, {p0.x, h, p0.z}}, white, 1, Wall, sides[k]);
+                }
+                b.quad({{p[0].x, h, p[0].z}, {p[1].x, h, p[1].z}, {p[2].x, h, p[2].z}, {p[3].x, h, p[3].z}}, white, 1,
+                       Wall, up);
+            }
         }
 
         // A mesa in the middle and a post under each lamp: the track's box must
