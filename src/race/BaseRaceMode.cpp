@@ -109,8 +109,10 @@ void BaseRaceMode::initData(LoaderListener* listener)
         mStatisticsInterval = lua.ReadScalarFloat("Main.FrameStatistics", pipeline);
         mComputerDrivesPlayer = lua.ReadScalarBool("Main.ComputerDrivesPlayer", pipeline);
         // A race of fewer laps than the track's, for unattended runs; 0 keeps the track's.
+        // A networked race keeps the laps its room agreed on.
+        const GameModeSwitcher* switcher = mModeContext.getGameModeSwitcher();
         const int laps = lua.ReadScalarInt("Main.LapsCount", pipeline);
-        if(laps > 0)
+        if(laps > 0 && !(switcher && switcher->getMode() == RaceMultiplayer))
             state.mLapsCount = static_cast<unsigned int>(laps);
     }
 
