@@ -79,12 +79,7 @@ kw_e2e_wait_log "[GameModeSwitcher::frameEnded]"
 sleep 3
 kw_e2e_screenshot "$KW_RUN/menu.png"
 
-kw_e2e_close_window
-kw_e2e_wait_exit
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_close_game
 # Every resource group the game let go was made as often (the race's "tempRes" each race).
 groups=$(grep -oE "Destroying resource group [A-Za-z0-9_]+" "$log" | awk '{ print $4 }' | sort -u)
 kw_e2e_expect "[ -n \"$groups\" ]" "no resource group was let go"

@@ -68,10 +68,5 @@ kw_e2e_log_after "$from" "[BaseRaceMode::frameStatistics]: player's car at" 30 |
 sleep 3
 kw_e2e_screenshot "$KW_RUN/ghost.png"
 
-kw_e2e_close_window
-kw_e2e_wait_exit
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_close_game
 exit 0
