@@ -4,6 +4,8 @@
 Main = {
     LevelLogDetailed = false,       -- true: the engine log at its most verbose
     FrameStatistics = 0,            -- seconds between a race's frame statistics lines in Ogre.log; 0: none
+    ComputerDrivesPlayer = false,   -- true: a computer driver steers the player's car (unattended runs)
+    LapsCount = 0,                  -- laps of every race; 0: as many as the track has
 }
 
 Data = {

@@ -237,9 +237,9 @@ std::vector<AIWhole> AILoader::readSlots(const GameState& state, Ogre::SceneMana
     return records;
 }
 
-void AILoader::load(GameState& state, Ogre::SceneManager* sceneManager, bool debug) const
+std::vector<AIWhole> AILoader::load(GameState& state, Ogre::SceneManager* sceneManager, bool debug) const
 {
-    const std::vector<AIWhole> records = readSlots(state, sceneManager, debug);
+    std::vector<AIWhole> records = readSlots(state, sceneManager, debug);
     for(unsigned int i = 0; i < state.getAICountInRace(); ++i)
     {
         KWAICar& car = state.getAICar(i);
@@ -252,6 +252,7 @@ void AILoader::load(GameState& state, Ogre::SceneManager* sceneManager, bool deb
         }
         car.setAIData(records[slot], sceneManager, debug);
     }
+    return records;
 }
 
 void AILoader::draw(Ogre::SceneManager* sceneManager, const AIWhole& record) const

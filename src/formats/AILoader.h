@@ -34,8 +34,8 @@ public:
     explicit AILoader(MinStdRandom& random);
 
     // Reads the twelve slots, then calls setAIData on the first getAICountInRace()
-    // computer cars with the record of each car's slot number.
-    void load(GameState& state, Ogre::SceneManager* sceneManager, bool debug) const;
+    // computer cars with the record of each car's slot number; returns the twelve.
+    std::vector<AIWhole> load(GameState& state, Ogre::SceneManager* sceneManager, bool debug) const;
 
     // The twelve records, slot 0 first. A missing file leaves its fields empty;
     // so does a file that is shorter than its counts promise (logged).

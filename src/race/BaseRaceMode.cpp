@@ -13,6 +13,7 @@
 #include "state/GameLog.h"
 #include "state/GameState.h"
 #include "state/LogStep.h"
+#include "vehicles/AIUtils.h"
 #include "vehicles/CameraMan.h"
 #include "vehicles/Cheats.h"
 #include "vehicles/KWAICar.h"
@@ -112,6 +113,13 @@ void BaseRaceMode::initData(LoaderListener* listener)
         const JxLuaManager lua;
         lua.CallFunction_0_0("main", pipeline);
         mStatisticsInterval = lua.ReadScalarFloat("Main.FrameStatistics", pipeline);
+        mComputerDrivesPlayer = lua.ReadScalarBool("Main.ComputerDrivesPlayer", pipeline);
+        // A race of fewer laps than the track's, for unattended runs; 0 keeps the track's.
+        // A networked race keeps the laps its room agreed on.
+        const GameModeSwitcher* switcher = mModeContext.getGameModeSwitcher();
+        const int laps = lua.ReadScalarInt("Main.LapsCount", pipeline);
+        if(laps > 0 && !(switcher && switcher->getMode() == RaceMultiplayer))
+            state.mLapsCount = static_cast<unsigned int>(laps);
     }
 
     initScene(listener);

@@ -31,12 +31,14 @@
 #include <utility>
 #include <vector>
 
+class AIUtils;
 class CameraMan;
 class Cheats;
 class InitialVehicleSetup;
 class KWAICar;
 class KWBaseCar;
 class KWControllableCar;
+class KWPlayerCar;
 class Physics;
 class UIRace;
 
@@ -160,8 +162,6 @@ protected:
     void initGhostCars(const InitialVehicleSetup& playerStart);
     // Where the car is and which way it faces: the sound listener and the arrow follow the player's.
     static void carAxes(const KWBaseCar& car, Ogre::Vector3& position, Ogre::Vector3& up, Ogre::Vector3& forward);
-    // The start signal for the player's car: gears live, first gear.
-    void playerRaceStarted();
     // Per-frame steps (BaseRaceMode_frame.cpp).
     void beforeStartSequence();
     void processSounds();
@@ -172,6 +172,10 @@ protected:
     // The time trial's two replay cars (BaseRaceMode_finish.cpp).
     void showGhostCar(KWBaseGraphicsVehicle& ghost, bool visible);
     bool isGhostCarShown(const KWBaseGraphicsVehicle& ghost) const;
+    // With "Main.ComputerDrivesPlayer" a computer driver of the track gives the
+    // player's car its steering and pedals each step; the car stays the player's
+    // in everything else (laps, hiscore, ghost, camera). For unattended runs.
+    void driveByComputer(KWPlayerCar& player);
     // The chase camera goes to the car that drives it (cameraCarIndex), every
     // other car of the game lets go of it; null: all let go. The camera car
     // places the camera at once.
@@ -228,6 +232,9 @@ protected:
     std::vector<KWAICar*> mRacingAICars;
     std::string mLoadError;
     bool mResourcesLoaded = false;
+    // The computer driver of the player's car ("Main.ComputerDrivesPlayer"); null: the player drives.
+    bool mComputerDrivesPlayer = false;
+    std::unique_ptr<AIUtils> mPlayerDriver;
     // Seconds between two frame statistics lines ("Main.FrameStatistics"; 0: none).
     float mStatisticsInterval = 0.0f;
     bool mStatisticsSkipFrame = true;

@@ -9,11 +9,14 @@
 #include "state/GameState.h"
 #include "state/LogStep.h"
 #include "state/STRSettings.h"
+#include "state/Tools.h"
 #include "vehicles/InitialVehicleSetup.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/KWPlayerCar.h"
 #include "vehicles/Physics.h"
 #include "vehicles/PhysicsVehicle.h"
+
+#include <OgreLogManager.h>
 
 namespace
 {
@@ -67,6 +70,10 @@ void BaseRaceMode::initGhostCars(const InitialVehicleSetup& playerStart)
     mGhostCarStored.initGraphicsModel(pipeline, state, mSceneMgr, mMainNode, &mModelsPool, storedCharacter,
                                       storedSetup, state.mAdvLightingPlayer);
     showGhostCar(mGhostCarStored, mTrialGhost.hasGhost());
+    if(mTrialGhost.hasGhost())
+        Ogre::LogManager::getSingleton().logMessage("[BaseRaceMode::initGhostCars]: the stored ghost of " +
+                                                    storedCharacter + ", a lap of " +
+                                                    Tools::SecondsToString(mTrialGhost.getBestTime()) + ", replays");
 
     mGhostCarNew.initGraphicsModel(pipeline, state, mSceneMgr, mMainNode, &mModelsPool, player.getCharacterName(),
                                    player.getSetup(), state.mAdvLightingPlayer);
@@ -105,7 +112,15 @@ void BaseRaceMode::initModel(LoaderListener* listener)
     if(!prepareCar(player, player.getCharacterName(), *playerStart, cameraCar < 0))
         return;
     if(PhysicsVehicle* vehicle = player.getPhysicsVehicle())
+    {
         vehicle->getEngine().mMode = state.mTransmission;
+        // The computer shifts no gears, and its steering is a value, not held keys.
+        if(mPlayerDriver)
+        {
+            vehicle->getEngine().mMode = KWCarEngine::Automatic;
+            vehicle->setInputType(InputType_Mouse);
+        }
+    }
     report(listener, 0.81f, "player model loaded");
 
     if(isTimeTrial())

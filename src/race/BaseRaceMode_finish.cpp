@@ -27,6 +27,9 @@ void BaseRaceMode::onLapFinished()
     const float best = laps.getBestLapTime();
     mUIRace->addMiscPanelText(
         "Lap finished " + std::to_string(lap) + ": [" + Tools::SecondsToString(laps.getLastLapTime()) + "]", colour);
+    Ogre::LogManager& log = Ogre::LogManager::getSingleton();
+    log.logMessage("[BaseRaceMode::onLapFinished]: lap " + std::to_string(lap) + " in " +
+                   Tools::SecondsToString(laps.getLastLapTime()));
 
     if(timeTrial)
     {
@@ -37,6 +40,7 @@ void BaseRaceMode::onLapFinished()
             if(mTrialGhost.lapFinished(best, state.mUserDir, state.isSupercar(), mGhostCarNew.getCharacterName()))
             {
                 // From now on the replay is the player's own lap.
+                log.logMessage("[BaseRaceMode::onLapFinished]: the lap is the new ghost");
                 showGhostCar(mGhostCarStored, false);
                 showGhostCar(mGhostCarNew, true);
             }
@@ -58,8 +62,9 @@ void BaseRaceMode::onLapFinished()
     mUIRace->addMiscPanelText("Race finished: [" + Tools::SecondsToString(laps.getTotalTime()) + "]", colour);
     // The camera stands still at the finish and turns to follow the car.
     player.mCameraAttached = false;
-    if(mCamera)
-        mCamera->setPosition(state.getSTRKartwell().getFinishCameraPos(state.mTrackName));
+    // The camera hangs from the node the camera man moved; that node goes to the finish.
+    if(Ogre::SceneNode* node = mCamera ? mCamera->getParentSceneNode() : nullptr)
+        node->setPosition(state.getSTRKartwell().getFinishCameraPos(state.mTrackName));
     mUIRace->setRearViewMirrorPanelShow(false);
     mUIRace->setVisibleFinishSign(true, mLapController.getTotalPosition(0));
     state.mRaceFinished = true;
@@ -67,7 +72,7 @@ void BaseRaceMode::onLapFinished()
     if(record)
         mUIRace->addMiscPanelText("Track record updated: [" + Tools::SecondsToString(best) + "]",
                                   Ogre::ColourValue::Red);
-    Ogre::LogManager::getSingleton().logMessage(
+    log.logMessage(
         "[BaseRaceMode::onLapFinished]: finished " + UIRace::ordinal(mLapController.getTotalPosition(0)) + " in " +
         Tools::SecondsToString(laps.getTotalTime()) + ", best lap " + Tools::SecondsToString(best) +
         (record ? ", a track record" : ""));

@@ -16,6 +16,7 @@
 #include "state/GhostPos.h"
 #include "state/LogStep.h"
 #include "state/Tools.h"
+#include "vehicles/AIUtils.h"
 #include "vehicles/Cheats.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/KWMultiplayerCar.h"
@@ -71,15 +72,6 @@ void BaseRaceMode::carAxes(const KWBaseCar& car, Ogre::Vector3& position, Ogre::
     forward = car.getForwardAxis();
 }
 
-void BaseRaceMode::playerRaceStarted()
-{
-    if(PhysicsVehicle* vehicle = mModeContext.getGameState().getPlayerCar().getPhysicsVehicle())
-    {
-        vehicle->setEnabled(true);
-        vehicle->gearUp();
-    }
-}
-
 void BaseRaceMode::frameStarted(const Ogre::FrameEvent&)
 {
     const LogStep logStep("BaseRaceMode::frameStarted", Ogre::LML_TRIVIAL);
@@ -113,7 +105,7 @@ void BaseRaceMode::frameRenderingQueued(const Ogre::FrameEvent& event)
         // A time trial has no start lights: it starts at the first frame that is not paused.
         if(!state.mRaceStarted && !state.isGamePaused())
         {
-            playerRaceStarted();
+            player.raceStarted();
             resetLapTimers(player);
             state.mRaceStarted = true;
         }
@@ -191,7 +183,7 @@ void BaseRaceMode::beforeStartSequence()
             mUIRace->hideAllStart();
             mUIRace->showBeforeStart3();
             sounds.playBeforeStart3();
-            playerRaceStarted();
+            state.getPlayerCar().raceStarted();
             for(KWAICar* car : mRacingAICars)
                 car->raceStarted();
             customFrameRenderingQueuedDoRaceStarted();
@@ -247,6 +239,8 @@ void BaseRaceMode::timeStepBefore(Physics*)
     {
         const bool raceStarted = state.mRaceStarted;
         player.processFrameBeforePhysics(mStaticMeshProcesser, raceStarted);
+        if(mPlayerDriver)
+            driveByComputer(player);
         for(KWAICar* car : mRacingAICars)
         {
             // After the finish the computer cars drive on without counting laps.
@@ -289,6 +283,16 @@ void BaseRaceMode::timeStepAfter(Physics*)
         }
     }
     customFrameStartedDoProcessFrameAfterPhysics();
+}
+
+void BaseRaceMode::driveByComputer(KWPlayerCar& player)
+{
+    PhysicsVehicle* vehicle = player.getPhysicsVehicle();
+    if(!vehicle || !vehicle->getVehicleSetup())
+        return;
+    // As a computer car's driver: before the start its network runs but drives nothing.
+    mPlayerDriver->performAICorrection(&player, vehicle, mModeContext.getGameState(), *vehicle->getVehicleSetup(),
+                                       mPhysics ? mPhysics->getStartedSteps() : 0);
 }
 
 void BaseRaceMode::processSounds()

@@ -21,11 +21,13 @@
 #include "race/UIRace.h"
 #include "state/GameState.h"
 #include "state/LogStep.h"
-#include "vehicles/KWPlayerCar.h"
+#include "vehicles/AIUtils.h"
 #include "vehicles/Cheats.h"
+#include "vehicles/KWPlayerCar.h"
 #include "vehicles/Physics.h"
 
 #include <OgreEntity.h>
+#include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreOverlay.h>
 #include <OgrePass.h>
@@ -101,7 +103,19 @@ void BaseRaceMode::initScene(LoaderListener* listener)
 
     customInitScene();
 
-    AILoader().load(state, mSceneMgr, pipeline && lua.ReadScalarBool("Terrain.Scene.IsDebugAI", pipeline));
+    const std::vector<AIWhole> drivers =
+        AILoader().load(state, mSceneMgr, pipeline && lua.ReadScalarBool("Terrain.Scene.IsDebugAI", pipeline));
+    mPlayerDriver.reset();
+    if(mComputerDrivesPlayer)
+    {
+        // The driver recorded for the player's place on the grid (behind the computer cars).
+        const size_t slot = aiCountInRace() % drivers.size();
+        mPlayerDriver = std::make_unique<AIUtils>();
+        mPlayerDriver->setAIData(drivers[slot], nullptr, false);
+        Ogre::LogManager::getSingleton().logMessage(
+            "[BaseRaceMode::initScene]: the computer driver of AI slot " + std::to_string(slot) +
+            (mPlayerDriver->isUsable() ? " drives the player's car" : " cannot drive; the player's car stands"));
+    }
     report(listener, 0.18f, "AI loaded");
 
     state.mParticles.clear();

@@ -6,7 +6,7 @@
 #include "state/GeometryHelpers.h"
 #include "vehicles/InitialVehicleSetup.h"
 #include "vehicles/KWAICar.h"
-#include "vehicles/PhysicsVehicleAI.h"
+#include "vehicles/PhysicsVehicle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +120,7 @@ void AIUtils::setAIData(const AIWhole& data, Ogre::SceneManager*, bool)
     mUsable = true;
 }
 
-void AIUtils::performAICorrection(KWAICar* car, PhysicsVehicleAI* vehicle, const GameState& gameState,
+void AIUtils::performAICorrection(KWControllableCar* car, PhysicsVehicle* vehicle, const GameState& gameState,
                                   const InitialVehicleSetup& setup, int startedSteps)
 {
     if(!mUsable || !vehicle)

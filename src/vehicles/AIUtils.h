@@ -1,10 +1,11 @@
 // The driver of one computer car: a small recurrent network of slots whose input
 // weights adjust themselves as it drives (plastic traces), fed every physics step
 // with sixteen features of the car against its recorded driving line and the
-// nearest car ahead. KWAICar owns one and its simulated car steps it. A step is
-// one pass over the network (five links a slot) and a handful of Catmull-Rom
-// evaluations of the closed line; it allocates nothing. Geometry is done in the
-// physics frame (the scene's with z negated).
+// nearest car ahead. KWAICar owns one and its simulated car steps it; a race
+// may also let one drive the player's car. A step is one pass over the network
+// (five links a slot) and a handful of Catmull-Rom evaluations of the closed
+// line; it allocates nothing. Geometry is done in the physics frame (the
+// scene's with z negated).
 #pragma once
 
 #include <OgreVector.h>
@@ -21,8 +22,8 @@ namespace Ogre
 
 class GameState;
 class InitialVehicleSetup;
-class KWAICar;
-class PhysicsVehicleAI;
+class KWControllableCar;
+class PhysicsVehicle;
 struct AIWhole;
 
 class AIUtils
@@ -80,7 +81,7 @@ public:
 
     // One driving step: features, network, shaped outputs; the outputs reach the
     // car only once the race has started. Does nothing for a driver without data.
-    void performAICorrection(KWAICar* car, PhysicsVehicleAI* vehicle, const GameState& gameState,
+    void performAICorrection(KWControllableCar* car, PhysicsVehicle* vehicle, const GameState& gameState,
                              const InitialVehicleSetup& setup, int startedSteps);
 
     // Evaluates slots first to last inclusive, in ascending order.
@@ -91,12 +92,12 @@ public:
 
     // Writes the outputs of slots 0 to 15; moves mSplineIndex and mPrevSideAxis; may
     // add guidance impulses to the vehicle (AIUtils_features.cpp).
-    void calcFeatures(PhysicsVehicleAI* vehicle, const GameState& gameState, const InitialVehicleSetup& setup);
+    void calcFeatures(PhysicsVehicle* vehicle, const GameState& gameState, const InitialVehicleSetup& setup);
     // Walks from mSplineIndex to the nearest line point; stores and returns it.
     int getRelativeClosestSplinePoint(const Ogre::Vector3& p);
     // The segment the car is on near point index and its fraction along it.
     unsigned int getFracIndex(unsigned int index, const Ogre::Vector3& p, float& fraction) const;
-    SplineFeatures getSplineFeatures(PhysicsVehicleAI* vehicle, const Ogre::Vector3& p, const Ogre::Vector3& momentum,
+    SplineFeatures getSplineFeatures(PhysicsVehicle* vehicle, const Ogre::Vector3& p, const Ogre::Vector3& momentum,
                                      const InitialVehicleSetup& setup, float fraction, unsigned int segment,
                                      float nearAhead, float farAhead) const;
 
@@ -139,7 +140,7 @@ private:
     void clear();
     // Why the data cannot drive, or empty when it can.
     static std::string refusal(const AIWhole& data);
-    void addGuidance(PhysicsVehicleAI* vehicle, const Ogre::Vector3& p, const Ogre::Vector3& momentum,
+    void addGuidance(PhysicsVehicle* vehicle, const Ogre::Vector3& p, const Ogre::Vector3& momentum,
                      const InitialVehicleSetup& setup, float fraction, unsigned int segment) const;
     void carAheadFeatures(const GameState& gameState, const Ogre::Vector3& p, const Ogre::Vector3& side,
                           const Ogre::Vector3& forward);

@@ -6,7 +6,7 @@
 #include "vehicles/InitialVehicleSetup.h"
 #include "vehicles/KWAICar.h"
 #include "vehicles/KWPlayerCar.h"
-#include "vehicles/PhysicsVehicleAI.h"
+#include "vehicles/PhysicsVehicle.h"
 
 #include <OgreMatrix3.h>
 
@@ -144,7 +144,7 @@ unsigned int AIUtils::getFracIndex(unsigned int index, const Ogre::Vector3& p, f
     return static_cast<unsigned int>(next);
 }
 
-void AIUtils::addGuidance(PhysicsVehicleAI* vehicle, const Ogre::Vector3& p, const Ogre::Vector3& momentum,
+void AIUtils::addGuidance(PhysicsVehicle* vehicle, const Ogre::Vector3& p, const Ogre::Vector3& momentum,
                           const InitialVehicleSetup& setup, float fraction, unsigned int segment) const
 {
     const LinePlace place = linePlace(segment, fraction - GuidanceBehind);
@@ -180,7 +180,7 @@ void AIUtils::addGuidance(PhysicsVehicleAI* vehicle, const Ogre::Vector3& p, con
     vehicle->setLinearImpulseInc(impulse);
 }
 
-AIUtils::SplineFeatures AIUtils::getSplineFeatures(PhysicsVehicleAI* vehicle, const Ogre::Vector3& p,
+AIUtils::SplineFeatures AIUtils::getSplineFeatures(PhysicsVehicle* vehicle, const Ogre::Vector3& p,
                                                    const Ogre::Vector3& momentum, const InitialVehicleSetup& setup,
                                                    float fraction, unsigned int segment, float nearAhead,
                                                    float farAhead) const
@@ -243,7 +243,7 @@ void AIUtils::carAheadFeatures(const GameState& gameState, const Ogre::Vector3& 
     mSlots[15][0] = 0.5f * wrapAngle(b + Ogre::Math::PI) * g;
 }
 
-void AIUtils::calcFeatures(PhysicsVehicleAI* vehicle, const GameState& gameState, const InitialVehicleSetup& setup)
+void AIUtils::calcFeatures(PhysicsVehicle* vehicle, const GameState& gameState, const InitialVehicleSetup& setup)
 {
     // Look-ahead distances in line points, from the last step's outputs.
     const float nearAhead = getOutput(NearAheadSlot) + (mNetVersion == 1 ? 1.0f : 0.25f);

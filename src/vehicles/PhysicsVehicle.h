@@ -64,6 +64,8 @@ public:
     // Collected for the next step.
     const Ogre::Vector3& getLinearImpulseInc() const { return mLinearImpulseInc; }
     const Ogre::Vector3& getAngularImpulseInc() const { return mAngularImpulseInc; }
+    // The computer driver's guidance replaces the collected push.
+    void setLinearImpulseInc(const Ogre::Vector3& impulse) { mLinearImpulseInc = impulse; }
     // From the network: values that are not finite are refused.
     void setLinearImpulse(const Ogre::Vector3& impulse);
     void setAngularImpulse(const Ogre::Vector3& impulse);
@@ -88,6 +90,9 @@ public:
     void gearUp();
     void gearDown();
 
+    // Keyboard steering ramps towards the held keys each step; any other input
+    // type takes the steering as set (the mouse, or a computer driving the player's car).
+    void setInputType(InputType inputType) { mInputType = inputType; }
     int getControllerKind() const { return mControllerKind; }
     // A network car that another machine drives.
     void setControllerKind(int kind) { mControllerKind = kind; }
@@ -100,6 +105,7 @@ public:
 
     // Momentum length over mass, at least 0.0001.
     float getLinearVelocity() const { return mSpeed; }
+    void setLinearVelocity(float speed) { mSpeed = speed; }
     bool getFrontCollision() const;
     bool getBackCollision() const;
     Ogre::Vector3 getLinearVelocitySpeedometer() const;   // scene frame

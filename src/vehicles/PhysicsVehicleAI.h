@@ -14,11 +14,6 @@ public:
     PhysicsVehicleAI(Physics* world, StaticMeshProcesser* processer, InitialVehicleSetup& setup,
                      Ogre::SceneNode** wheelNodes, Ogre::SceneNode* carNode, InputType inputType, KWAICar* aiCar);
 
-    float getLinearVelocity() const { return mSpeed; }
-    void setLinearVelocity(float speed) { mSpeed = speed; }
-    const Ogre::Vector3& getLinearImpulseInc() const { return mLinearImpulseInc; }
-    void setLinearImpulseInc(const Ogre::Vector3& impulse) { mLinearImpulseInc = impulse; }
-
 protected:
     void doAIStep(const GameState& state) override;
     float doAdjustAISteering(float steering) override;

@@ -18,6 +18,8 @@
 #   kw_e2e_move X Y                    the pointer to screen coordinates, no click
 #   kw_e2e_button down|up [BUTTON]     one half of a click where the pointer is
 #   kw_e2e_close_window                the window's close button (WM_DELETE_WINDOW)
+#   kw_e2e_close_game                  the same, then: exit status 0, no critical
+#                                      line or error in Ogre.log
 #   kw_e2e_stop                        SIGTERM: the program's polite stop
 #   kw_e2e_wait_exit                   sets KW_EXIT to the program's exit status
 #   kw_e2e_expect CONDITION MESSAGE    fails the test with MESSAGE unless CONDITION holds
@@ -224,6 +226,19 @@ kw_e2e_close_window()
 {
     [ -n "$KW_WINDOW" ] || kw_e2e_fail "kw_e2e_close_window needs kw_e2e_wait_window first"
     DISPLAY=$KW_DISPLAY "$KW_E2E_TOOLS/kw-close-window" "$KW_WINDOW" || kw_e2e_fail "closing the window failed"
+}
+
+# Closes the game's window: the game ends with 0 and its Ogre.log holds no
+# critical line or error beyond those every run has.
+kw_e2e_close_game()
+{
+    local unexpected
+    kw_e2e_close_window
+    kw_e2e_wait_exit
+    kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
+    unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$KW_RUN/Ogre.log" \
+        | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
+    kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
 }
 
 kw_e2e_game_folder()

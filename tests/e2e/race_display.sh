@@ -73,10 +73,5 @@ done
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/go.png" "$panel_x" "$panel_y")
 kw_e2e_expect "near $r $g $b 245 245 245" "no paused panel after go: $r $g $b"
 
-kw_e2e_close_window
-kw_e2e_wait_exit
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_close_game
 exit 0

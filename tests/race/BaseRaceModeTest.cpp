@@ -19,6 +19,7 @@
 #include "rules/TrialGhost.h"
 #include "state/GhostPos.h"
 #include "state/GameState.h"
+#include "state/Tools.h"
 #include "support/ArchiveDir.h"
 #include "support/CarScene.h"
 #include "support/EngineRoot.h"
@@ -717,6 +718,111 @@ TEST(BaseRaceModeTest, TimeTrialLapsKeepTheFastestAsTheGhost)
         EXPECT_TRUE(fixture.race->display().isMiscTextShown());
         EXPECT_FALSE(fixture.state.mRaceFinished);
         EXPECT_FALSE(fixture.race->display().isFinishSignShown());
+    }
+}
+
+TEST(BaseRaceModeTest, ThePauseStopsTheLapClock)
+{
+    RaceFixture fixture;
+    GameState& state = fixture.state;
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed());
+    fixture.race->initCamera();
+    fixture.clock.advance(8500);
+    fixture.race->frameRenderingQueued(Ogre::FrameEvent{});
+    ASSERT_TRUE(state.mRaceStarted);
+    fixture.startLaps();
+    const auto shownTime = [&fixture] {
+        fixture.race->frameRenderingQueued(Ogre::FrameEvent{});
+        return fixture.race->display().getReadoutText();
+    };
+
+    fixture.clock.advance(10000);
+    state.setGamePaused();
+    fixture.clock.advance(60000);
+    // The physics steps go on while paused: they must not count either.
+    for(unsigned int step = 0; step < 10; ++step)
+        fixture.race->world().timeStepOnce(state);
+    EXPECT_NE(shownTime().find("00:10.00"), std::string::npos) << shownTime();
+    state.resetGamePaused();
+    fixture.clock.advance(2000);
+    EXPECT_NE(shownTime().find("00:12.00"), std::string::npos) << shownTime();
+    // The lap, its message and the race's total leave the pause out.
+    fixture.lap(18.0f);
+    const LapUtils& laps = state.getPlayerCar().getLapUtils();
+    EXPECT_FLOAT_EQ(laps.getLastLapTime(), 30.0f);
+    EXPECT_FLOAT_EQ(laps.getTotalTime(), 30.0f);
+    EXPECT_EQ(fixture.race->display().getMessage(0), "Lap finished 1: [00:30.00]");
+    // A pause before the next lap's first second: that lap too counts only the racing.
+    state.setGamePaused();
+    fixture.clock.advance(45000);
+    state.resetGamePaused();
+    fixture.lap(31.0f);
+    EXPECT_FLOAT_EQ(laps.getLastLapTime(), 31.0f);
+    EXPECT_FLOAT_EQ(laps.getTotalTime(), 61.0f);
+}
+
+TEST(BaseRaceModeTest, TheComputerCanDriveThePlayersCarToTheFinish)
+{
+    for(const bool computerDrives : {false, true})
+    {
+        SCOPED_TRACE(computerDrives ? "the computer drives" : "nobody drives");
+        RaceFixture fixture;
+        GameState& state = fixture.state;
+        if(computerDrives)
+        {
+            ASSERT_EQ(0, luaL_dostring(fixture.lua.L, "Main.ComputerDrivesPlayer = true Main.LapsCount = 1"));
+        }
+        fixture.race->initData(nullptr);
+        ASSERT_FALSE(fixture.race->hasLoadFailed()) << fixture.race->getLoadError();
+        fixture.race->initCamera();
+        EXPECT_EQ(state.mLapsCount, computerDrives ? 1u : 3u);
+        KWPlayerCar& player = state.getPlayerCar();
+        // Still the player's car: no computer car of the world, its own lap listener and camera.
+        EXPECT_FALSE(player.isComputer());
+        ASSERT_NE(player.getPhysicsVehicle(), nullptr);
+        EXPECT_EQ(player.getPhysicsVehicle()->getControllerKind(), PhysicsVehicle::ControllerPlayer);
+        EXPECT_EQ(player.getLapUtils().mListener, fixture.race.get());
+        EXPECT_EQ(player.mCameraMan, fixture.race->cameraMan());
+
+        // Before "go" the car stands on its grid slot whoever drives.
+        const Ogre::Vector3 grid = player.getCarNode()->getPosition();
+        for(unsigned int step = 0; step < 120; ++step)
+            fixture.race->world().timeStepOnce(state);
+        EXPECT_LT(player.getCarNode()->getPosition().distance(grid), 1.0f);
+        fixture.clock.advance(8500);
+        fixture.race->frameRenderingQueued(Ogre::FrameEvent{});
+        ASSERT_TRUE(state.mRaceStarted);
+
+        // A lap of the sample track takes the computer about 45 s: two minutes is plenty.
+        const unsigned int steps = (computerDrives ? 120 : 10) * Physics::StepsPerSecond;
+        for(unsigned int step = 0; step < steps && !state.mRaceFinished; ++step)
+        {
+            fixture.race->world().timeStepOnce(state);
+            if(step == 5 * Physics::StepsPerSecond)
+            {
+                EXPECT_EQ(player.getCarNode()->getPosition().distance(grid) > 20.0f, computerDrives)
+                    << player.getCarNode()->getPosition();
+            }
+        }
+        EXPECT_EQ(state.mRaceFinished, computerDrives);
+        EXPECT_EQ(fixture.race->display().isFinishSignShown(), computerDrives);
+        EXPECT_EQ(player.getCurrentLap(), computerDrives ? 2u : 0u);
+        const std::string lapMessage = "Lap finished 1: [" +
+                                       Tools::SecondsToString(player.getLapUtils().getLastLapTime()) + "]";
+        bool shown = false;
+        for(unsigned int line = 0; line < UIRace::MessageLines; ++line)
+            shown = shown || fixture.race->display().getMessage(line) == lapMessage;
+        EXPECT_EQ(shown, computerDrives);
+        if(computerDrives)
+        {
+            // The camera stands at the track's finish camera and stays there.
+            const Ogre::Vector3 finish = state.getSTRKartwell().getFinishCameraPos(state.mTrackName);
+            for(unsigned int step = 0; step < 60; ++step)
+                fixture.race->world().timeStepOnce(state);
+            EXPECT_TRUE(fixture.race->cameraMan()->getCamera()->getDerivedPosition().positionEquals(finish, 0.01f))
+                << fixture.race->cameraMan()->getCamera()->getDerivedPosition() << " " << finish;
+        }
     }
 }
 

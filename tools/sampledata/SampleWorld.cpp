@@ -125,7 +125,8 @@ namespace SampleWorld
                 .set("ambient green", number(track.ambient[1]))
                 .set("ambient blue", number(track.ambient[2]))
                 .set("exclusion file", "exclusion.txt")
-                .set("finish camera pos", "{0,10,-20}");
+                // Beside the finish line, outside the ring's bank: the car crosses before it.
+                .set("finish camera pos", "{" + number(SampleModels::RoadRadius + 18.0f) + ",6,0}");
         }
         for(const Car& car : cars())
         {
