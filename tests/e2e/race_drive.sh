@@ -53,10 +53,5 @@ grep -F "player's car at " "$log" | tail -n 1 | grep -qE 'speed 0\.0$' \
 changed=$(compare -metric AE -fuzz 10% "$KW_RUN/start.png" "$KW_RUN/driven.png" null: 2>&1 | cut -d' ' -f1)
 kw_e2e_expect "[ \"${changed%.*}\" -gt 5000 ]" "the race picture hardly changed while driving ($changed pixels)"
 
-kw_e2e_close_window
-kw_e2e_wait_exit
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_close_cleanly
 exit 0

@@ -75,12 +75,7 @@ kw_e2e_wait_log "[GameModeSwitcher::frameEnded]"
 sleep 2
 kw_e2e_screenshot "$KW_RUN/menu.png"
 
-kw_e2e_close_window
-kw_e2e_wait_exit
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_close_cleanly
 created=$(grep -cF "Creating resource group tempRes" "$log")
 destroyed=$(grep -cF "Destroying resource group tempRes" "$log")
 kw_e2e_expect "[ $created -ge 1 ] && [ $created -eq $destroyed ]" \
