@@ -34,7 +34,8 @@ expect_colour()
 
 kw_e2e_screenshot "$KW_RUN/start.png"
 # The bar (its picture 70 70 80) between the lap and the race time; the
-# position strip (100 60 30) over its top; the tachometer's dial (30 30 30).
+# position strip (100 60 30) over its top, where the bar's picture is clear;
+# the tachometer's dial (30 30 30).
 expect_colour "$KW_RUN/start.png" 300 470 70 70 80 "the dashboard bar"
 expect_colour "$KW_RUN/start.png" 100 428 100 60 30 "the position strip"
 expect_colour "$KW_RUN/start.png" 632 405 30 30 30 "the tachometer"
@@ -44,10 +45,10 @@ expect_colour "$KW_RUN/start.png" 594 464 20 240 200 "speed digit 0"
 expect_colour "$KW_RUN/start.png" 580 464 30 30 30 "the unlit tens digit"
 # Glyphs lie on the bar with black see-through: a glyph's colour c over the bar
 # b shows as c + b (1 - c). Lap 1 and gear 1 (0 230 255), the race time's
-# hundredths 0 (255 230 0).
+# minutes 0 (255 230 0).
 expect_colour "$KW_RUN/start.png" 215 461 70 237 255 "lap 1"
 expect_colour "$KW_RUN/start.png" 520 461 70 237 255 "gear 1"
-expect_colour "$KW_RUN/start.png" 430 461 255 237 80 "the race time's last 0"
+expect_colour "$KW_RUN/start.png" 351 461 255 237 80 "the race time's minutes"
 
 DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keydown Up || kw_e2e_fail "xdotool keydown Up failed"
 sleep 4

@@ -3,6 +3,7 @@
 #include "SampleLoading.h"
 
 #include "writers/PFWriter.h"
+#include "writers/PictureWriter.h"
 #include "writers/STRWriter.h"
 #include "writers/TEXWriter.h"
 
@@ -49,6 +50,7 @@ namespace SampleHud
 
     namespace
     {
+        const char* const DashFile = "max_dash.tga";
         const char* const TachoFile = "frantic_1024x768_m_1.tex";
         const char* const FontFile = "font_set_1_m_1.tex";
         constexpr uint32_t PictureSize = 128;
@@ -62,6 +64,14 @@ namespace SampleHud
         float units(uint32_t pixel)
         {
             return (static_cast<float>(pixel) + 0.5f) * 255.0f / static_cast<float>(PictureSize);
+        }
+
+        // The position strip lies over the top of the dashboard (1/1.8 of its
+        // height), drawn before it: there the dashboard's picture is clear.
+        std::string dashPicture(const std::array<int, 3>& rgb)
+        {
+            const uint32_t argb = argbOf(rgb);
+            return PictureWriter::tga32(64, 36, [argb](uint32_t, uint32_t y) { return y < 20 ? argb & 0xFFFFFFu : argb; });
         }
 
         // The dial fills the picture; the lamps, the needle and the digit column
@@ -197,7 +207,9 @@ namespace SampleHud
     {
         for(const Picture& p : pictures())
         {
-            if(p.file == TachoFile)
+            if(p.file == DashFile)
+                data.addFile(p.folder, p.file, dashPicture(p.rgb));
+            else if(p.file == TachoFile)
                 data.addFile(p.folder, p.file, tachoPicture(p.rgb));
             else if(p.file == FontFile)
                 data.addFile(p.folder, p.file, fontPicture());
