@@ -53,16 +53,7 @@ namespace
 
 float BaseRaceMode::interpolateFov(const std::vector<float>& keys, const std::vector<float>& values, float c)
 {
-    if(keys.empty() || values.size() < keys.size())
-        return 0.0f;
-    if(c <= keys.front())
-        return values.front();
-    if(c >= keys.back())
-        return values[keys.size() - 1];
-    size_t i = 0;
-    while(i + 1 < keys.size() && !(keys[i] <= c && c < keys[i + 1]))
-        ++i;
-    return values[i] + (values[i + 1] - values[i]) * (c - keys[i]) / (keys[i + 1] - keys[i]);
+    return Tools::interpolate(keys, values, c);
 }
 
 void BaseRaceMode::carAxes(const KWBaseCar& car, Ogre::Vector3& position, Ogre::Vector3& up, Ogre::Vector3& forward)

@@ -4,8 +4,6 @@
 #include <OgreOverlayManager.h>
 #include <OgreTextAreaOverlayElement.h>
 
-#include <cmath>
-
 UIRace::UIRace(const ModeContext& context) : mModeContext(context)
 {
 }
@@ -59,10 +57,20 @@ void UIRace::destroy(CustomTrayManager* trayManager)
     mBeforeStartGoL = mBeforeStartGoC = mBeforeStartGoR = nullptr;
     mDashboardCars.fill(nullptr);
     mPausedPanel = mFinishSignPanel = nullptr;
-    mMiscTextBox = mMiscTextBoxRight = mReadoutText = nullptr;
+    mMiscTextBox = mMiscTextBoxRight = nullptr;
     mMiscPanelText.fill(nullptr);
     mRearViewMirrorPanel = nullptr;
     mRearViewMirrorTarget = nullptr;
+    // The needle and the pointer go with the display's scene manager.
+    mTachoNeedleNode = mPointerNode = nullptr;
+    mTachoNeedle = mPointer = mPointerArrow = nullptr;
+    mTachoLamps.clear();
+    mTachoRevRanges.clear();
+    mTachoDigit1 = mTachoDigit2 = mTachoDigit3 = nullptr;
+    mDashDigitTotalCars1 = mDashDigitTotalCars2 = mDashDigitPos1 = mDashDigitPos2 = mDashDigitTotalCarsDiv = nullptr;
+    mDashDigitLap1 = mDashDigitLap2 = mDashDigitTotalLap1 = mDashDigitTotalLap2 = mDashDigitLapDiv = nullptr;
+    mDashDigitTime.fill(nullptr);
+    mDashDigitGear = nullptr;
     mIsLoaded = false;
 }
 
@@ -261,70 +269,4 @@ std::string UIRace::getMessage(unsigned int line) const
 Ogre::ColourValue UIRace::getMessageColour(unsigned int line) const
 {
     return line < MessageLines && mMiscPanelText[line] ? mMiscPanelText[line]->getColour() : Ogre::ColourValue::White;
-}
-
-void UIRace::setEngineRPM(float)
-{
-    // The tachometer comes with the dashboard.
-}
-
-void UIRace::setPointerPosition(float, bool)
-{
-    // The steering pointer comes with the dashboard.
-}
-
-void UIRace::setCarSpeed(float speed)
-{
-    if(std::fabs(speed - mSpeed) < 0.5f)
-        return;
-    mSpeed = speed;
-    refreshReadout();
-}
-
-void UIRace::setCurrentLap(uint16_t lap, uint16_t laps)
-{
-    if(lap == mLap && laps == mLaps)
-        return;
-    mLap = lap;
-    mLaps = laps;
-    refreshReadout();
-}
-
-void UIRace::setCarGear(unsigned char gear)
-{
-    if(gear == mGear)
-        return;
-    mGear = gear;
-    refreshReadout();
-}
-
-void UIRace::setCarPos(uint16_t position, uint16_t cars)
-{
-    if(position == mPosition && cars == mCars)
-        return;
-    mPosition = position;
-    mCars = cars;
-    refreshReadout();
-}
-
-void UIRace::setRaceTime(const std::string& time)
-{
-    if(time == mRaceTime)
-        return;
-    mRaceTime = time;
-    refreshReadout();
-}
-
-std::string UIRace::getReadoutText() const
-{
-    const float shown = mSpeedInMiles ? mSpeed / 1.8f : mSpeed;
-    return "Lap " + std::to_string(mLap) + "/" + std::to_string(mLaps) + "   Position " + std::to_string(mPosition) +
-           "/" + std::to_string(mCars) + "   " + mRaceTime + "   Gear " + std::to_string(mGear) + "   " +
-           std::to_string(static_cast<int>(shown)) + (mSpeedInMiles ? " mph" : " km/h");
-}
-
-void UIRace::refreshReadout()
-{
-    if(mReadoutText)
-        setCaption(mReadoutText, getReadoutText());
 }

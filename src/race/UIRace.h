@@ -1,12 +1,13 @@
 // The race display of one race mode: what the player reads over the race
 // picture. The nine start lights, the cheat icon, the finish sign, the "PAUSED"
-// panel, two free text boxes, five message lines and the position strip with
-// the cars' icons are pictures of the older game's data laid out from the
-// 640 x 480 design space; lap, position, race time, gear and speed are still one
-// plain text line. The race mode makes it with itself, builds it in initCamera
-// (load), feeds it every frame and destroys it as the last step of clearData.
-// Everything is made once in load; the per-frame setters only change existing
-// elements, and captions only when their text changed.
+// panel, two free text boxes, five message lines, the dashboard with the
+// position strip, the tachometer and its rev lamps and the glyph readouts of
+// lap, position, race time, gear and speed are pictures of the older game's
+// data laid out from the 640 x 480 design space; the tachometer needle and the
+// steering pointer are screen-space objects of the display's scene manager.
+// The race mode makes it with itself, builds it in initCamera (load), feeds it
+// every frame and destroys it as the last step of clearData. Everything is made
+// once in load; the per-frame setters only change existing elements.
 #pragma once
 
 #include "app/ModeContext.h"
@@ -19,21 +20,28 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Ogre
 {
     class Camera;
+    class ManualObject;
     class OverlayContainer;
+    class Pass;
     class RenderTarget;
     class RenderTargetListener;
     class Root;
     class SceneManager;
+    class SceneNode;
     class TextAreaOverlayElement;
+    class TextureUnitState;
     class Viewport;
 }
 class CustomTrayManager;
 class GameState;
 class PFLoader;
+class STRRacecrud;
 
 class UIRace : public UIBase
 {
@@ -94,7 +102,9 @@ public:
     void setDashCarPos(unsigned int index, unsigned int playerLap, float playerLapPosition, unsigned int carLap,
                        float carLapPosition);
 
-    // Readouts, fed every frame (one text line for now).
+    // Readouts, fed every frame: the needle and the rev lamps, the speed digits
+    // in the tachometer, lap and laps, gear (255 reverse, 0 neutral), position
+    // and cars, and a race time "mm:ss.hh".
     void setEngineRPM(float revs);
     void setCarSpeed(float speed);
     void setCurrentLap(uint16_t lap, uint16_t laps);
@@ -146,7 +156,31 @@ public:
     // Line 0 is the newest; hidden lines read as empty.
     std::string getMessage(unsigned int line) const;
     Ogre::ColourValue getMessageColour(unsigned int line) const;
+    // "Lap 1/3   Position 2/4   0:00.00   Gear 1   Speed 0", read back from the
+    // glyphs on show (hidden digits left out, "?" for a blank glyph).
     std::string getReadoutText() const;
+
+    // The tachometer needle and the steering pointer, in the display's scene
+    // manager (viewport pixels, origin at the centre, y up), from the player
+    // character's dash parameters; before load, which gives the needle its
+    // picture. Until it runs the needle calls do nothing.
+    void initTachoNeedleAndPointer(Ogre::SceneManager* sceneManager, const GameState& gameState);
+    void initTachoNeedleAndPointer(Ogre::SceneManager* sceneManager, const GameState& gameState, float width,
+                                   float height);
+    // Hides the needle (and the filled pointer while it is on) for pictures that
+    // must not show them, such as the mirror's.
+    void setVisibleTachoNeedleAndPointer(bool visible);
+    // The needle's angle in degrees (0 points up, counter-clockwise positive) at rpm.
+    float getNeedleAngle(float rpm) const;
+    // The cell of a glyph of the dash font: digits 0 to 9 and the codes of
+    // "/", "-", ":", "r", "n"; (u from, u to) and (v from, v to). Any other
+    // glyph is the empty cell (0, 0).
+    static std::pair<float, float> getDashDigitOffsetX(unsigned char glyph);
+    static std::pair<float, float> getDashDigitOffsetY(unsigned char glyph);
+    // (u from, u to) of a speed digit on the tachometer picture; above 9 reads as 9.
+    std::pair<float, float> getTachoDigitOffset(unsigned char digit) const;
+    static constexpr unsigned int MaxTachoLights = 16;
+    static constexpr unsigned int TimeDigits = 6;
 
     // "1st", "2nd", "3rd", "4th" ... ("0th" for no position).
     static std::string ordinal(unsigned int position);
@@ -175,12 +209,26 @@ private:
                                            const Ogre::ColourValue& colour);
     void loadStartLights(Ogre::OverlayContainer* freeTray, const GameState& state, float width, float height);
     void loadPositionStrip(Ogre::OverlayContainer* freeTray, const GameState& state, float width, float height);
+    // Materials of the display: clones in "tempRes" showing one texture (none when empty).
+    static Ogre::MaterialPtr makeMaterial(const std::string& name, const std::string& base, const std::string& texture);
+    static void makeSignMaterial(const std::string& name, const std::string& base, const std::string& texture);
+    static Ogre::Pass* firstPass(const Ogre::MaterialPtr& material);
+    static Ogre::TextureUnitState* firstUnit(const Ogre::MaterialPtr& material);
+    // Adds to the container when there is one.
+    static void attach(Ogre::OverlayContainer* parent, Ogre::OverlayElement* element);
+    // The dashboard bar, the tachometer with its lamps and speed digits and the glyph readouts.
+    void loadDashboard(Ogre::OverlayContainer* freeTray, const GameState& state, float width, float height);
+    void loadTacho(Ogre::OverlayContainer* dashboard, const STRRacecrud& settings, const std::string& section,
+                   float width, float height);
+    void loadDashDigits(Ogre::OverlayContainer* dashboard, float width, float height);
+    static void showGlyph(Ogre::OverlayElement* panel, unsigned char glyph);
+    void showSpeedDigit(Ogre::OverlayElement* panel, unsigned int digit) const;
+    bool isTimeTrial() const;
     // Only a text that changed reaches the engine.
     static void setCaption(Ogre::TextAreaOverlayElement* text, const std::string& caption);
     static void setMaterial(Ogre::OverlayElement* element, const std::string& material);
     static void setShown(Ogre::OverlayElement* element, bool shown);
     static bool isShown(const Ogre::OverlayElement* element);
-    void refreshReadout();
 
     ModeContext mModeContext;
     bool mIsLoaded = false;
@@ -200,8 +248,41 @@ private:
     Ogre::TextAreaOverlayElement* mMiscTextBoxRight = nullptr;
     std::array<Ogre::TextAreaOverlayElement*, MessageLines> mMiscPanelText{};
     Ogre::OverlayElement* mFinishSignPanel = nullptr;
-    // Stand-in of the dashboard's readouts.
-    Ogre::TextAreaOverlayElement* mReadoutText = nullptr;
+
+    // The dashboard: the needle curve (rpm ascending, degrees), the screen-space
+    // needle and pointer, the rev lamps with one threshold each (one lamp more
+    // than thresholds with the pickup hack, where the next lamp lights along),
+    // the speed digits (units, tens, hundreds) and the glyph readouts.
+    Ogre::SceneNode* mTachoNeedleNode = nullptr;
+    Ogre::ManualObject* mTachoNeedle = nullptr;
+    std::vector<float> mRpmPoints{1000.0f, 10000.0f};
+    std::vector<float> mNeedleAngles{155.0f, -70.0f};
+    Ogre::SceneNode* mPointerNode = nullptr;
+    Ogre::ManualObject* mPointer = nullptr;
+    Ogre::ManualObject* mPointerArrow = nullptr;
+    bool mPointerEnabled = false;
+    float mPointerTravel = 0.0f;   // half the width less W/256 on each side
+    std::vector<Ogre::OverlayElement*> mTachoLamps;
+    std::vector<uint32_t> mTachoRevRanges;
+    bool mPickupHack = false;
+    Ogre::OverlayElement* mTachoDigit1 = nullptr;
+    Ogre::OverlayElement* mTachoDigit2 = nullptr;
+    Ogre::OverlayElement* mTachoDigit3 = nullptr;
+    Ogre::OverlayElement* mDashDigitTotalCars1 = nullptr;
+    Ogre::OverlayElement* mDashDigitTotalCars2 = nullptr;
+    Ogre::OverlayElement* mDashDigitPos1 = nullptr;
+    Ogre::OverlayElement* mDashDigitPos2 = nullptr;
+    Ogre::OverlayElement* mDashDigitTotalCarsDiv = nullptr;
+    float mDashDigitTotalCarsLeft = 0.0f;
+    Ogre::OverlayElement* mDashDigitLap1 = nullptr;
+    Ogre::OverlayElement* mDashDigitLap2 = nullptr;
+    Ogre::OverlayElement* mDashDigitTotalLap1 = nullptr;
+    Ogre::OverlayElement* mDashDigitTotalLap2 = nullptr;
+    Ogre::OverlayElement* mDashDigitLapDiv = nullptr;
+    float mDashDigitTotalLapLeft = 0.0f;
+    std::array<Ogre::OverlayElement*, TimeDigits> mDashDigitTime{};   // [0] is the rightmost
+    Ogre::OverlayElement* mDashDigitGear = nullptr;
+    Ogre::Vector4 mSpeedDigitTextureRegion{0.0f, 0.0f, 0.0f, 0.0f};
 
     float mViewportWidth = DesignWidth;
     unsigned int mFinishPosition = 0;
@@ -209,9 +290,4 @@ private:
     // panel goes with the other elements in destroy.
     Ogre::RenderTarget* mRearViewMirrorTarget = nullptr;
     Ogre::OverlayElement* mRearViewMirrorPanel = nullptr;
-    bool mSpeedInMiles = false;
-    uint16_t mLap = 0, mLaps = 0, mPosition = 0, mCars = 0;
-    unsigned char mGear = 0;
-    float mSpeed = 0.0f;
-    std::string mRaceTime = "00:00:00";
 };

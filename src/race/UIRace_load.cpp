@@ -23,45 +23,45 @@ namespace
 {
     const char* const Group = "tempRes";
 
-    Ogre::Pass* firstPass(const Ogre::MaterialPtr& material)
-    {
-        return material->getTechnique(0)->getPass(0);
-    }
-
-    Ogre::TextureUnitState* firstUnit(const Ogre::MaterialPtr& material)
-    {
-        Ogre::Pass* pass = firstPass(material);
-        return pass->getNumTextureUnitStates() ? pass->getTextureUnitState(0) : pass->createTextureUnitState();
-    }
-
-    Ogre::MaterialPtr makeMaterial(const std::string& name, const std::string& base, const std::string& texture)
-    {
-        return CloneMaterial(name, base, texture.empty() ? std::vector<std::string>{} : std::vector{texture}, 1.0f,
-                             Group);
-    }
-
-    // The paused panel's and the finish signs' pictures: drawn over everything, clamped, smooth.
-    void makeSignMaterial(const std::string& name, const std::string& base, const std::string& texture)
-    {
-        const Ogre::MaterialPtr material = makeMaterial(name, base, texture);
-        firstPass(material)->setDepthCheckEnabled(false);
-        firstPass(material)->setLightingEnabled(false);
-        firstUnit(material)->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
-        firstUnit(material)->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
-    }
-
     Ogre::PanelOverlayElement* asPanel(Ogre::OverlayElement* element)
     {
         return static_cast<Ogre::PanelOverlayElement*>(element);
     }
 
-    void attach(Ogre::OverlayContainer* parent, Ogre::OverlayElement* element)
-    {
-        if(parent)
-            parent->addChild(element);
-    }
-
     const char* const CheatNames[] = {"Sticky", "Spider", "ICBM", "Apollo", "Lunar", "Jump", "Hover", "Glider"};
+}
+
+Ogre::Pass* UIRace::firstPass(const Ogre::MaterialPtr& material)
+{
+    return material->getTechnique(0)->getPass(0);
+}
+
+Ogre::TextureUnitState* UIRace::firstUnit(const Ogre::MaterialPtr& material)
+{
+    Ogre::Pass* pass = firstPass(material);
+    return pass->getNumTextureUnitStates() ? pass->getTextureUnitState(0) : pass->createTextureUnitState();
+}
+
+Ogre::MaterialPtr UIRace::makeMaterial(const std::string& name, const std::string& base, const std::string& texture)
+{
+    return CloneMaterial(name, base, texture.empty() ? std::vector<std::string>{} : std::vector{texture}, 1.0f,
+                         Group);
+}
+
+// The paused panel's and the finish signs' pictures: drawn over everything, clamped, smooth.
+void UIRace::makeSignMaterial(const std::string& name, const std::string& base, const std::string& texture)
+{
+    const Ogre::MaterialPtr material = makeMaterial(name, base, texture);
+    firstPass(material)->setDepthCheckEnabled(false);
+    firstPass(material)->setLightingEnabled(false);
+    firstUnit(material)->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+    firstUnit(material)->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
+}
+
+void UIRace::attach(Ogre::OverlayContainer* parent, Ogre::OverlayElement* element)
+{
+    if(parent)
+        parent->addChild(element);
 }
 
 Ogre::Vector2 UIRace::overlayViewportSize() const
@@ -89,7 +89,6 @@ void UIRace::load(Ogre::OverlayContainer* freeTray, float width, float height, c
         return;
     const float W = width, H = height;
     mViewportWidth = W;
-    mSpeedInMiles = !state.mSpeedo;
 
     loadMisc(state, state.getPFLoaderData());
     for(const char* cheat : CheatNames)
@@ -109,6 +108,7 @@ void UIRace::load(Ogre::OverlayContainer* freeTray, float width, float height, c
     loadStartLights(freeTray, state, W, H);
     hideAllStart();
     loadPositionStrip(freeTray, state, W, H);
+    loadDashboard(freeTray, state, W, H);
 
     makeSignMaterial("Test/Paused", "Test/DiffuseTransparent", "OriginalPaused");
     const float c = H * 36.0f / 1024.0f;
@@ -264,10 +264,4 @@ void UIRace::loadPositionStrip(Ogre::OverlayContainer* freeTray, const GameState
             attach(static_cast<Ogre::OverlayContainer*>(position), icon);
         }
     }
-
-    // Lap, position, race time, gear and speed as one line on the dashboard's place.
-    mReadoutText = makeText("UIRaceReadout", W / 2.0f, charHeight(H, 28.0f), W / 64.0f,
-                            dashTop + stripHeight + charHeight(H, 4.0f), getReadoutText(), charHeight(H, 28.0f),
-                            Ogre::TextAreaOverlayElement::Left, Ogre::ColourValue::White);
-    attach(freeTray, mReadoutText);
 }

@@ -87,3 +87,17 @@ bool Tools::CheckSphereIntersectionWithTriangle(const Ogre::Vector3& centre, flo
         return false;
     return true;
 }
+
+float Tools::interpolate(const std::vector<float>& keys, const std::vector<float>& values, float x)
+{
+    if(keys.empty() || values.size() < keys.size())
+        return 0.0f;
+    if(x <= keys.front())
+        return values.front();
+    if(x >= keys.back())
+        return values[keys.size() - 1];
+    size_t i = 0;
+    while(i + 1 < keys.size() && !(keys[i] <= x && x < keys[i + 1]))
+        ++i;
+    return values[i] + (values[i + 1] - values[i]) * (x - keys[i]) / (keys[i + 1] - keys[i]);
+}

@@ -1,6 +1,6 @@
 // Small helpers shared across the game: the race-time text of every lap and race
-// time on screen, path and list splitting, a first-occurrence replacement and a
-// sphere against triangle test. All static, no state.
+// time on screen, path and list splitting, a first-occurrence replacement, a
+// piecewise-linear curve and a sphere against triangle test. All static, no state.
 #pragma once
 
 #include <OgreVector.h>
@@ -25,6 +25,10 @@ public:
 
     // Replaces the first occurrence of what; false when there is none.
     static bool replace(std::string& text, const std::string& what, const std::string& with);
+
+    // The curve through (keys[i], values[i]) at x, keys ascending: flat before the
+    // first key and after the last, 0 without keys or with fewer values than keys.
+    static float interpolate(const std::vector<float>& keys, const std::vector<float>& values, float x);
 
     // True when the sphere and the triangle touch or overlap (separating axes).
     static bool CheckSphereIntersectionWithTriangle(const Ogre::Vector3& centre, float radius,

@@ -13,6 +13,7 @@
 #   kw_e2e_screenshot [FILE]           the whole screen, default $KW_RUN/screenshot.png
 #   kw_e2e_window_centre TITLE         "x y" of the window's centre on the screen
 #   kw_e2e_pixel FILE X Y              "r g b" of one pixel, 0..255
+#   kw_e2e_near R G B R2 G2 B2         true when each channel is within 40
 #   kw_e2e_key KEY...                  xdotool key names, to the program's window
 #   kw_e2e_click X Y [BUTTON]          a click at screen coordinates
 #   kw_e2e_move X Y                    the pointer to screen coordinates, no click
@@ -22,6 +23,8 @@
 #                                      line or error in Ogre.log
 #   kw_e2e_stop                        SIGTERM: the program's polite stop
 #   kw_e2e_wait_exit                   sets KW_EXIT to the program's exit status
+#   kw_e2e_close_cleanly               closes the window; the game must exit 0 with
+#                                      no error in Ogre.log but the expected ones
 #   kw_e2e_expect CONDITION MESSAGE    fails the test with MESSAGE unless CONDITION holds
 #   kw_e2e_fail MESSAGE                ends the test as failed, with the evidence
 #
@@ -198,6 +201,14 @@ kw_e2e_pixel()
     convert "$file" -format "%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]" info:
 }
 
+kw_e2e_near()
+{
+    local d
+    for d in $(($1 - $4)) $(($2 - $5)) $(($3 - $6)); do
+        [ ${d#-} -le 40 ] || return 1
+    done
+}
+
 kw_e2e_key()
 {
     [ -n "$KW_WINDOW" ] || kw_e2e_fail "kw_e2e_key needs kw_e2e_wait_window first"
@@ -341,3 +352,4 @@ kw_e2e_expect_checks()
         -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
     kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
 }
+

@@ -32,14 +32,6 @@ light_y=$((Y + 120 * HEIGHT / 960))
 # The paused panel: a square a tenth of the width in the middle; its picture is light grey.
 panel_x=$((X + WIDTH / 2 - WIDTH / 20 + 3)) panel_y=$((Y + HEIGHT / 2 - WIDTH / 20 + 3))
 
-near() # r g b R G B: each channel within 40
-{
-    local d
-    for d in $(($1 - $4)) $(($2 - $5)) $(($3 - $6)); do
-        [ ${d#-} -le 40 ] || return 1
-    done
-}
-
 # A start light's colour: ready red, set amber, go green.
 lit()
 {
@@ -53,7 +45,7 @@ for at in 120 320 520; do
     lit "$r" "$g" "$b" && kw_e2e_fail "a start light is lit before ready at $at: $r $g $b"
 done
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/before.png" "$panel_x" "$panel_y")
-kw_e2e_expect "near $r $g $b 245 245 245" "no paused panel in the middle: $r $g $b"
+kw_e2e_expect "kw_e2e_near $r $g $b 245 245 245" "no paused panel in the middle: $r $g $b"
 dark=$(convert "$KW_RUN/before.png" -crop $((WIDTH / 10 - 8))x$((WIDTH / 40))+$((panel_x + 1))+$((Y + HEIGHT / 2 - WIDTH / 80)) \
     -colorspace Gray -threshold 30% -negate -format "%[fx:round(mean*w*h)]" info:)
 kw_e2e_expect "[ $dark -gt 20 ]" "no dark PAUSED text on the panel ($dark dark pixels)"
@@ -68,10 +60,10 @@ expected=("120 20 220 60" "320 50 240 20" "520 10 200 110")
 for entry in "${expected[@]}"; do
     read -r at er eg eb <<<"$entry"
     read -r r g b < <(kw_e2e_pixel "$KW_RUN/go.png" "$(light_x "$at")" "$light_y")
-    kw_e2e_expect "near $r $g $b $er $eg $eb" "the go light at $at is not green after go: $r $g $b"
+    kw_e2e_expect "kw_e2e_near $r $g $b $er $eg $eb" "the go light at $at is not green after go: $r $g $b"
 done
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/go.png" "$panel_x" "$panel_y")
-kw_e2e_expect "near $r $g $b 245 245 245" "no paused panel after go: $r $g $b"
+kw_e2e_expect "kw_e2e_near $r $g $b 245 245 245" "no paused panel after go: $r $g $b"
 
 kw_e2e_close_game
 exit 0

@@ -1,20 +1,31 @@
 // The race display without a window: its textures from the sample pictures, the
 // layout of every element for a viewport size, the signals that show and hide
-// them, the message scroller and the position strip.
+// them, the message scroller, the position strip, the dashboard with its
+// readouts, and the tachometer needle and steering pointer in a scene manager
+// made here.
 #include "race/UIRace.h"
 
 #include "SampleHud.h"
+#include "SampleWorld.h"
+#include "app/GameModeSwitcher.h"
+#include "state/STRLoader.h"
+#include "support/DebugScene.h"
 #include "support/EngineRoot.h"
 #include "support/NamedTextures.h"
 #include "support/OverlayFixture.h"
 #include "support/RaceState.h"
+#include "support/RecordingModes.h"
 #include "support/SampleData.h"
+#include "vehicles/KWPlayerCar.h"
 
+#include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgreOverlayManager.h>
 #include <OgrePanelOverlayElement.h>
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 #include <OgreTextAreaOverlayElement.h>
 #include <OgreTextureUnitState.h>
@@ -51,14 +62,32 @@ namespace
 
     const std::string Lights[] = {"ReadyL", "ReadyC", "ReadyR", "SetL", "SetC", "SetR", "GoL", "GoC", "GoR"};
 
+    // How a display is made beyond the sample world: a section of racecrud text
+    // added after the sample's (its keys replace the sample's), the kind of
+    // race, and a scene manager for the needle and the pointer.
+    struct DisplaySetup
+    {
+        std::string racecrud;
+        GameMode mode = RaceSingle;
+        Ogre::SceneManager* scene = nullptr;
+        float width = 640.0f, height = 480.0f;
+    };
+
     // The display of a race on the sample world: its packs, its catalogue (the
     // global keys can be changed), a fresh "tempRes" and a screen to hang on.
+    // The player drives the sample's first character, "frantic".
     class Display
     {
     public:
         explicit Display(const std::map<std::string, std::string>& keys = {}, float width = 640.0f,
                          float height = 480.0f)
-            : race(keys), screen(width, height), display(race.context())
+            : Display(keys, DisplaySetup{"", RaceSingle, nullptr, width, height})
+        {
+        }
+        explicit Display(const DisplaySetup& setup) : Display({}, setup) {}
+        Display(const std::map<std::string, std::string>& keys, const DisplaySetup& setup)
+            : race(keys), modes(journal), switcher(makeSwitcher(setup.mode)), screen(setup.width, setup.height),
+              display(switcher ? switcher->getContext() : race.context())
         {
             OverlayFixture::ensure();
             Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
@@ -71,15 +100,56 @@ namespace
             Ogre::ResourceGroupManager::getSingleton().createResourceGroup("tempRes", true);
             for(const char* pack : {"data.pf", "gameshell.pf"})
                 race.data.dir().write(pack, sampleDataDir().read(pack));
+            if(!setup.racecrud.empty())
+            {
+                PFWriter store;
+                store.addFile("", "readme.txt", "store.pf");
+                SampleWorld::addStore(store, STRLoader::getKey(), SampleWorld::kartwellText(),
+                                      SampleWorld::racecrudText() + setup.racecrud);
+                race.data.dir().write("store.pf", store);
+            }
             race.state.initOriginalData();
-            display.load(screen.parent(), width, height, race.state);
+            race.state.getPlayerCar().setCharacterName("frantic");
+            if(setup.scene)
+                display.initTachoNeedleAndPointer(setup.scene, race.state, setup.width, setup.height);
+            display.load(screen.parent(), setup.width, setup.height, race.state);
         }
         ~Display() { display.destroy(nullptr); }
 
         RaceState race;
+        RecordingModes::Journal journal;
+        RecordingModes::Factory modes;
+        std::unique_ptr<GameModeSwitcher> switcher;
         OverlayFixture::Screen screen;
         UIRace display;
+
+    private:
+        // Only a time trial needs a switcher: the display asks it for the kind of race.
+        std::unique_ptr<GameModeSwitcher> makeSwitcher(GameMode mode)
+        {
+            if(mode == RaceSingle)
+                return nullptr;
+            DebugScene::prepareEngine();
+            auto made = std::make_unique<GameModeSwitcher>(race.context(), modes);
+            made->switchMode(mode);
+            made->frameEnded();
+            return made;
+        }
     };
+
+    // Replaces keys of the player's dash parameters.
+    std::string dashKeys(const std::vector<std::pair<std::string, std::string>>& keys)
+    {
+        std::string text = "[frantic dash parameters]\r\n";
+        for(const auto& [key, value] : keys)
+            text += key + " = " + value + "\r\n";
+        return text;
+    }
+
+    bool shown(const std::string& name)
+    {
+        return element(name)->isVisible();
+    }
 }
 
 TEST(UIRaceTest, LoadLaysTheDisplayOutAt640x480AndLeavesItHidden)
@@ -429,4 +499,279 @@ TEST(UIRaceTest, WithTheMirrorOnButNoMirrorTextureThePanelStaysHiddenAndWhite)
     d.display.createRearViewMirrorPanel(d.screen.parent(), 640.0f, 480.0f, true);
     EXPECT_EQ("BaseWhite", element("MirrorPanel")->getMaterialName());
     EXPECT_FALSE(d.display.isRearViewMirrorPanelShown());
+}
+
+TEST(UIRaceTest, DashboardLaysOutAt640x480)
+{
+    Display d;
+    const float Tl = 528.307f, Gw = 15.637f;
+    expectNear({0.0f, 420.306f, 640.0f, 59.694f}, rectOf("Dashboard"), "Dashboard");
+    // The tachometer rises above the dashboard it belongs to.
+    EXPECT_EQ(element("Dashboard"), element("TachoFrantic")->getParent());
+    expectNear({Tl, -41.786f, 111.693f, 101.480f}, rectOf("TachoFrantic"), "TachoFrantic");
+    expectNear({0.0f, 0.0f, 160.0f / 255.0f, 160.0f / 255.0f}, uvOf("TachoFrantic"), "tacho picture");
+    // Large and small glyphs, k glyph widths left of the tachometer.
+    expectNear({512.670f, 27.907f, Gw, 25.370f}, rectOf("DashDigitGear"), "gear");
+    expectNear({51.379f, 27.907f, Gw, 25.370f}, rectOf("DashDigitPos2"), "position tens");
+    expectNear({Tl - 17.5f * Gw, 29.429f, 12.510f, 20.296f}, rectOf("DashDigitTotalLap1"), "laps units");
+    expectNear({Tl - 12.8f * Gw, 27.907f, Gw, 25.370f}, rectOf("DashDigitTime6"), "minutes tens");
+    const Ogre::Vector4 firstCell(0.0f, 0.0f, 37.0f / 255.0f, 0.238f);
+    const Ogre::Vector4 divider(148.0f / 255.0f, 0.239f, 185.0f / 255.0f, 0.476f);
+    expectNear(firstCell, uvOf("DashDigitLap1"), "first cell");
+    expectNear(divider, uvOf("DashDigitLapDiv"), "divider");
+    expectNear(divider, uvOf("DashDigitTotalCarsDiv"), "divider");
+    // The sample's lamps and speed digits in the tachometer: screen rectangles
+    // in design units less the tachometer's corner (528.307, 378.520).
+    expectNear({540.0f - Tl, 384.0f - 378.520f, 24.0f, 10.0f}, rectOf("TachoLamps0"), "lamp 0");
+    expectNear({165.0f / 255.0f, 5.0f / 255.0f, 205.0f / 255.0f, 25.0f / 255.0f}, uvOf("TachoLamps0"), "lamp 0 UV");
+    expectNear({588.0f - Tl, 454.0f - 378.520f, 12.0f, 20.0f}, rectOf("TachoDigit1"), "units");
+    expectNear({560.0f - Tl, 454.0f - 378.520f, 12.0f, 20.0f}, rectOf("TachoDigit3"), "hundreds");
+    EXPECT_EQ(element("TachoFrantic"), element("TachoDigit1")->getParent());
+    // Digit 0 of the turned strip: (q, 1 - p, q + s, 1 - r) of the region (p, q, r, s).
+    expectNear({5.0f / 255.0f, 1.0f - 215.0f / 255.0f, 29.0f / 255.0f, 1.0f - 250.0f / 255.0f}, uvOf("TachoDigit1"),
+               "speed 0");
+    const Ogre::MaterialPtr digits = Ogre::MaterialManager::getSingleton().getByName("Test/TachoFranticDigits", "tempRes");
+    ASSERT_TRUE(digits);
+    EXPECT_FLOAT_EQ(90.0f, digits->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getTextureRotate().valueDegrees());
+
+    for(const char* visible : {"Dashboard", "DashboardPosition", "TachoFrantic", "TachoDigit1", "DashDigitGear",
+                               "DashDigitLap1", "DashDigitTotalLap1", "DashDigitTotalCars1", "DashDigitPos1",
+                               "DashDigitTime1", "DashDigitTime6", "DashDigitLapDiv", "DashDigitTotalCarsDiv"})
+        EXPECT_TRUE(shown(visible)) << visible;
+    for(const char* hidden : {"TachoLamps0", "TachoLamps2", "TachoDigit2", "TachoDigit3", "DashDigitLap2",
+                              "DashDigitTotalLap2", "DashDigitTotalCars2", "DashDigitPos2"})
+        EXPECT_FALSE(shown(hidden)) << hidden;
+    EXPECT_FALSE(OverlayFixture::exists("TachoLamps3"));
+    EXPECT_FALSE(OverlayFixture::exists("UIRaceReadout"));
+}
+
+TEST(UIRaceTest, RevLampsLightOneBandWithAndWithoutThePickupRule)
+{
+    const struct
+    {
+        const char* pickup;
+        const char* lights;
+        size_t lamps;
+        float rpm;
+        std::vector<unsigned int> lit;
+    } cases[] = {
+        // Thresholds 3000, 6000, 8000: a threshold reached is not yet passed.
+        {"0", "3", 3, 2000.0f, {}},
+        {"0", "3", 3, 3000.0f, {}},
+        {"0", "3", 3, 7000.0f, {1}},
+        {"0", "3", 3, 9000.0f, {2}},
+        // One lamp more; only the first threshold is read, the others stay 0,
+        // so any revolutions light the last two lamps.
+        {"1", "3", 4, 0.0f, {}},
+        {"1", "3", 4, 100.0f, {2, 3}},
+        // Counts a tachometer cannot carry are bounded.
+        {"0", "40", UIRace::MaxTachoLights, 1.0f, {UIRace::MaxTachoLights - 1}},
+        {"0", "-5", 0, 9000.0f, {}},
+        {"1", "0", 1, 9000.0f, {}},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("pickup ") + c.pickup + ", lights " + c.lights + ", rpm " + std::to_string(c.rpm));
+        Display d(DisplaySetup{dashKeys({{"pickup hack", c.pickup}, {"num tacho lights", c.lights}})});
+        for(size_t i = 0; i < UIRace::MaxTachoLights + 1; ++i)
+            EXPECT_EQ(i < c.lamps, OverlayFixture::exists("TachoLamps" + std::to_string(i))) << i;
+        d.display.setEngineRPM(c.rpm);
+        std::vector<unsigned int> lit;
+        for(unsigned int i = 0; i < c.lamps; ++i)
+        {
+            if(shown("TachoLamps" + std::to_string(i)))
+                lit.push_back(i);
+        }
+        EXPECT_EQ(c.lit, lit);
+    }
+}
+
+TEST(UIRaceTest, GlyphsAreCellsOfTheDashFont)
+{
+    const float w = 37.0f / 255.0f;
+    const struct
+    {
+        unsigned char glyph;
+        float u1, u2, v1, v2;
+    } cases[] = {
+        {0, 0.0f, w, 0.0f, 0.238f},          {5, 5 * w, 6 * w, 0.0f, 0.238f},
+        {6, 0.0f, w, 0.239f, 0.476f},        {9, 3 * w, 4 * w, 0.239f, 0.476f},
+        {'/', 0.5803922f, 0.7254902f, 0.239f, 0.476f},
+        {'-', 0.0f, w, 0.477f, 0.714f},      {':', w, 0.2901961f, 0.477f, 0.714f},
+        {'r', 2 * w, 0.43529415f, 0.477f, 0.714f}, {'n', 3 * w, 4 * w, 0.477f, 0.714f},
+        {10, 0.0f, 0.0f, 0.0f, 0.0f},        {'0', 0.0f, 0.0f, 0.0f, 0.0f},
+        {255, 0.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for(const auto& c : cases)
+    {
+        const auto x = UIRace::getDashDigitOffsetX(c.glyph), y = UIRace::getDashDigitOffsetY(c.glyph);
+        EXPECT_NEAR(c.u1, x.first, 1e-6f) << int(c.glyph);
+        EXPECT_NEAR(c.u2, x.second, 1e-6f) << int(c.glyph);
+        EXPECT_NEAR(c.v1, y.first, 1e-6f) << int(c.glyph);
+        EXPECT_NEAR(c.v2, y.second, 1e-6f) << int(c.glyph);
+    }
+    // The sample's speed strip starts at 5/255, 24/255 a digit; above 9 reads as 9.
+    Display d;
+    const struct
+    {
+        unsigned char digit;
+        float from;
+    } digits[] = {{0, 5.0f}, {1, 29.0f}, {9, 221.0f}, {12, 221.0f}};
+    for(const auto& c : digits)
+    {
+        const auto u = d.display.getTachoDigitOffset(c.digit);
+        EXPECT_NEAR(c.from / 255.0f, u.first, 1e-5f) << int(c.digit);
+        EXPECT_NEAR((c.from + 24.0f) / 255.0f, u.second, 1e-5f) << int(c.digit);
+    }
+}
+
+TEST(UIRaceTest, SpeedShowsUpToThreeDigits)
+{
+    const struct
+    {
+        float speed;
+        bool kilometres;
+        const char* shown;
+    } cases[] = {
+        {0.0f, true, "0"},    {9.99f, true, "9"},     {10.0f, true, "10"},  {99.9f, true, "99"},
+        {100.0f, true, "100"}, {1234.0f, true, "234"}, {-57.5f, true, "57"}, {180.0f, false, "100"},
+        {17.0f, false, "9"},  {1e30f, true, "999"},
+    };
+    Display d;
+    for(const auto& c : cases)
+    {
+        d.race.state.mSpeedo = c.kilometres;
+        d.display.setCarSpeed(c.speed);
+        const std::string text = d.display.getReadoutText();
+        EXPECT_EQ(std::string("Speed ") + c.shown, text.substr(text.rfind("Speed "))) << c.speed;
+    }
+    d.display.setCarSpeed(0.0f);
+    EXPECT_FALSE(shown("TachoDigit2"));
+    EXPECT_FALSE(shown("TachoDigit3"));
+}
+
+TEST(UIRaceTest, LapPositionGearAndTimeShowInGlyphs)
+{
+    const float Tl = 528.307f, Gw = 15.637f;
+    Display d;
+    const struct
+    {
+        uint16_t lap, laps, position, cars;
+        unsigned char gear;
+        const char* time;
+        const char* shown;
+    } cases[] = {
+        {0, 3, 1, 4, 1, "00:00:00", "Lap 1/3   Position 1/4   0:00.00   Gear 1"},
+        {5, 3, 3, 12, 255, "01:02.03", "Lap 3/3   Position 3/12   1:02.03   Gear r"},
+        {12, 12, 12, 12, 0, "12:34.56", "Lap 12/12   Position 12/12   12:34.56   Gear n"},
+        // Cut short: missing characters read as zeros; a separator is no glyph.
+        {2, 3, 2, 3, 3, "9:5", "Lap 2/3   Position 2/3   9?:00.00   Gear 3"},
+    };
+    for(const auto& c : cases)
+    {
+        d.display.setCurrentLap(c.lap, c.laps);
+        d.display.setCarPos(c.position, c.cars);
+        d.display.setCarGear(c.gear);
+        d.display.setRaceTime(c.time);
+        const std::string text = d.display.getReadoutText();
+        EXPECT_EQ(c.shown, text.substr(0, text.rfind("   Speed"))) << c.time;
+        // A one-digit total stands right behind the divider, a two-digit one's units where load put them.
+        const bool twoLaps = c.laps > 9, twoCars = c.cars > 9;
+        EXPECT_NEAR(Tl - (twoLaps ? 17.5f : 18.5f) * Gw, element("DashDigitTotalLap1")->getLeft(), 0.01f) << c.time;
+        EXPECT_NEAR(Tl - (twoCars ? 26.5f : 27.5f) * Gw, element("DashDigitTotalCars1")->getLeft(), 0.01f) << c.time;
+        EXPECT_EQ(c.time[0] != '0', shown("DashDigitTime6")) << c.time;
+    }
+}
+
+TEST(UIRaceTest, TimeTrialShowsNeitherTotalLapsNorPosition)
+{
+    Display d(DisplaySetup{"", RaceTimeTrial});
+    ASSERT_EQ(RaceTimeTrial, d.switcher->getMode());
+    EXPECT_FALSE(shown("DashDigitLapDiv"));
+    EXPECT_FALSE(shown("DashDigitTotalCarsDiv"));
+    // The laps count on past the race's number.
+    d.display.setCurrentLap(5, 3);
+    d.display.setCarPos(1, 1);
+    d.display.setCarGear(2);
+    d.display.setRaceTime("00:00:00");
+    EXPECT_EQ(0u, d.display.getReadoutText().find("Lap 5   0:00.00   Gear 2"));
+    d.display.setCurrentLap(11, 12);
+    EXPECT_EQ(0u, d.display.getReadoutText().find("Lap 11   "));
+    for(const char* hidden : {"DashDigitTotalLap1", "DashDigitTotalLap2", "DashDigitPos1", "DashDigitPos2",
+                              "DashDigitTotalCars1", "DashDigitTotalCars2"})
+        EXPECT_FALSE(shown(hidden)) << hidden;
+}
+
+TEST(UIRaceTest, NeedleTurnsOnItsCurveAndThePointerSlides)
+{
+    {
+        // Without the needle the needle calls do nothing.
+        Display d;
+        EXPECT_NO_THROW(d.display.setEngineRPM(5000.0f));
+        EXPECT_NO_THROW(d.display.setPointerPosition(0.5f, true));
+        EXPECT_NO_THROW(d.display.setVisibleTachoNeedleAndPointer(false));
+    }
+    DebugScene scene;
+    Display d(DisplaySetup{"", RaceSingle, scene.get()});
+    Ogre::SceneManager* sm = scene.get();
+    ASSERT_TRUE(sm->hasManualObject("ManualTachoNeedle"));
+    Ogre::ManualObject* needle = sm->getManualObject("ManualTachoNeedle");
+    EXPECT_EQ("Test/TachoFrantic", needle->getSections()[0]->getMaterialName());
+    EXPECT_EQ(101, needle->getRenderQueueGroup());
+    EXPECT_EQ("Test/CustomColor", sm->getManualObject("ManualPointer")->getSections()[0]->getMaterialName());
+    // The sample's pivot (584, 428) from the centre of the viewport, y up.
+    Ogre::SceneNode* node = needle->getParentSceneNode();
+    EXPECT_EQ(Ogre::Vector3(264.0f, -188.0f, 0.0f), node->getParentSceneNode()->getPosition());
+
+    // "revs zero angle" 245 and "revs 10k delta angle" -225 are the defaults.
+    const struct
+    {
+        float rpm, degrees;
+    } curve[] = {{0.0f, 155.0f}, {1000.0f, 155.0f}, {5500.0f, 42.5f}, {10000.0f, -70.0f}, {20000.0f, -70.0f}};
+    for(const auto& c : curve)
+    {
+        d.display.setEngineRPM(c.rpm);
+        EXPECT_NEAR(c.degrees, d.display.getNeedleAngle(c.rpm), 1e-3f) << c.rpm;
+        EXPECT_NEAR(c.degrees, node->getOrientation().getRoll().valueDegrees(), 1e-2f) << c.rpm;
+    }
+
+    // The pointer keeps W/256 from either edge; it points the other way to the steering.
+    Ogre::ManualObject* arrow = sm->getManualObject("ManualPointerArrow");
+    Ogre::SceneNode* pointer = arrow->getParentSceneNode();
+    const struct
+    {
+        float steering, x;
+    } slides[] = {{1.0f, -317.5f}, {-1.0f, 317.5f}, {0.0f, 0.0f}, {0.5f, -158.75f}};
+    for(const auto& s : slides)
+    {
+        d.display.setPointerPosition(s.steering, false);
+        EXPECT_FLOAT_EQ(s.x, pointer->getPosition().x) << s.steering;
+        EXPECT_FLOAT_EQ(0.0f, pointer->getPosition().y) << s.steering;
+    }
+    EXPECT_FALSE(arrow->getVisible());
+    d.display.setVisibleTachoNeedleAndPointer(false);
+    EXPECT_FALSE(needle->getVisible());
+    EXPECT_FALSE(arrow->getVisible());
+    d.display.setVisibleTachoNeedleAndPointer(true);
+    EXPECT_TRUE(needle->getVisible());
+    EXPECT_FALSE(arrow->getVisible()) << "the filled pointer stays off while not enabled";
+    d.display.setPointerPosition(0.0f, true);
+    EXPECT_TRUE(arrow->getVisible());
+    d.display.setVisibleTachoNeedleAndPointer(false);
+    EXPECT_FALSE(arrow->getVisible());
+    d.display.setVisibleTachoNeedleAndPointer(true);
+    EXPECT_TRUE(arrow->getVisible());
+    EXPECT_TRUE(sm->getManualObject("ManualPointer")->getVisible());
+}
+
+TEST(UIRaceTest, NeedleSettingsThatAreMissingOrShortReadAsZero)
+{
+    DebugScene scene;
+    // A needle region of two items, no angles: the curve lies flat at -90 degrees.
+    Display d(DisplaySetup{dashKeys({{"needle texture region 1", "{1,2}"}, {"revs zero angle", ""},
+                              {"revs 10k delta angle", ""}}),
+                    RaceSingle, scene.get()});
+    EXPECT_FLOAT_EQ(-90.0f, d.display.getNeedleAngle(0.0f));
+    EXPECT_FLOAT_EQ(-90.0f, d.display.getNeedleAngle(50000.0f));
+    EXPECT_TRUE(scene.get()->hasManualObject("ManualTachoNeedle"));
 }

@@ -191,13 +191,24 @@ namespace SampleWorld
             .set("go left length", "6.0");
         for(const auto& [key, value] : SampleHud::startLightRegions())
             ini.set(key, value);
+        for(const Character& character : characters())
+        {
+            ini.section(character.id + " dash parameters");
+            for(const auto& [key, value] : SampleHud::dashParameters())
+                ini.set(key, value);
+        }
         return ini.str();
     }
 
     void addStore(PFWriter& store, unsigned char settingsKey, const std::string& kartwell)
     {
+        addStore(store, settingsKey, kartwell, racecrudText());
+    }
+
+    void addStore(PFWriter& store, unsigned char settingsKey, const std::string& kartwell, const std::string& racecrud)
+    {
         store.addFile("", "kartwell.str", STRWriter::scramble(kartwell, settingsKey));
-        store.addFile("data/misc", "racecrud.str", STRWriter::scramble(racecrudText(), settingsKey));
+        store.addFile("data/misc", "racecrud.str", STRWriter::scramble(racecrud, settingsKey));
         store.addFile("data/misc", "racetimes.str", STRWriter::scramble(racetimesText(), settingsKey));
         store.addFile("data/gamestructure", "hiscores.str", STRWriter::scramble(hiscoresText(), settingsKey));
         SampleCars::add(store, settingsKey);

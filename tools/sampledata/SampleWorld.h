@@ -48,7 +48,10 @@ namespace SampleWorld
     std::string racecrudText();
 
     // The settings files of "store.pf": the catalogue (kartwell, or the sample
-    // one), the race tables, hiscores and every car's parameter files.
+    // one), the race tables (racecrud, or the sample one), hiscores and every
+    // car's parameter files.
+    void addStore(PFWriter& store, unsigned char settingsKey, const std::string& kartwell,
+                  const std::string& racecrud);
     void addStore(PFWriter& store, unsigned char settingsKey, const std::string& kartwell);
     void addStore(PFWriter& store, unsigned char settingsKey);
 

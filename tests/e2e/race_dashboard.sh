@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The dashboard over the race on the sample data, as a player sees it once the
+# start lights say "go": the bar across the bottom with the position strip on
+# it, the tachometer in the bottom right corner showing speed 0 (its tens digit
+# not yet lit), and the glyphs of the lap, the gear and the race time. Holding
+# the accelerate key (Up) for a few seconds then lights the tens digit of the
+# speed. The sample pictures are flat colours per part and per glyph (see the
+# sample data's HUD pictures), so one pixel names what shows there.
+# usage: race_dashboard.sh KARTWELL SAMPLE_DATA_DIR
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
+source "$(dirname "$0")/harness.sh"
+kartwell=$1 data=$2
+
+kw_e2e_begin race_dashboard
+kw_e2e_game_folder "$data"
+kw_e2e_start "$kartwell"
+kw_e2e_wait_window "Kartwell Vavura"
+kw_e2e_wait_log "[BaseApp::setup]: Exit"
+kw_e2e_start_race
+kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: go"
+sleep 1
+
+eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
+# A point of the 640 x 480 design space on the screen.
+at() { echo "$((X + $1 * WIDTH / 640)) $((Y + $2 * HEIGHT / 480))"; }
+
+# expect_colour FILE DESIGN_X DESIGN_Y R G B WHAT
+expect_colour()
+{
+    local r g b
+    read -r r g b < <(kw_e2e_pixel "$1" $(at "$2" "$3"))
+    kw_e2e_expect "kw_e2e_near $r $g $b $4 $5 $6" "$7 at ($2, $3): $r $g $b, not $4 $5 $6"
+}
+
+kw_e2e_screenshot "$KW_RUN/start.png"
+# The bar (its picture 70 70 80) between the lap and the race time; the
+# position strip (100 60 30) over its top, where the bar's picture is clear;
+# the tachometer's dial (30 30 30).
+expect_colour "$KW_RUN/start.png" 300 470 70 70 80 "the dashboard bar"
+expect_colour "$KW_RUN/start.png" 100 428 100 60 30 "the position strip"
+expect_colour "$KW_RUN/start.png" 632 405 30 30 30 "the tachometer"
+# Speed 0: the units digit shows the strip's 0 (20 240 200), the tens digit is
+# not lit and the dial shows through.
+expect_colour "$KW_RUN/start.png" 594 464 20 240 200 "speed digit 0"
+expect_colour "$KW_RUN/start.png" 580 464 30 30 30 "the unlit tens digit"
+# Glyphs lie on the bar with black see-through: a glyph's colour c over the bar
+# b shows as c + b (1 - c). Lap 1 and gear 1 (0 230 255), the race time's
+# minutes 0 (255 230 0).
+expect_colour "$KW_RUN/start.png" 215 461 70 237 255 "lap 1"
+expect_colour "$KW_RUN/start.png" 520 461 70 237 255 "gear 1"
+expect_colour "$KW_RUN/start.png" 351 461 255 237 80 "the race time's minutes"
+
+DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keydown Up || kw_e2e_fail "xdotool keydown Up failed"
+sleep 4
+kw_e2e_screenshot "$KW_RUN/driving.png"
+DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keyup Up || kw_e2e_fail "xdotool keyup Up failed"
+# At ten or more the tens digit shows one of the strip's digits (blue 200).
+read -r r g b < <(kw_e2e_pixel "$KW_RUN/driving.png" $(at 580 464))
+kw_e2e_log "the tens digit of the speed after four seconds of throttle: $r $g $b"
+kw_e2e_expect "[ $b -gt 160 ] && ! kw_e2e_near $r $g $b 30 30 30" "no tens digit of the speed after four seconds of throttle: $r $g $b"
+crop="$((WIDTH * 40 / 640))x$((HEIGHT * 20 / 480))+$(at 560 454 | tr ' ' '+')"
+convert "$KW_RUN/start.png" -crop "$crop" +repage "$KW_RUN/speed_start.png"
+convert "$KW_RUN/driving.png" -crop "$crop" +repage "$KW_RUN/speed_driving.png"
+changed=$(compare -metric AE -fuzz 10% "$KW_RUN/speed_start.png" "$KW_RUN/speed_driving.png" null: 2>&1 | cut -d' ' -f1)
+kw_e2e_expect "[ \"${changed%.*}\" -gt 20 ]" "the speed digits did not change ($changed pixels)"
+
+kw_e2e_close_game
+exit 0
