@@ -133,10 +133,6 @@ public:
     // The panel's (left, top, width, height) in pixels of a width x height viewport.
     static Ogre::Vector4 rearViewMirrorPanelRect(float width, float height);
 
-    // The tachometer needle and the steering pointer: screen-space objects in the
-    // display's own scene manager, hidden while the mirror is drawn.
-    void initTachoNeedleAndPointer(Ogre::SceneManager* sceneManager, const GameState& state);
-    void setVisibleTachoNeedleAndPointer(bool visible);
 
     // The display takes no mouse input.
     void mousePressed(const Ogre::Vector2&) {}

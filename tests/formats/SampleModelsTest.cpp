@@ -150,6 +150,9 @@ TEST_F(SampleModelsTest, DesertTrackLoadsWithTexturesAndTerrainMaps)
             const float blockMiddle = SampleModels::RoadRadius +
                                       (innerWall ? -1.0f : 1.0f) *
                                           (SampleModels::RoadHalfWidth + 0.5f * SampleModels::WallThickness);
+            // The pillar behind the grid stands on the inner sand, well away from the blocks.
+            if(std::abs(radius - blockMiddle) > 1.0f)
+                continue;
             const Ogre::Vector3 outOfBlock =
                 Ogre::Vector3(c.x, 0, c.z).normalisedCopy() * (radius > blockMiddle ? 1.0f : -1.0f);
             EXPECT_GT(n.dotProduct(outOfBlock), 0.99f) << t;

@@ -743,10 +743,10 @@ TEST(BaseRaceModeTest, ThePauseStopsTheLapClock)
     // The physics steps go on while paused: they must not count either.
     for(unsigned int step = 0; step < 10; ++step)
         fixture.race->world().timeStepOnce(state);
-    EXPECT_NE(shownTime().find("00:10.00"), std::string::npos) << shownTime();
+    EXPECT_NE(shownTime().find(" 0:10.00"), std::string::npos) << shownTime();
     state.resetGamePaused();
     fixture.clock.advance(2000);
-    EXPECT_NE(shownTime().find("00:12.00"), std::string::npos) << shownTime();
+    EXPECT_NE(shownTime().find(" 0:12.00"), std::string::npos) << shownTime();
     // The lap, its message and the race's total leave the pause out.
     fixture.lap(18.0f);
     const LapUtils& laps = state.getPlayerCar().getLapUtils();
