@@ -75,7 +75,7 @@ echo "$table" | grep -E " frantic " | grep -qF "$seconds" \
 
 # Ten seconds after the finish the race gives way to the menu.
 kw_e2e_log_after 0 "game mode switching started [4-" 40 || kw_e2e_fail "the race did not go back to the menu"
-kw_e2e_wait_log "[GameModeSwitcher::frameEnded]"
+kw_e2e_wait_log "[UIMainMenu::switchState]: screen 20 \"Podium\""
 sleep 3
 kw_e2e_screenshot "$KW_RUN/menu.png"
 

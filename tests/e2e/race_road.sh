@@ -72,7 +72,8 @@ bright=$(convert "$KW_RUN/paused.png" -crop 200x40+$((cx - 100))+$((cy * 9 / 10)
 kw_e2e_expect "[ $bright -gt 50 ]" "no PAUSED sign in the middle ($bright white pixels)"
 kw_e2e_key Escape
 kw_e2e_wait_log "game mode switching started [4-0]"
-kw_e2e_wait_log "[GameModeSwitcher::frameEnded]"
+# The menu is on screen (its podium) before the window is closed.
+kw_e2e_wait_log "[UIMainMenu::switchState]: screen 20 \"Podium\""
 sleep 2
 kw_e2e_screenshot "$KW_RUN/menu.png"
 
