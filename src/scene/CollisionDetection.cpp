@@ -148,6 +148,17 @@ namespace
         return {loadXYZ(bytes), loadXYZ(bytes + 16)};
     }
 
+    // Whether a sphere reaches a box: on each axis the excess is how far the
+    // centre lies below the minimum or else above the maximum (0 within); their
+    // squares, summed x, y, z, are at most the squared radius.
+    bool sphereReaches(const Box4& box, Float4 centre, float squaredRadius)
+    {
+        const Float4 e =
+            select(centre < box.low, box.low - centre, select(centre > box.high, centre - box.high, Float4{}));
+        const Float4 squares = e * e;
+        return squares[0] + squares[1] + squares[2] <= squaredRadius;
+    }
+
     // The minimum x that keeps a candidate's box from holding any point.
     constexpr float NoBox = std::numeric_limits<float>::quiet_NaN();
 
@@ -255,9 +266,6 @@ void CollisionDetection::clear()
     mPartRoots.clear();
     mLeaves.clear();
     mLeafTriangles.clear();
-    mWide.clear();
-    mWideStack.clear();
-    mWideRoot = NoWide;
     mCandidates.clear();
     mCandidateBoxes.clear();
     mCollisions.clear();
@@ -335,7 +343,6 @@ bool CollisionDetection::init(const DE2::DE2_File& file)
         mPartRoots.push_back(static_cast<uint32_t>(mPartNodes.size()));
         flatten(file.mCollisionTrees[p], mPartNodes, static_cast<int32_t>(p));
     }
-    buildWide();
     mReady = true;
     return true;
 }
@@ -377,7 +384,6 @@ void CollisionDetection::flatten(const DE2::DE2_CollisionInfo& root, std::vector
                 const Ogre::Vector3& normal = mParts[part].mFaceNormals[source.mLeaf];
                 mLeafTriangles.push_back({{vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])},
                                           normal,
-                                          part,
                                           source.mLeaf,
                                           projectionOf(normal)});
             }
@@ -424,7 +430,7 @@ void CollisionDetection::walk(const Node* nodes, uint32_t first, uint32_t last, 
     }
 }
 
-// Sphere query (the walk of the four-way tree is in CollisionDetection_wide.cpp)
+// Sphere query ------------------------------------------------------------------
 
 void CollisionDetection::performCollisionDetection(const Ogre::Vector3& centre, const Ogre::Vector3& second,
                                                    float radius)
@@ -440,25 +446,53 @@ void CollisionDetection::performCollisionDetection(const Ogre::Vector3& centre, 
         broadSearch(centre, second);
 }
 
-void CollisionDetection::addCandidate(uint32_t record, const Ogre::Vector3& second, const Ogre::Vector3& low,
-                                      const Ogre::Vector3& high)
+void CollisionDetection::broadSearch(const Ogre::Vector3& centre, const Ogre::Vector3& second)
 {
-    static constexpr Boxes4 NoBoxes = {{{NoBox, NoBox, NoBox, NoBox}}, {}};
-    const LeafTriangle& t = mLeafTriangles[record];
-    const bool behind = (second - t.mCorners[0]).dotProduct(t.mNormal) <= 0.0f;
-    const size_t lane = mCandidates.size() % 4;
-    mCandidates.push_back(FoundCollision{&mLeaves[record], t.mNormal, 0.0f, t.mPart, t.mTriangle, behind});
+    // The top node's own box is not tested: the search starts at its children,
+    // or at the top node itself when it is a view leaf.
+    const uint32_t end = mViewNodes.front().mEnd;
+    const Float4 c = xyz(centre);
+    const float squaredRadius = mSquaredRadius;
+    walk(
+        mViewNodes.data(), end > 1 ? 1 : 0, end,
+        [&](const Node& node) { return sphereReaches(boxOf(&node), c, squaredRadius); },
+        [&](const Node& leaf) { narrowSearch(leaf.mLeaf, centre, second); });
+}
 
-    if(lane == 0)
-        mCandidateBoxes.push_back(NoBoxes);
-    Boxes4& boxes = mCandidateBoxes.back();
-    for(int k = 0; k < 3; ++k)
-    {
-        boxes.mMin[k][lane] = low[k];
-        boxes.mMax[k][lane] = high[k];
-    }
-    if(behind)
-        boxes.mMin[0][lane] = NoBox;
+void CollisionDetection::narrowSearch(int32_t part, const Ogre::Vector3& centre, const Ogre::Vector3& second)
+{
+    static constexpr CandidateBoxes NoBoxes = {{{NoBox, NoBox, NoBox, NoBox}}, {}};
+    // Below the part's root: the root's own box is not tested, and a root that
+    // is itself a leaf yields nothing.
+    const uint32_t root = mPartRoots[part];
+    const Float4 c = xyz(centre);
+    const float squaredRadius = mSquaredRadius;
+    walk(
+        mPartNodes.data(), root + 1, mPartNodes[root].mEnd,
+        [&](const Node& node) {
+            // A reached leaf reads its triangle at once: start that load before
+            // the box test decides.
+            if(node.mLeaf >= 0)
+                __builtin_prefetch(&mLeafTriangles[node.mLeaf]);
+            return sphereReaches(boxOf(&node), c, squaredRadius);
+        },
+        [&](const Node& node) {
+            const LeafTriangle& t = mLeafTriangles[node.mLeaf];
+            const bool behind = (second - t.mCorners[0]).dotProduct(t.mNormal) <= 0.0f;
+            const size_t lane = mCandidates.size() % 4;
+            mCandidates.push_back(FoundCollision{&mLeaves[node.mLeaf], t.mNormal, 0.0f, part, t.mTriangle, behind});
+
+            if(lane == 0)
+                mCandidateBoxes.push_back(NoBoxes);
+            CandidateBoxes& boxes = mCandidateBoxes.back();
+            for(int k = 0; k < 3; ++k)
+            {
+                boxes.mMin[k][lane] = node.mMin[k];
+                boxes.mMax[k][lane] = node.mMax[k];
+            }
+            if(behind)
+                boxes.mMin[0][lane] = NoBox;
+        });
 }
 
 float CollisionDetection::collide(const Ogre::Vector3& centre, float radius, unsigned int i) const
@@ -513,7 +547,7 @@ bool CollisionDetection::collideSphere(const Ogre::Vector3& centre, float radius
     const size_t groups = mCandidateBoxes.size();
     for(size_t group = 0; group < groups; ++group)
     {
-        const Boxes4& b = mCandidateBoxes[group];
+        const CandidateBoxes& b = mCandidateBoxes[group];
         const Mask4 inside = (x >= load4(b.mMin[0]) - grow) & (x <= load4(b.mMax[0]) + grow) &
                              (y >= load4(b.mMin[1]) - grow) & (y <= load4(b.mMax[1]) + grow) &
                              (z >= load4(b.mMin[2]) - grow) & (z <= load4(b.mMax[2]) + grow);

@@ -2,9 +2,8 @@
 // queries the physics, the race camera and the weapons ask of them (a two-stage
 // sphere query, a segment query, per-triangle look-ups). Everything here is in the
 // DE2 file's coordinates (Z opposite to the scene's). Built once per race by
-// StaticMeshProcesser; init lays the trees out flat (the segment query walks
-// them) and folds them into one tree of four-way nodes for the sphere query, so
-// no query recurses. The queries allocate nothing while a sphere query finds at
+// StaticMeshProcesser; init lays each tree out flat, so a query walks one array
+// without recursion. The queries allocate nothing while a sphere query finds at
 // most 20 candidates and a collideSphere at most 10 overlaps, and box tests take
 // no square root. Not re-entrant: results live in the object until the next query.
 #pragma once
@@ -118,36 +117,17 @@ private:
     {
         Ogre::Vector3 mCorners[3];
         Ogre::Vector3 mNormal;
-        int32_t mPart;
         int32_t mTriangle;
         Projection mProjection;
     };
-    // Four boxes axis by axis, tested at once. As the leaf boxes of four
-    // candidates in a row (collideSphere): a candidate that is behind, and a
-    // lane past the last candidate, has NaN for its minimum x, never inside.
-    struct alignas(16) Boxes4
+    // The leaf boxes of four candidates in a row, axis by axis, so that
+    // collideSphere tests four at once. A candidate that is behind, and a lane
+    // past the last candidate, has NaN for its minimum x: never inside.
+    struct alignas(16) CandidateBoxes
     {
         float mMin[3][4];
         float mMax[3][4];
     };
-    // A node of the sphere query's four-way tree: up to four slots, each a box
-    // to test and what lies below it (a node, or a part-tree leaf's record with
-    // WideLeaf set). Slots keep the flat trees' depth-first order, so the
-    // candidates come exactly as a walk of those trees gives them; a slot that
-    // stands for a node's child whose box may reach past its parent's also has
-    // the parent's box to pass (guard boxes; lanes without one never fail).
-    // 128 bytes, two cache lines.
-    struct alignas(64) WideNode
-    {
-        Boxes4 mBoxes;
-        uint32_t mSlot[4];
-        uint32_t mGuard;     // the node whose boxes are this one's guards
-        uint8_t mUsed;       // a bit for each slot in use
-        uint8_t mNodes;      // a bit for each slot that holds a node
-    };
-    static constexpr uint32_t WideLeaf = 0x80000000u;
-    static constexpr uint32_t NoWide = 0xffffffffu;   // no node (the leaf records stay below WideLeaf)
-    struct WideBuild;
 
     const DE2::DE2_Triangle& tri(int32_t part, int32_t triangle) const { return mParts[part].mTriangles[triangle]; }
     Ogre::Vector3 vertex(uint16_t index) const
@@ -165,11 +145,8 @@ private:
     template<typename Reaches, typename Visit>
     static void walk(const Node* nodes, uint32_t first, uint32_t last, Reaches reaches, Visit visit);
 
-    void buildWide();
     void broadSearch(const Ogre::Vector3& centre, const Ogre::Vector3& second);
-    template<bool Tidy>
-    void wideSearch(const Ogre::Vector3& centre, const Ogre::Vector3& second);
-    void addCandidate(uint32_t record, const Ogre::Vector3& second, const Ogre::Vector3& low, const Ogre::Vector3& high);
+    void narrowSearch(int32_t part, const Ogre::Vector3& centre, const Ogre::Vector3& second);
 
     void pointBroadSearch(const Ogre::Ray& ray);
     void pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle, float param);
@@ -190,18 +167,12 @@ private:
     std::vector<uint32_t> mPartRoots;
     std::vector<DE2::DE2_CollisionInfo> mLeaves;
     std::vector<LeafTriangle> mLeafTriangles;
-    // The four-way tree (root at mWideRoot, guard boxes in nodes of their
-    // own) and room for the pending slots of the deepest walk, sized by init.
-    std::vector<WideNode> mWide;
-    std::vector<uint32_t> mWideStack;
-    uint32_t mWideRoot = NoWide;
-    bool mWideTidy = true;   // every box's minimum at most its maximum (no NaN)
 
     // The candidates of the last sphere query (a candidate's node is its leaf's
     // record in mLeaves, at the same index as its triangle in mLeafTriangles),
     // and beside them their boxes in fours.
     std::vector<FoundCollision> mCandidates;
-    std::vector<Boxes4> mCandidateBoxes;
+    std::vector<CandidateBoxes> mCandidateBoxes;
     std::vector<unsigned int> mCollisions;
     float mSquaredRadius = 0.0f;
 
