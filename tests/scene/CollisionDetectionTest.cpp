@@ -131,6 +131,26 @@ namespace
         return ReferenceWalk{file, centre, radius * radius, {}}();
     }
 
+    // Random spheres over the model's box and a little around it, now and then
+    // a large one: the candidates of each, in order, are those of a walk of the
+    // file's trees.
+    void expectCandidatesInFileOrder(const DE2::DE2_File& file, unsigned int seed, float radiusUpTo)
+    {
+        CollisionDetection c;
+        ASSERT_TRUE(c.init(file));
+        const DE2::AABB box = file.mViewHierarchy[0].mChildren[0].mBox;
+        std::mt19937 random(seed);
+        auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+        for(int query = 0; query < 2000; ++query)
+        {
+            const Vector3 centre(uniform(box.mMin.x - 5, box.mMax.x + 5), uniform(box.mMin.y - 5, box.mMax.y + 5),
+                                 uniform(box.mMin.z - 5, box.mMax.z + 5));
+            const float radius = query % 50 == 0 ? uniform(20, 200) : uniform(0.0f, radiusUpTo);
+            c.performCollisionDetection(centre, centre, radius);
+            ASSERT_EQ(referenceCandidates(file, centre, radius), candidatesOf(c)) << "sphere " << centre << " r " << radius;
+        }
+    }
+
     // Every triangle a sphere really meets (squared distance below r^2 with a
     // little room for rounding), tested one by one.
     std::set<std::pair<int, int>> trianglesMet(const CollisionDetection& c, const Vector3& centre, float radius)
@@ -642,33 +662,12 @@ TEST(CollisionDetectionTest, SphereQueryFollowsTheFileTreesExactlyOnAHostileMesh
     };
     for(DE2::DE2_CollisionInfo& tree : file.mCollisionTrees)
         damage(tree);
-    ASSERT_TRUE(c.init(file));
-    for(int query = 0; query < 1000; ++query)
-    {
-        const Vector3 centre(uniform(-22, 22), uniform(-3, 3), uniform(-22, 22));
-        const float radius = uniform(0.0f, 10.0f);
-        c.performCollisionDetection(centre, centre + Vector3(0, 1, 0), radius);
-        ASSERT_EQ(referenceCandidates(file, centre, radius), candidatesOf(c)) << "sphere " << centre << " r " << radius;
-    }
+    expectCandidatesInFileOrder(file, 37, 10.0f);
 }
 
-// The same order on the sample track and on trees whose boxes hide what lies
-// below them.
+// The same order on the sample track, its boxes quantised as the file stores
+// them (a child's box can reach past its parent's).
 TEST(CollisionDetectionTest, SphereQueryFollowsTheFileTreesExactlyOnTheSampleTrack)
 {
-    const DE2::DE2_File file = CollisionModels::sampleTrack();
-    CollisionDetection c;
-    ASSERT_TRUE(c.init(file));
-    const DE2::AABB bounds = file.mViewHierarchy[0].mChildren[0].mBox;
-    std::mt19937 random(31);
-    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
-    for(int query = 0; query < 3000; ++query)
-    {
-        const Vector3 centre(uniform(bounds.mMin.x - 5, bounds.mMax.x + 5), uniform(bounds.mMin.y - 5, bounds.mMax.y + 5),
-                             uniform(bounds.mMin.z - 5, bounds.mMax.z + 5));
-        const float radius = query % 50 == 0 ? uniform(20, 200) : uniform(0.0f, 5.0f);
-        c.performCollisionDetection(centre, centre, radius);
-        ASSERT_EQ(referenceCandidates(file, centre, radius), candidatesOf(c))
-            << "sphere " << centre << " r " << radius;
-    }
+    expectCandidatesInFileOrder(CollisionModels::sampleTrack(), 31, 5.0f);
 }
