@@ -1,11 +1,14 @@
 #include "scene/CollisionDetection.h"
 
+#include "state/FileView.h"
 #include "support/CollisionModels.h"
 #include "support/LogCapture.h"
+#include "writers/DE2Writer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -67,6 +70,101 @@ namespace
         for(const FoundCollision& f : c.getCandidates())
             list.emplace_back(f.part, f.triangle);
         return list;
+    }
+
+    // The sphere query's candidates as the file's trees define them: depth
+    // first, children in stored order, from the view's top node's children
+    // into each part tree named by a reached view leaf, below its root; a box
+    // the sphere misses hides its subtree. The box test is the game's, in the
+    // same single-precision steps, so the lists must agree to the last one.
+    struct ReferenceWalk
+    {
+        const DE2::DE2_File& file;
+        Vector3 centre;
+        float squaredRadius;
+        std::vector<std::pair<int, int>> found;
+
+        bool reaches(const DE2::AABB& box) const
+        {
+            float squares[3];
+            for(int k = 0; k < 3; ++k)
+            {
+                const float e = centre[k] < box.mMin[k]   ? box.mMin[k] - centre[k]
+                                : centre[k] > box.mMax[k] ? centre[k] - box.mMax[k]
+                                                          : 0.0f;
+                squares[k] = e * e;
+            }
+            return squares[0] + squares[1] + squares[2] <= squaredRadius;
+        }
+        void part(const DE2::DE2_CollisionInfo& node, int p)
+        {
+            if(!reaches(node.mBox))
+                return;
+            if(node.mChildren.empty() && node.mLeaf >= 0)
+                found.emplace_back(p, node.mLeaf);
+            for(const DE2::DE2_CollisionInfo& child : node.mChildren)
+                part(child, p);
+        }
+        void view(const DE2::DE2_CollisionInfo& node)
+        {
+            if(!reaches(node.mBox))
+                return;
+            if(node.mChildren.empty() && node.mLeaf >= 0)
+                for(const DE2::DE2_CollisionInfo& child : file.mCollisionTrees[node.mLeaf].mChildren)
+                    part(child, node.mLeaf);
+            for(const DE2::DE2_CollisionInfo& child : node.mChildren)
+                view(child);
+        }
+        std::vector<std::pair<int, int>> operator()()
+        {
+            const DE2::DE2_CollisionInfo& top = file.mViewHierarchy[0].mChildren[0];
+            if(top.mChildren.empty())
+                view(top);
+            for(const DE2::DE2_CollisionInfo& child : top.mChildren)
+                view(child);
+            return found;
+        }
+    };
+
+    std::vector<std::pair<int, int>> referenceCandidates(const DE2::DE2_File& file, const Vector3& centre, float radius)
+    {
+        return ReferenceWalk{file, centre, radius * radius, {}}();
+    }
+
+    // Random spheres over the model's box and a little around it, now and then
+    // a large one: the candidates of each, in order, are those of a walk of the
+    // file's trees.
+    void expectCandidatesInFileOrder(const DE2::DE2_File& file, unsigned int seed, float radiusUpTo)
+    {
+        CollisionDetection c;
+        ASSERT_TRUE(c.init(file));
+        const DE2::AABB box = file.mViewHierarchy[0].mChildren[0].mBox;
+        std::mt19937 random(seed);
+        auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+        for(int query = 0; query < 2000; ++query)
+        {
+            const Vector3 centre(uniform(box.mMin.x - 5, box.mMax.x + 5), uniform(box.mMin.y - 5, box.mMax.y + 5),
+                                 uniform(box.mMin.z - 5, box.mMax.z + 5));
+            const float radius = query % 50 == 0 ? uniform(20, 200) : uniform(0.0f, radiusUpTo);
+            c.performCollisionDetection(centre, centre, radius);
+            ASSERT_EQ(referenceCandidates(file, centre, radius), candidatesOf(c)) << "sphere " << centre << " r " << radius;
+        }
+    }
+
+    // Every triangle a sphere really meets (squared distance below r^2 with a
+    // little room for rounding), tested one by one.
+    std::set<std::pair<int, int>> trianglesMet(const CollisionDetection& c, const Vector3& centre, float radius)
+    {
+        std::set<std::pair<int, int>> met;
+        for(size_t p = 0; p < c.getPartCount(); ++p)
+            for(size_t t = 0; t < c.getTriangleCount(p); ++t)
+            {
+                Vector3 a, b, d;
+                c.getGeoverts(int32_t(p), int32_t(t), a, b, d);
+                if(squaredDistance(centre, a, b, d) < radius * radius * 0.999f)
+                    met.emplace(int(p), int(t));
+            }
+        return met;
     }
 }
 
@@ -464,4 +562,112 @@ TEST(CollisionDetectionTest, TreesAgreeWithEveryTriangleOnTheSampleTrack)
     // The random queries did meet the track.
     EXPECT_GT(touching, 300u);
     EXPECT_GT(hits, 300u);
+}
+
+// A mesh built to break a tree: a cluster of triangles all in one place (their
+// quantised boxes pile up and reach past their parents'), degenerate triangles
+// (points and lines), a part of one triangle, a part whose root holds a hundred
+// leaves side by side, and a part named by two view leaves. The sphere query
+// must give exactly the file trees' candidates, in their order, and among them
+// every triangle that the sphere meets.
+TEST(CollisionDetectionTest, SphereQueryFollowsTheFileTreesExactlyOnAHostileMesh)
+{
+    std::mt19937 random(29);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    DE2Writer::Model model;
+    model.uvs.resize(1);
+    model.terrainNames = {"hostile.tra"};
+    model.textureNames = {"Textures\\Hostile.bmp"};
+    const auto vertexAt = [&](float x, float y, float z) {
+        model.vertices.push_back({x, y, z});
+        return static_cast<uint16_t>(model.vertices.size() - 1);
+    };
+    const auto triangle = [&](uint16_t a, uint16_t b, uint16_t c) {
+        DE2Writer::Triangle t;
+        t.vertex[0] = a;
+        t.vertex[1] = b;
+        t.vertex[2] = c;
+        return t;
+    };
+    std::vector<DE2Writer::Triangle> cluster, degenerate, single, wide;
+    for(int i = 0; i < 300; ++i)
+    {
+        // Within a thousandth of a unit, many of them the very same triangle.
+        const float d = i % 3 == 0 ? 0.0f : uniform(0.0f, 0.001f);
+        cluster.push_back(triangle(vertexAt(10 + d, 1, 10), vertexAt(10, 1 + d, 10.001f), vertexAt(10.001f, 1, 10 + d)));
+    }
+    for(int i = 0; i < 40; ++i)
+    {
+        const uint16_t a = vertexAt(uniform(-20, 20), uniform(-2, 2), uniform(-20, 20));
+        const uint16_t b = i % 2 ? a : vertexAt(uniform(-20, 20), uniform(-2, 2), uniform(-20, 20));
+        degenerate.push_back(triangle(a, b, i % 4 == 1 ? b : a));   // a point or a line
+        degenerate.push_back(triangle(a, vertexAt(uniform(-20, 20), uniform(-2, 2), uniform(-20, 20)), b));
+    }
+    single.push_back(triangle(vertexAt(-5, 0, -5), vertexAt(-5, 0, 5), vertexAt(5, 0, -5)));
+    for(int i = 0; i < 100; ++i)
+        wide.push_back(triangle(vertexAt(i * 0.3f - 15, 0.5f, 3), vertexAt(i * 0.3f - 15, 0.5f, 4),
+                                vertexAt(i * 0.3f - 14.8f, 0.5f, 3)));
+    for(const auto& triangles : {cluster, degenerate, single, wide})
+    {
+        DE2Writer::Part part;
+        part.triangles = triangles;
+        part.tree = DE2Writer::splitTree(model.vertices, triangles);
+        model.parts.push_back(part);
+    }
+    model.parts[3].tree = DE2Writer::flatTree(model.vertices, wide);
+    model.view = DE2Writer::flatView(model.vertices, model.parts);
+    DE2Writer::ViewNode again = model.view.children[0];
+    model.view.children.insert(model.view.children.begin() + 2, again);
+    model.meshParts = DE2Writer::meshPartPerPart(model.parts.size());
+    FileView view(DE2Writer::build(model), "hostile.de2");
+    DE2::DE2_File file;
+    ASSERT_TRUE(DE2::readDE2(view, file));
+    CollisionDetection c;
+    ASSERT_TRUE(c.init(file));
+
+    size_t found = 0, met = 0;
+    for(int query = 0; query < 3000; ++query)
+    {
+        // Half the spheres about the cluster, from a speck to the whole mesh.
+        const Vector3 centre = query % 2 ? Vector3(uniform(9.99f, 10.01f), uniform(0.99f, 1.01f), uniform(9.99f, 10.01f))
+                                         : Vector3(uniform(-22, 22), uniform(-3, 3), uniform(-22, 22));
+        const float radius = query % 7 == 0 ? uniform(5, 40) : uniform(0.0f, 2.0f);
+        c.performCollisionDetection(centre, centre + Vector3(0, 1, 0), radius);
+        const std::vector<std::pair<int, int>> candidates = candidatesOf(c);
+        ASSERT_EQ(referenceCandidates(file, centre, radius), candidates)
+            << "sphere " << centre << " r " << radius;
+        const std::set<std::pair<int, int>> reference = trianglesMet(c, centre, radius);
+        std::set<std::pair<int, int>> fromTree;
+        for(const auto& candidate : candidates)
+            if(reference.count(candidate))
+                fromTree.insert(candidate);
+        ASSERT_EQ(reference, fromTree) << "sphere " << centre << " r " << radius;
+        found += candidates.size();
+        met += reference.size();
+    }
+    // The queries met the cluster and the rest, and more than the reserved room.
+    EXPECT_GT(met, 3000u);
+    EXPECT_GT(found / 3000, CollisionDetection::CandidateReserve);
+
+    // A damaged file: boxes inside out or NaN here and there. Such a box hides
+    // what the file's trees hide, no more and no less.
+    int count = 0;
+    std::function<void(DE2::DE2_CollisionInfo&)> damage = [&](DE2::DE2_CollisionInfo& node) {
+        if(++count % 7 == 0)
+            std::swap(node.mBox.mMin.x, node.mBox.mMax.x);
+        if(count % 11 == 0)
+            node.mBox.mMax.y = std::numeric_limits<float>::quiet_NaN();
+        for(DE2::DE2_CollisionInfo& child : node.mChildren)
+            damage(child);
+    };
+    for(DE2::DE2_CollisionInfo& tree : file.mCollisionTrees)
+        damage(tree);
+    expectCandidatesInFileOrder(file, 37, 10.0f);
+}
+
+// The same order on the sample track, its boxes quantised as the file stores
+// them (a child's box can reach past its parent's).
+TEST(CollisionDetectionTest, SphereQueryFollowsTheFileTreesExactlyOnTheSampleTrack)
+{
+    expectCandidatesInFileOrder(CollisionModels::sampleTrack(), 31, 5.0f);
 }
