@@ -4,12 +4,12 @@
 # its second driver; the starting grid counts down, the lights go green; ESC
 # pauses, ESC again leaves the race for the podium; ESC and Return end the game.
 # Every step is checked in Ogre.log and on a screenshot, kept in the run folder;
-# the choices are checked in the saved "player.str".
-# usage: menu_race.sh KARTWELL SAMPLE_DATA_DIR
+# the choices are checked in the saved "player.str" as kwdata reads it.
+# usage: menu_race.sh KARTWELL SAMPLE_DATA_DIR KWDATA
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/menu_walk.sh"
-kartwell=$1 data=$2
+kartwell=$1 data=$2 kwdata=$3
 
 kw_e2e_begin menu_race
 kw_e2e_game_folder "$data"
@@ -17,7 +17,7 @@ kw_e2e_start "$kartwell"
 kw_e2e_wait_window "Kartwell Vavura"
 kw_e2e_wait_log "[BaseApp::setup]: Exit"
 player=$KW_RUN/user/player.str
-saved() { grep -qF -- "$1" "$player" 2>/dev/null; }
+saved() { "$kwdata" player "$KW_RUN/user" 2>/dev/null | grep -qxF -- "$1"; }
 
 kw_menu_shot name
 kw_e2e_name_entry
