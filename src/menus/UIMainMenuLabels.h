@@ -256,6 +256,9 @@ protected:
     // A track text with "Track surface" on a line of its own and an empty line
     // above "Length:".
     static std::string formatTrackDescription(std::string text);
+    // The text of entry index of the catalogue's list; empty beyond the list or without one.
+    std::string textOfEntry(const std::string& list, unsigned int index,
+                            const std::map<std::string, std::string>& texts) const;
     // The text wrapped to the left half of the screen, or "N/A" when empty.
     void setWrappedDescription(UILabel* label, std::string text);
     void showTrackView();

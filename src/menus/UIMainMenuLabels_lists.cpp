@@ -4,6 +4,7 @@
 // list entry or a view switch does. Runs once per screen change or hover.
 #include "menus/UIMainMenuLabels.h"
 
+#include "app/GameModeSwitcher.h"
 #include "state/Conversions.h"
 #include "state/GameState.h"
 #include "state/Tools.h"
@@ -26,6 +27,16 @@ namespace
     {
         return label->mTextArea->getCaption().asUTF8();
     }
+}
+
+std::string UIMainMenuLabels::textOfEntry(const std::string& list, unsigned int index,
+                                          const std::map<std::string, std::string>& texts) const
+{
+    const std::vector<std::string> ids = mModeContext.getGameState().getSTRKartwell().getArrayValue("", list);
+    if(index >= ids.size())
+        return {};
+    const auto found = texts.find(ids[index]);
+    return found != texts.end() ? found->second : std::string();
 }
 
 int UIMainMenuLabels::difficultyAvailable(const std::string& id) const
@@ -162,30 +173,13 @@ void UIMainMenuLabels::setWrappedDescription(UILabel* label, std::string text)
 
 void UIMainMenuLabels::setTrackDescription(unsigned int index)
 {
-    const std::vector<std::string> tracks =
-        mModeContext.getGameState().getSTRKartwell().getArrayValue("", "available tracks");
-    std::string text;
-    if(index < tracks.size())
-    {
-        const auto found = mTrackDescriptions.find(tracks[index]);
-        if(found != mTrackDescriptions.end())
-            text = formatTrackDescription(found->second);
-    }
-    setWrappedDescription(mTrackDescription, text);
+    const std::string text = textOfEntry("available tracks", index, mTrackDescriptions);
+    setWrappedDescription(mTrackDescription, text.empty() ? text : formatTrackDescription(text));
 }
 
 void UIMainMenuLabels::setBioDescription(unsigned int index)
 {
-    const std::vector<std::string> characters =
-        mModeContext.getGameState().getSTRKartwell().getArrayValue("", "available characters");
-    std::string text;
-    if(index < characters.size())
-    {
-        const auto found = mBioDescriptions.find(characters[index]);
-        if(found != mBioDescriptions.end())
-            text = found->second;
-    }
-    setWrappedDescription(mBioDescription, text);
+    setWrappedDescription(mBioDescription, textOfEntry("available characters", index, mBioDescriptions));
 }
 
 void UIMainMenuLabels::setCurrentBioDescription()
@@ -298,8 +292,13 @@ bool UIMainMenuLabels::dispatchListLabel(UILabel* label)
         }
         else
         {
-            // As the "Race" control: a track without computer cars races alone.
-            state.setAICountInRace(state.isAITrack() ? state.getAICount() : 0);
+            // As the "Race" control: a championship begins here, and a single
+            // race on a track without computer cars is raced alone.
+            const GameModeSwitcher* switcher = mModeContext.getGameModeSwitcher();
+            const bool championship = mGameMode == MenuChampionship;
+            if(championship && (!switcher || switcher->getMode() != MenuChampionship))
+                state.mChampionship.init();
+            state.setAICountInRace(championship || state.isAITrack() ? state.getAICount() : 0);
             switchState(RaceGrid);
         }
         return true;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A single race chosen as a player chooses it, with the mouse on the menu's
-# labels: Single Player, Single Race, Novice, the first track, the first car,
-# its second driver; the starting grid counts down, the lights go green; ESC
-# pauses, ESC again leaves the race for the podium; ESC and Return end the game.
+# labels: Single Player, Single Race, Novice, the track's description, the
+# first track, the first car, its second driver; the starting grid counts
+# down, the lights go green; ESC pauses, ESC again leaves the race for the
+# podium; ESC and Return end the game.
 # Every step is checked in Ogre.log and on a screenshot, kept in the run folder;
 # the choices are checked in the saved "player.str" as kwdata reads it.
 # usage: menu_race.sh KARTWELL SAMPLE_DATA_DIR KWDATA
@@ -26,6 +27,10 @@ kw_menu_shot game_mode
 kw_menu_pick 340 110 '4 "Game Mode"' single_player
 kw_menu_pick 340 184 '5 "Game Mode"' single_race
 kw_menu_pick 340 202 '6 "Select Track"' novice
+# "View By": the description of the sample patch in place of the track's picture.
+read -r x y < <(kw_e2e_menu_point 85 366)
+kw_e2e_click "$x" "$y"
+kw_menu_shot description
 kw_menu_pick 345 68 '7 "Select Car"' track
 kw_e2e_expect "saved 'track choice = desert track'" "the track was not saved in $player"
 kw_menu_pick 345 76 '8 "Select Character"' car

@@ -250,6 +250,17 @@ TEST_F(UIMainMenuLabelsListsTest, ChoicesReachTheGameState)
     EXPECT_EQ(5u, state.getAICountInRace());
     EXPECT_EQ(0u, menu.races);
 
+    // A championship chosen on the lists begins afresh, with every opponent.
+    state.mChampionship.mTracksDone = 5;
+    menu.switchState(ModeSingleType);
+    menu.onLabelReleased(menu.mModeChampionship);
+    menu.onLabelReleased(menu.mDifficultyNovice);
+    menu.onLabelReleased(named(menu.mCarLabels, catalogue.getCarTitle("feral max")));
+    menu.onLabelReleased(menu.mCharacterLabels[0]);
+    EXPECT_EQ(RaceGrid, menu.getSubmenuState());
+    EXPECT_EQ(0u, state.mChampionship.mTracksDone);
+    EXPECT_EQ(5u, state.getAICountInRace());
+
     // A time trial starts at once, alone.
     menu.switchState(ModeSingleType);
     menu.onLabelReleased(menu.mModeTimeTrial);
