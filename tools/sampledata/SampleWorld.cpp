@@ -167,8 +167,9 @@ namespace SampleWorld
                 ini.set(characters()[c].id + " lap times", STRWriter::list({number(fast), number(fast * 1.2f)}));
             }
         }
+        // Tarnwick's hot laps: on the first eight tracks only, as the trophies have them.
         ini.section("emergent gun times");
-        for(unsigned int t = 0; t < championshipTrackCount(); ++t)
+        for(unsigned int t = 0; t < 8; ++t)
             ini.set(tracks()[t].id, number(38.0f + 4.0f * static_cast<float>(t)));
         return ini.str();
     }
