@@ -91,7 +91,8 @@ public:
     // A file of "patch.pf" whole, zero bytes included; empty when absent.
     std::string getTextFileContent(const std::string& folder, const std::string& fileName) const;
 
-    // What each screen shows of this layer (UIMainMenuLabels_screens.cpp).
+    // What each screen shows of this layer (UIMainMenuLabels_screens.cpp, the
+    // mode and list screens in UIMainMenuLabels_modes.cpp and _lists.cpp).
     void showModeSingleMulti();
     void showModeSingleType();
     void showModeDifficulty();
@@ -239,6 +240,34 @@ protected:
 
     // What a click on one of the layer's labels does.
     void dispatchLabel(UILabel* label);
+
+    // The mode, strength and list screens (UIMainMenuLabels_modes.cpp, _lists.cpp).
+    // A click on a race type, strength or options tab; on a track, car or
+    // character, or a view switch: true when the label was one of theirs.
+    bool dispatchModeLabel(UILabel* label);
+    bool dispatchListLabel(UILabel* label);
+    // The player's level (0 to 3) and the level from which an id is offered
+    // ("difficulty available" of its section, 0 when missing).
+    int playerLevel() const;
+    int difficultyAvailable(const std::string& id) const;
+    // Shows the label when the level offers the id; greyNext: the next level's
+    // ids are shown too, greyed (tracks, characters), else they stay hidden (cars).
+    void offerByLevel(UILabel* label, const std::string& id, bool greyNext) const;
+    // A track text with "Track surface" on a line of its own and an empty line
+    // above "Length:".
+    static std::string formatTrackDescription(std::string text);
+    // The text of entry index of the catalogue's list; empty beyond the list or without one.
+    std::string textOfEntry(const std::string& list, unsigned int index,
+                            const std::map<std::string, std::string>& texts) const;
+    // The text wrapped to the left half of the screen, or "N/A" when empty.
+    void setWrappedDescription(UILabel* label, std::string text);
+    void showTrackView();
+    void showBioView();
+    unsigned int currentTrackIndex() const;
+    // The characters of the player character's base car, in list order.
+    std::vector<std::string> playerCarCharacters() const;
+    // The character labels name these characters; the rest are left empty.
+    void setCharacterCaptions(const std::vector<std::string>& characters);
 
 private:
     // After destroy no element of the layer is left to point at.

@@ -157,6 +157,8 @@ void UIMainMenuLabels::dispatchLabel(UILabel* label)
         switchState(ModeSingleType);
     else if(label == mModeMultiPlayer)
         switchState(MultiIP);
+    else if(dispatchModeLabel(label) || dispatchListLabel(label))
+        return;
     else if(binding < BindingCount)
     {
         // "Reset Defaults" sits behind the twelve bindings and captures nothing.

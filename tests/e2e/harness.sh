@@ -35,6 +35,8 @@
 #   kw_e2e_elapsed                     milliseconds since kw_e2e_start
 #   kw_e2e_menu_point X Y              "x y" on the screen of a point of the menu's
 #                                      640 x 480 design space
+#   kw_e2e_name_entry                  Return on the menu's name entry (the name as
+#                                      typed) until "Game Mode" shows
 #   kw_e2e_start_race [STEP]           from the menu's name entry to a race: Return
 #                                      (the name as typed), "Race" on "Game Mode",
 #                                      the starting grid's countdown; until the
@@ -301,9 +303,9 @@ kw_e2e_log_after()
     return 0
 }
 
-kw_e2e_start_race()
+kw_e2e_name_entry()
 {
-    local step=${1:-} from try x y
+    local from try
     from=$(wc -l <"$KW_RUN/Ogre.log")
     # The menu may take keys a little after its first screen shows on a busy
     # machine: Return again until "Game Mode" comes (Return there does nothing).
@@ -312,6 +314,14 @@ kw_e2e_start_race()
         kw_e2e_log_after "$from" '[UIMainMenu::switchState]: screen 0 "Game Mode"' 5 && break
         [ $try -eq 6 ] && kw_e2e_fail "Return on the name entry did not lead to \"Game Mode\""
     done
+    return 0
+}
+
+kw_e2e_start_race()
+{
+    local step=${1:-} from x y
+    from=$(wc -l <"$KW_RUN/Ogre.log")
+    kw_e2e_name_entry
     [ -n "$step" ] && $step game_mode
     read -r x y < <(kw_e2e_menu_point 475 433)
     kw_e2e_click "$x" "$y"

@@ -293,7 +293,7 @@ TEST(ChampionshipTest, AwardAndUnlockTexts)
         {11, 0, 0, "You have been awarded a brussel sprout for coming last in every race..."},
         // Entries the lists do not hold name nothing rather than reading past them.
         {8, 7, 0, "You have been awarded a papaya for winning the Expert Championship with "},
-        {10, 0, 8, "You have been awarded a raspberry for beating Tarnwick's hot time on the "},
+        {10, 0, 12, "You have been awarded a raspberry for beating Tarnwick's hot time on the "},
         {12, 0, 0, ""},
         {-1, 0, 0, ""},
     };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -28,6 +29,8 @@ TEST(SampleDataTest, ArchivesOpenAndHoldTheirFiles)
         {"store.pf", "data/gamestructure", "hiscores.str"},
         {"data.pf", "", "readme.txt"},
         {"gameshell.pf", "", "readme.txt"},
+        {"patch.pf", "data/tracks/desert", "english.blah"},
+        {"patch.pf", "data/gameshell/bios/twitch", "english.blah"},
     };
     for(const auto& c : cases)
     {
@@ -49,8 +52,10 @@ TEST(SampleDataTest, CatalogueDescribesEveryListedId)
     const auto tracks = catalogue.getArrayValue("", "available tracks");
     const auto cars = catalogue.getArrayValue("", "available cars");
     const auto characters = catalogue.getArrayValue("", "available characters");
+    // The order of the menus' track pictures.
     EXPECT_EQ((std::vector<std::string>{"desert track", "speedway track", "dam", "mountain forest track", "mineshaft",
-                                        "alpine track", "city track", "nutopia track"}),
+                                        "alpine track", "city track", "nutopia track", "stunt track", "luge track",
+                                        "Vededadaz2 track", "Vededadaz1 track"}),
               tracks);
     EXPECT_EQ(7u, cars.size());
     EXPECT_GE(characters.size(), 32u) << "the grid picks characters by indexes up to 31";
@@ -67,6 +72,18 @@ TEST(SampleDataTest, CatalogueDescribesEveryListedId)
         EXPECT_FALSE(catalogue.getCarTitle(car).empty()) << car;
         EXPECT_FALSE(catalogue.getDataSubDir(car).empty()) << car;
     }
+    // What the menus offer a new player: the first track, car and driver (the
+    // race e2e scripts take them), never every entry of a list.
+    const auto level = [&](const std::string& id) {
+        return catalogue.getIntValue(id + " parameters", "difficulty available", 0);
+    };
+    EXPECT_EQ(0, level(tracks.front()));
+    EXPECT_EQ(0, level(cars.front()));
+    EXPECT_EQ(0, level("frantic"));
+    for(const auto* list : {&tracks, &cars})
+        EXPECT_TRUE(std::any_of(list->begin(), list->end(), [&](const std::string& id) { return level(id) > 1; }))
+            << "some entry is hidden at the first level";
+
     size_t driving = 0;
     for(const std::string& car : cars)
         driving += catalogue.getCharactersByBaseCar(car).size();

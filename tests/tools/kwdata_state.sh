@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# kwdata state on the sample data with an empty player folder: the defaults,
-# and nothing written into the player folder.
+# kwdata state on the sample data (with its patch archive) and an empty player
+# folder: the defaults, and nothing written into the player folder.
 # usage: kwdata_state.sh KWDATA SAMPLE_DATA_DIR
 set -u
 kwdata=$1 data=$2
@@ -9,7 +9,7 @@ player=$(mktemp -d)
 trap 'rm -rf "$player"' EXIT
 
 out=$("$kwdata" state "$data" --user "$player" 2>"$player.err") || fail "state exited $?: $(cat "$player.err")"
-grep -qx 'archives: data.pf yes, gameshell.pf yes, store.pf yes, patch.pf no' <<<"$out" || fail "archives: $out"
+grep -qx 'archives: data.pf yes, gameshell.pf yes, store.pf yes, patch.pf yes' <<<"$out" || fail "archives: $out"
 grep -qx 'original data found: yes' <<<"$out" || fail "not found: $out"
 grep -q '^player: Mordane, level 0, trophies 0\{34\}$' <<<"$out" || fail "player: $out"
 grep -qx 'options: resolution "800 x 600", vsync no, fullscreen no, shadows yes, mirror yes, ghost yes' <<<"$out" \

@@ -58,7 +58,7 @@ namespace SampleLoading
             {
                 const std::string folder = "data/tracks/" + track.folder + "/misc/loading";
                 list.push_back({"data.pf", folder, "loading.tga", {20 + 19 * step, 200 - 15 * step, 90 + 12 * step}});
-                list.push_back({"data.pf", folder, "text-english.tga", {250 - 20 * step, 70 + 16 * step, 240 - 9 * step}});
+                list.push_back({"data.pf", folder, "text-english.tga", {250 - 20 * step, 70 + 14 * step, 240 - 9 * step}});
                 ++step;
             }
             return list;

@@ -46,7 +46,7 @@ namespace SampleMenus
                                     "car4_0.bmp", "car6_0.bmp"})
                 list.push_back({file, Look::Flat});
             for(unsigned int i = 0; i < 7; ++i)
-                list.push_back({numbered("carst", i, ".bmp"), Look::Flat});
+                list.push_back({numbered("carst", i, ".bmp"), Look::Figures});
             for(size_t c = 0; c < SampleWorld::characters().size(); ++c)
             {
                 const std::string numbers = std::to_string(c / 4) + "_" + std::to_string(c % 4);
@@ -135,6 +135,15 @@ namespace SampleMenus
                 return PictureWriter::bmp24(Side, Side, [&](uint32_t x, uint32_t y) {
                     return frame(x, y) ? 0xFF000000u : argb(p.rgb);
                 });
+            case Look::Figures:
+                // Statistics picture i belongs to car i (carSmallFiles in the menu's order is not
+                // the file order, so the figures follow the file's number).
+                return PictureWriter::bmp24(Side, Side, [&](uint32_t x, uint32_t y) {
+                    const uint32_t row = y / 4, inRow = y % 4;
+                    const unsigned int car = unsigned(p.file[5] - '0');
+                    const bool bar = row < 7 && (inRow == 1 || inRow == 2) && x < 4 + carFigure(car, row) * 27 / 10;
+                    return bar ? 0xFFF0F0F0u : argb(p.rgb);
+                });
             case Look::Strip:
                 return PictureWriter::bmp24(Side, Side, [&](uint32_t x, uint32_t y) {
                     return x < FrameWidth || x >= Side - FrameWidth ? 0xFF000000u
@@ -165,6 +174,11 @@ namespace SampleMenus
     {
         const int percent = 100 - 20 * int(band);
         return {rgb[0] * percent / 100, rgb[1] * percent / 100, rgb[2] * percent / 100};
+    }
+
+    unsigned int carFigure(unsigned int car, unsigned int row)
+    {
+        return 3 + (car * 3 + row * 5) % 8;
     }
 
     std::string iconOf(size_t characterIndex)

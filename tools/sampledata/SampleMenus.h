@@ -24,7 +24,9 @@ namespace SampleMenus
         Flat,         // one colour
         GreenFrame,   // one colour inside a frame of pure green
         BlackFrame,   // one colour inside a frame of black
-        Strip         // four bands of the colour, each darker, black at the left and right edges
+        Strip,        // four bands of the colour, each darker, black at the left and right edges
+        Figures       // a car's seven figures (mass to stability) as white bars on the colour;
+                      // the two middle rows are a gap between bars
     };
 
     struct Picture
@@ -40,6 +42,9 @@ namespace SampleMenus
     std::array<int, 3> colourOf(const std::string& file);
     // Band 0 to 3 of a strip's colour.
     std::array<int, 3> bandColour(const std::array<int, 3>& rgb, unsigned int band);
+
+    // Figure 0 to 10 of a car (0 to 6) for row 0 to 6 of its statistics picture.
+    unsigned int carFigure(unsigned int car, unsigned int row);
 
     // The icon of the sample world's character i: "carX_Ys.bmp" with X = i / 4, Y = i % 4.
     std::string iconOf(size_t characterIndex);

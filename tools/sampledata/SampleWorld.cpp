@@ -6,6 +6,7 @@
 #include "SampleMenus.h"
 #include "SampleModels.h"
 #include "SampleSounds.h"
+#include "SampleTexts.h"
 #include "SampleTrack.h"
 #include "SampleVideos.h"
 
@@ -50,31 +51,33 @@ namespace SampleWorld
     const std::vector<Track>& tracks()
     {
         static const std::vector<Track> list = {
-            {"desert track", "Sandglass Loop", "desert", 3, 1, 300.0f, 1500.0f, {233, 201, 133}, {255, 255, 255}, {0.5f, 0.45f, 0.4f}},
-            {"speedway track", "Ring Road", "speedway", 5, 2, 400.0f, 2000.0f, {150, 190, 235}, {255, 255, 0}, {0.45f, 0.45f, 0.5f}},
-            {"dam", "Spillway", "dam", 3, 3, 250.0f, 1200.0f, {170, 200, 220}, {255, 255, 255}, {0.4f, 0.4f, 0.45f}},
-            {"mountain forest track", "Pine Switchbacks", "mountainforest", 3, 4, 200.0f, 1000.0f, {140, 180, 160}, {255, 255, 255}, {0.35f, 0.4f, 0.35f}},
-            {"mineshaft", "Deep Seam", "mineshaft", 3, 5, 100.0f, 700.0f, {40, 30, 30}, {255, 200, 0}, {0.3f, 0.25f, 0.25f}},
-            {"alpine track", "Snowline", "alpine", 3, 6, 300.0f, 1400.0f, {220, 230, 245}, {0, 0, 0}, {0.55f, 0.55f, 0.6f}},
-            {"city track", "Night Market", "city", 3, 7, 250.0f, 1100.0f, {30, 30, 70}, {255, 255, 255}, {0.3f, 0.3f, 0.4f}},
-            {"nutopia track", "Garden Bend", "nutopia", 3, 8, 300.0f, 1300.0f, {180, 220, 170}, {255, 255, 255}, {0.45f, 0.5f, 0.4f}},
-            {"speedway night track", "Ring Road by Night", "speedwaynight", 5, 2, 200.0f, 1000.0f, {10, 10, 40}, {255, 255, 0}, {0.2f, 0.2f, 0.3f}},
-            {"stunt track", "Bounce Park", "stunt", 1, 9, 400.0f, 2000.0f, {200, 220, 255}, {255, 255, 255}, {0.5f, 0.5f, 0.5f}},
-            {"luge track", "Ice Chute", "luge", 1, 10, 300.0f, 1500.0f, {210, 225, 240}, {255, 255, 255}, {0.5f, 0.5f, 0.55f}},
+            {"desert track", "Sandglass Loop", "desert", 3, 1, 300.0f, 1500.0f, {233, 201, 133}, {255, 255, 255}, {0.5f, 0.45f, 0.4f}, 0},
+            {"speedway track", "Ring Road", "speedway", 5, 2, 400.0f, 2000.0f, {150, 190, 235}, {255, 255, 0}, {0.45f, 0.45f, 0.5f}, 0},
+            {"dam", "Spillway", "dam", 3, 3, 250.0f, 1200.0f, {170, 200, 220}, {255, 255, 255}, {0.4f, 0.4f, 0.45f}, 0},
+            {"mountain forest track", "Pine Switchbacks", "mountainforest", 3, 4, 200.0f, 1000.0f, {140, 180, 160}, {255, 255, 255}, {0.35f, 0.4f, 0.35f}, 1},
+            {"mineshaft", "Deep Seam", "mineshaft", 3, 5, 100.0f, 700.0f, {40, 30, 30}, {255, 200, 0}, {0.3f, 0.25f, 0.25f}, 1},
+            {"alpine track", "Snowline", "alpine", 3, 6, 300.0f, 1400.0f, {220, 230, 245}, {0, 0, 0}, {0.55f, 0.55f, 0.6f}, 2},
+            {"city track", "Night Market", "city", 3, 7, 250.0f, 1100.0f, {30, 30, 70}, {255, 255, 255}, {0.3f, 0.3f, 0.4f}, 2},
+            {"nutopia track", "Garden Bend", "nutopia", 3, 8, 300.0f, 1300.0f, {180, 220, 170}, {255, 255, 255}, {0.45f, 0.5f, 0.4f}, 3},
+            {"stunt track", "Bounce Park", "stunt", 1, 9, 400.0f, 2000.0f, {200, 220, 255}, {255, 255, 255}, {0.5f, 0.5f, 0.5f}, 0},
+            {"luge track", "Ice Chute", "luge", 1, 10, 300.0f, 1500.0f, {210, 225, 240}, {255, 255, 255}, {0.5f, 0.5f, 0.55f}, 1},
+            {"Vededadaz2 track", "Fox Run", "fox2", 1, 11, 300.0f, 1500.0f, {190, 160, 120}, {255, 255, 255}, {0.5f, 0.45f, 0.4f}, 3},
+            {"Vededadaz1 track", "Fox Den", "fox1", 1, 12, 300.0f, 1500.0f, {160, 130, 100}, {255, 255, 255}, {0.45f, 0.4f, 0.35f}, 4},
+            {"speedway night track", "Ring Road by Night", "speedwaynight", 5, 2, 200.0f, 1000.0f, {10, 10, 40}, {255, 255, 0}, {0.2f, 0.2f, 0.3f}, 0},
         };
         return list;
     }
 
     unsigned int championshipTrackCount()
     {
-        return 8;
+        return 12;
     }
 
     const std::vector<Car>& cars()
     {
         static const std::vector<Car> list = {
-            {"feral max", "feral"}, {"mustang", "mustang"}, {"pickup", "pickup"}, {"exotic", "exotic"},
-            {"orc", "orc"}, {"skeeto", "skeeto"}, {"supercar", "supercar"},
+            {"feral max", "feral", 0}, {"mustang", "mustang", 0}, {"pickup", "pickup", 0}, {"exotic", "exotic", 1},
+            {"orc", "orc", 1}, {"skeeto", "skeeto", 2}, {"supercar", "supercar", 3},
         };
         return list;
     }
@@ -89,8 +92,12 @@ namespace SampleWorld
                 "rosie", "cinnamon", "crayz", "mad", "max", "driverx", "chuck", "punch",
             };
             std::vector<Character> result;
+            // A car's first two drivers from the start, each next one a level later.
             for(size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i)
-                result.push_back({ids[i], cars()[i % cars().size()].id});
+            {
+                const size_t place = i / cars().size();
+                result.push_back({ids[i], cars()[i % cars().size()].id, place < 2 ? 0u : unsigned(place - 1)});
+            }
             return result;
         }();
         return list;
@@ -126,18 +133,21 @@ namespace SampleWorld
                 .set("ambient blue", number(track.ambient[2]))
                 .set("exclusion file", "exclusion.txt")
                 // Beside the finish line, outside the ring's bank: the car crosses before it.
-                .set("finish camera pos", "{" + number(SampleModels::RoadRadius + 18.0f) + ",6,0}");
+                .set("finish camera pos", "{" + number(SampleModels::RoadRadius + 18.0f) + ",6,0}")
+                .set("difficulty available", std::to_string(track.level));
         }
         for(const Car& car : cars())
         {
             ini.section(car.id + " parameters")
                 .set("base car", car.id)
-                .set("data subdirectory", "data\\cars\\" + car.folder);
+                .set("data subdirectory", "data\\cars\\" + car.folder)
+                .set("difficulty available", std::to_string(car.level));
         }
         for(size_t c = 0; c < characters().size(); ++c)
             ini.section(characters()[c].id + " parameters")
                 .set("car", characters()[c].car)
-                .set("icon", SampleMenus::iconOf(c));
+                .set("icon", SampleMenus::iconOf(c))
+                .set("difficulty available", std::to_string(characters()[c].level));
         // Without it every car's oversteer would be 0.
         ini.section("drive options").set("oversteer", "1");
         SampleModels::addCatalogueKeys(ini);
@@ -158,8 +168,9 @@ namespace SampleWorld
                 ini.set(characters()[c].id + " lap times", STRWriter::list({number(fast), number(fast * 1.2f)}));
             }
         }
+        // Tarnwick's hot laps: on the first eight tracks only, as the trophies have them.
         ini.section("emergent gun times");
-        for(unsigned int t = 0; t < championshipTrackCount(); ++t)
+        for(unsigned int t = 0; t < 8; ++t)
             ini.set(tracks()[t].id, number(38.0f + 4.0f * static_cast<float>(t)));
         return ini.str();
     }
@@ -246,7 +257,12 @@ namespace SampleWorld
         SampleMenus::add(gameshell);
         SampleHud::add(data);
 
+        PFWriter patch;
+        patch.addFile("", "readme.txt", readme);
+        SampleTexts::add(patch);
+
         if(!writeArchive(store, outDir + "/store.pf", error) ||
+           !writeArchive(patch, outDir + "/patch.pf", error) ||
            !writeArchive(data, outDir + "/data.pf", error) ||
            !writeArchive(gameshell, outDir + "/gameshell.pf", error))
             return false;

@@ -22,21 +22,24 @@ namespace SampleWorld
         int sky[3];
         int timeTrialColour[3];
         float ambient[3];
+        unsigned int level;      // "difficulty available": the player level that offers it
     };
 
     struct Car
     {
         std::string id;
         std::string folder;      // folder under "data/cars"
+        unsigned int level;
     };
 
     struct Character
     {
         std::string id;
         std::string car;
+        unsigned int level;
     };
 
-    const std::vector<Track>& tracks();            // championship tracks first, in catalogue order
+    const std::vector<Track>& tracks();            // "available tracks" first, in the menus' order
     unsigned int championshipTrackCount();          // the first N of tracks() are "available tracks"
     const std::vector<Car>& cars();                 // "available cars", in order
     const std::vector<Character>& characters();     // "available characters", in order

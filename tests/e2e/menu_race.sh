@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# A single race chosen as a player chooses it, with the mouse on the menu's
+# labels: Single Player, Single Race, Novice, the track's description, the
+# first track, the first car, its second driver; the starting grid counts
+# down, the lights go green; ESC pauses, ESC again leaves the race for the
+# podium; ESC and Return end the game.
+# Every step is checked in Ogre.log and on a screenshot, kept in the run folder;
+# the choices are checked in the saved "player.str" as kwdata reads it.
+# usage: menu_race.sh KARTWELL SAMPLE_DATA_DIR KWDATA
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
+source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/menu_walk.sh"
+kartwell=$1 data=$2 kwdata=$3
+
+kw_e2e_begin menu_race
+kw_e2e_game_folder "$data"
+kw_e2e_start "$kartwell"
+kw_e2e_wait_window "Kartwell Vavura"
+kw_e2e_wait_log "[BaseApp::setup]: Exit"
+player=$KW_RUN/user/player.str
+saved() { "$kwdata" player "$KW_RUN/user" 2>/dev/null | grep -qxF -- "$1"; }
+
+kw_menu_shot name
+kw_e2e_name_entry
+kw_menu_shot game_mode
+# Points inside each label's text, in the 640 x 480 design space.
+kw_menu_pick 340 110 '4 "Game Mode"' single_player
+kw_menu_pick 340 184 '5 "Game Mode"' single_race
+kw_menu_pick 340 202 '6 "Select Track"' novice
+# "View By": the description of the sample patch in place of the track's picture.
+read -r x y < <(kw_e2e_menu_point 85 366)
+kw_e2e_click "$x" "$y"
+kw_menu_shot description
+kw_menu_pick 345 68 '7 "Select Car"' track
+kw_e2e_expect "saved 'track choice = desert track'" "the track was not saved in $player"
+kw_menu_pick 345 76 '8 "Select Character"' car
+# The second driver of the feral, not the first one the car chose.
+kw_menu_pick 345 101 '19 "Starting Grid"' grid
+kw_e2e_expect "saved 'character choice = dodgy'" "the driver was not saved in $player"
+
+kw_menu_mark
+kw_menu_since_mark "game mode switching started [0-4]"
+kw_menu_since_mark "[BaseRaceMode::beforeStartSequence]: go"
+kw_menu_shot race
+
+# ESC pauses, ESC again leaves the race for the podium.
+kw_menu_mark
+kw_e2e_key Escape
+sleep 1
+kw_e2e_key Escape
+kw_menu_since_mark "game mode switching started [4-0]"
+kw_menu_since_mark '[UIMainMenu::switchState]: screen 20 "Podium"'
+kw_menu_shot podium
+
+kw_menu_mark
+kw_e2e_key Escape
+kw_menu_since_mark '[UIMainMenu::switchState]: screen 23 ""'
+kw_e2e_key Return
+kw_e2e_wait_exit
+kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after Return on the exit question"
+unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$KW_RUN/Ogre.log" \
+    | grep -v -F -e '[WritableSettings::parse]: Error - no stream available')
+kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+exit 0

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A time trial chosen with the mouse on the menu's labels: Single Player, Time
+# Trial (no strength), the first track, car and driver; the race starts at once,
+# with no starting grid and no start lights; ESC pauses, ESC again leaves it
+# for the track list. Every step is checked in Ogre.log and on a screenshot.
+# usage: menu_time_trial.sh KARTWELL SAMPLE_DATA_DIR
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
+source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/menu_walk.sh"
+kartwell=$1 data=$2
+
+kw_e2e_begin menu_time_trial
+kw_e2e_game_folder "$data"
+kw_e2e_start "$kartwell"
+kw_e2e_wait_window "Kartwell Vavura"
+kw_e2e_wait_log "[BaseApp::setup]: Exit"
+
+kw_menu_shot name
+kw_e2e_name_entry
+kw_menu_shot game_mode
+kw_menu_pick 340 110 '4 "Game Mode"' single_player
+kw_menu_pick 340 234 '6 "Select Track"' time_trial
+kw_menu_pick 345 68 '7 "Select Car"' track
+kw_menu_pick 345 76 '8 "Select Character"' car
+
+# The driver starts the time trial: no grid, and the race runs without lights.
+kw_menu_mark
+read -r x y < <(kw_e2e_menu_point 345 76)
+kw_e2e_click "$x" "$y"
+kw_menu_since_mark "game mode switching started [0-6]"
+kw_menu_since_mark "[GameModeSwitcher::frameEnded]"
+kw_menu_not_since_mark '[UIMainMenu::switchState]: screen 19'
+# Longer than the lights of a race take to go green.
+sleep 12
+kw_menu_not_since_mark "[BaseRaceMode::beforeStartSequence]: go"
+kw_menu_shot race
+
+kw_menu_mark
+kw_e2e_key Escape
+sleep 1
+kw_e2e_key Escape
+kw_menu_since_mark "game mode switching started [6-2]"
+kw_menu_since_mark '[UIMainMenu::switchState]: screen 6 "Select Track"'
+kw_menu_shot track_list
+kw_e2e_stop
+kw_e2e_wait_exit
+unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$KW_RUN/Ogre.log" \
+    | grep -v -F -e '[WritableSettings::parse]: Error - no stream available')
+kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+exit 0

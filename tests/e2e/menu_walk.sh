@@ -1,0 +1,56 @@
+# What the menu walks share, sourced after harness.sh once the game's window is
+# up: each step is checked in Ogre.log (the lines after the last mark) and on a
+# screenshot that must differ from the step before's.
+#
+#   kw_menu_mark                       the log's lines so far are the last step's
+#   kw_menu_since_mark TEXT            until a line after the mark holds TEXT (90 s)
+#   kw_menu_not_since_mark TEXT        fails when a line after the mark holds TEXT
+#   kw_menu_shot NAME                  $KW_RUN/NAME.png, unlike the shot before it
+#   kw_menu_pick X Y SCREEN NAME       a click at the design point (X, Y), then the
+#                                      menu's "[UIMainMenu::switchState]: screen
+#                                      SCREEN" line and the shot NAME
+
+KW_MENU_MARK=0
+KW_MENU_LAST_SHOT=""
+
+kw_menu_mark() { KW_MENU_MARK=$(wc -l <"$KW_RUN/Ogre.log"); }
+
+kw_menu_since_mark()
+{
+    local tries=0
+    until tail -n +"$((KW_MENU_MARK + 1))" "$KW_RUN/Ogre.log" | grep -qF -- "$1"; do
+        kw_e2e_running || kw_e2e_fail "the program ended before Ogre.log said \"$1\""
+        tries=$((tries + 1))
+        [ $tries -gt 900 ] && kw_e2e_fail "Ogre.log did not say \"$1\" within 90 s"
+        sleep 0.1
+    done
+}
+
+kw_menu_not_since_mark()
+{
+    if tail -n +"$((KW_MENU_MARK + 1))" "$KW_RUN/Ogre.log" | grep -qF -- "$1"; then
+        kw_e2e_fail "Ogre.log said \"$1\""
+    fi
+}
+
+kw_menu_shot()
+{
+    sleep 1
+    kw_e2e_screenshot "$KW_RUN/$1.png"
+    if [ -n "$KW_MENU_LAST_SHOT" ]; then
+        local differ
+        differ=$(compare -metric AE -fuzz 5% "$KW_RUN/$KW_MENU_LAST_SHOT.png" "$KW_RUN/$1.png" null: 2>&1 | cut -d' ' -f1)
+        kw_e2e_expect "[ \"$differ\" -gt 500 ]" "$1.png looks like $KW_MENU_LAST_SHOT.png ($differ pixels differ)"
+    fi
+    KW_MENU_LAST_SHOT=$1
+}
+
+kw_menu_pick()
+{
+    local x y
+    kw_menu_mark
+    read -r x y < <(kw_e2e_menu_point "$1" "$2")
+    kw_e2e_click "$x" "$y"
+    kw_menu_since_mark "[UIMainMenu::switchState]: screen $3"
+    kw_menu_shot "$4"
+}
