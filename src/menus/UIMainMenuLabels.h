@@ -240,6 +240,12 @@ protected:
     // What a click on one of the layer's labels does.
     void dispatchLabel(UILabel* label);
 
+    // Grid, podium, results and standings (UIMainMenuLabels_results.cpp).
+    // The podium's names and the results and standings tables.
+    void createResultsTables(const Ogre::Matrix4& screen);
+    // A board row's name as the tables show it: the player's name, else the character's title.
+    std::string boardRowName(const finishBoardElement& row) const;
+
 private:
     // After destroy no element of the layer is left to point at.
     void forgetElements();

@@ -4,10 +4,12 @@
 # "Game Mode" screen; the "Race" control opens the starting grid, whose
 # countdown starts the race; ESC pauses it and a second ESC leaves it for the
 # podium; ESC there asks "Exit the game?" and Return ends the game with 0. Each
-# step is checked in Ogre.log and on a screenshot, kept in the run folder.
+# step is checked in Ogre.log and on a screenshot, kept in the run folder; the
+# podium shows the race's results table.
 # usage: main_menu.sh KARTWELL SAMPLE_DATA_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/menu_steps.sh"
 kartwell=$1 data=$2
 title="Kartwell Vavura"
 
@@ -17,31 +19,6 @@ kw_e2e_start "$kartwell"
 kw_e2e_wait_window "$title"
 kw_e2e_wait_log "[BaseApp::setup]: Exit"
 log=$KW_RUN/Ogre.log
-# Log lines from here on are the next step's.
-mark() { marked=$(wc -l <"$log"); }
-since_mark()
-{
-    local tries=0
-    until tail -n +"$((marked + 1))" "$log" | grep -qF -- "$1"; do
-        kw_e2e_running || kw_e2e_fail "the program ended before Ogre.log said \"$1\""
-        tries=$((tries + 1))
-        [ $tries -gt 900 ] && kw_e2e_fail "Ogre.log did not say \"$1\" within 90 s"
-        sleep 0.1
-    done
-}
-# shot NAME: the screen as it stands, unlike the one before.
-last=""
-shot()
-{
-    sleep 1
-    kw_e2e_screenshot "$KW_RUN/$1.png"
-    if [ -n "$last" ]; then
-        local differ
-        differ=$(compare -metric AE -fuzz 5% "$KW_RUN/$last.png" "$KW_RUN/$1.png" null: 2>&1 | cut -d' ' -f1)
-        kw_e2e_expect "[ \"$differ\" -gt 500 ]" "$1.png looks like $last.png ($differ pixels differ)"
-    fi
-    last=$1
-}
 
 # The first screen is the name entry, with the stored name (the default one).
 grep -qF '[UIMainMenu::switchState]: screen 14 ""' "$log" || kw_e2e_fail "the game did not open on the name entry"
@@ -73,6 +50,15 @@ kw_e2e_key Escape
 since_mark "game mode switching started [4-0]"
 since_mark '[UIMainMenu::switchState]: screen 20 "Podium"'
 shot podium
+# The results table's titles and one row per car of the race (four) in white at
+# the right, nothing in the rows below; the names stand on the podium's places.
+table=$(white_in 335 56 640 168 podium)
+below=$(white_in 335 170 640 344 podium)
+places=$(white_in 60 170 300 350 podium)
+kw_e2e_log "white pixels on the podium screen: table $table, below it $below, podium places $places"
+kw_e2e_expect "[ $table -gt 1500 ]" "no results table on the podium screen ($table white pixels)"
+kw_e2e_expect "[ $below -lt 100 ]" "rows below the race's four cars show text ($below white pixels)"
+kw_e2e_expect "[ $places -gt 150 ]" "no names on the podium's places ($places white pixels)"
 
 # ESC asks, Return answers: the game ends.
 mark
@@ -82,8 +68,6 @@ shot exit_question
 kw_e2e_key Return
 kw_e2e_wait_exit
 kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after Return on the exit question"
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+no_unexpected_errors
 kw_e2e_log "the grid started the race $grid_at ms after the game started"
 exit 0

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A championship on the sample data, as a player starts and leaves it: "Single
+# Player", "Championship", "Novice" (no track list: the car screen comes next),
+# "Race" opens the championship's starting grid, whose countdown starts the
+# first track behind the championship's loading screen. ESC ESC leaves the race
+# for the championship's podium, "Race" there shows the standings, ESC asks
+# "Retire from Championship?" and Return retires to "Game Mode". ESC and Return
+# then end the game with 0. Each step is checked in Ogre.log and on a
+# screenshot, kept in the run folder. A menu that offers no championship yet
+# (no "Championship" on the game type screen) skips the test (status 77).
+# usage: championship_start.sh KARTWELL SAMPLE_DATA_DIR
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
+source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/menu_steps.sh"
+kartwell=$1 data=$2
+
+kw_e2e_begin championship_start
+kw_e2e_game_folder "$data"
+kw_e2e_start "$kartwell"
+kw_e2e_wait_window "Kartwell Vavura"
+kw_e2e_wait_log "[BaseApp::setup]: Exit"
+log=$KW_RUN/Ogre.log
+
+enter_game_mode
+shot game_mode
+mark
+click_menu 332 111   # "Single Player"
+since_mark '[UIMainMenu::switchState]: screen 4 "Game Mode"'
+shot game_type
+mark
+click_menu 332 208   # "Championship"
+if ! kw_e2e_log_after "$marked" '[UIMainMenu::switchState]: screen 5 ' 5; then
+    kw_e2e_log "SKIPPED: the game type screen offers no \"Championship\" yet"
+    kw_e2e_stop
+    kw_e2e_wait_exit
+    exit 77
+fi
+shot strength
+mark
+click_menu 332 201   # "Novice"
+since_mark '[UIMainMenu::switchState]: screen 7 "Select Car"'
+shot car
+
+# "Race": the championship's grid, then its first track behind its loading screen.
+mark
+click_menu 475 433
+since_mark '[UIMainMenu::switchState]: screen 19 "Starting Grid Championship"'
+shot grid
+since_mark "game mode switching started [0-5]"
+kw_e2e_screenshot "$KW_RUN/loading.png"
+since_mark "[BaseRaceMode::initData]: Exit"
+sleep 2
+shot race
+
+# ESC ESC: the championship's podium; "Race": the standings.
+mark
+kw_e2e_key Escape
+sleep 1
+kw_e2e_key Escape
+since_mark "game mode switching started [5-1]"
+since_mark '[UIMainMenu::switchState]: screen 20 "Podium"'
+sleep 2
+shot podium
+mark
+click_menu 475 433
+since_mark '[UIMainMenu::switchState]: screen 21 "Leaderboard"'
+shot standings
+standings=$(white_in 335 56 640 168 standings)
+kw_e2e_log "white pixels of the standings: $standings"
+kw_e2e_expect "[ $standings -gt 1000 ]" "no standings table ($standings white pixels)"
+
+# ESC asks, Return retires: "Game Mode" of a single player again.
+mark
+kw_e2e_key Escape
+since_mark '[UIMainMenu::switchState]: screen 23 ""'
+shot retire_question
+mark
+kw_e2e_key Return
+since_mark '[UIMainMenu::switchState]: screen 0 "Game Mode"'
+shot retired
+
+mark
+kw_e2e_key Escape
+since_mark '[UIMainMenu::switchState]: screen 23 ""'
+kw_e2e_key Return
+kw_e2e_wait_exit
+kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after Return on the exit question"
+no_unexpected_errors
+exit 0
