@@ -29,7 +29,7 @@ since_mark '[UIMainMenu::switchState]: screen 4 "Game Mode"'
 shot game_type
 mark
 click_menu 332 208   # "Championship"
-if ! kw_e2e_log_after "$marked" '[UIMainMenu::switchState]: screen 5 ' 5; then
+if ! kw_e2e_log_after "$marked" '[UIMainMenu::switchState]: screen 5 ' 20; then
     kw_e2e_log "SKIPPED: the game type screen offers no \"Championship\" yet"
     kw_e2e_stop
     kw_e2e_wait_exit
@@ -48,6 +48,8 @@ since_mark '[UIMainMenu::switchState]: screen 19 "Starting Grid Championship"'
 shot grid
 since_mark "game mode switching started [0-5]"
 kw_e2e_screenshot "$KW_RUN/loading.png"
+differ=$(compare -metric AE -fuzz 5% "$KW_RUN/grid.png" "$KW_RUN/loading.png" null: 2>&1 | cut -d' ' -f1)
+kw_e2e_expect "[ \"$differ\" -gt 500 ]" "no loading screen after the grid ($differ pixels differ)"
 since_mark "[BaseRaceMode::initData]: Exit"
 sleep 2
 shot race
