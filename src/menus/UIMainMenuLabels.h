@@ -269,6 +269,12 @@ protected:
     // The character labels name these characters; the rest are left empty.
     void setCharacterCaptions(const std::vector<std::string>& characters);
 
+    // Grid, podium, results and standings (UIMainMenuLabels_results.cpp).
+    // The podium's names and the results and standings tables.
+    void createResultsTables(const Ogre::Matrix4& screen);
+    // A board row's name as the tables show it: the player's name, else the character's title.
+    std::string boardRowName(const finishBoardElement& row) const;
+
 private:
     // After destroy no element of the layer is left to point at.
     void forgetElements();

@@ -47,35 +47,6 @@ void UIMainMenuLabels::createLabelsOptionsCreditsAbout(const Ogre::Matrix4& scre
     mAboutText = createMenuLabel(screen, "", 10, 10, SmallSize, "", true);
 }
 
-void UIMainMenuLabels::createLabelsOptionsOther(const Ogre::Matrix4& screen)
-{
-    const Ogre::ColourValue& white = Ogre::ColourValue::White;
-    const auto left = Ogre::TextAreaOverlayElement::Left;
-    const auto centre = Ogre::TextAreaOverlayElement::Center;
-    mVersionLabel = createCaption(screen, "MainWindowOptionVersionLabel", 630, 360, SmallSize,
-                                  mModeContext.getGameState().mVersion, white, Ogre::TextAreaOverlayElement::Right,
-                                  true);
-    mTimerLabel = createCaption(screen, "MainWindowTimer", 310, 361, SmallSize, "5", white, left, true);
-    mTrophyAwardLabel = createMenuLabel(screen, "", 320, 20, TrophySize, "", true, centre);
-
-    mExitQuestion = createMenuLabel(screen, ExitGroup, 320, 198, ExitSize, "Exit the game?", true, centre);
-    mExitQuestion->mTextArea->setColour(UILabel::mInactiveLabel);
-    mExitYes = createMenuLabel(screen, ExitGroup, 270, 252, ExitSize, "YES", false);
-    mExitNo = createMenuLabel(screen, ExitGroup, 334, 252, ExitSize, "NO", false);
-
-    // Two rows of six places: odd places above, even ones below and 40 to the right.
-    const float raise = charHeight(viewportHeight(screen), 11.0f);
-    for(unsigned int i = 0; i < RowCount; ++i)
-    {
-        const float x = i % 2 == 0 ? 100.0f * float(i / 2) + 1.0f : 100.0f * float((i - 1) / 2) + 41.0f;
-        const float y = i % 2 == 0 ? 59.0f : 209.0f;
-        mGridNames[i] = createCaption(screen, "MainWindowStartingGrid_" + std::to_string(i), x, y, SmallSize,
-                                      std::to_string(i + 1), white, left, true);
-        mGridNames[i]->setTop(mGridNames[i]->getTop() - raise);
-    }
-    for(unsigned int i = 0; i < RowCount; ++i)
-        mChampionshipResults[i] = createCaption(screen, "MainWindowChampionshipResults" + std::to_string(i), 320,
-                                                40.0f + 20.0f * float(i), SmallSize, "", white, centre, true);
 }
 
 void UIMainMenuLabels::showOptionLabels()
@@ -106,23 +77,4 @@ void UIMainMenuLabels::onButtonReleased(UIButton*)
 {
 }
 
-void UIMainMenuLabels::showRaceGridCharactersLabels()
-{
-    const unsigned int places = std::min(mModeContext.getGameState().getAICountInRace() + 1, RowCount);
-    for(unsigned int i = 0; i < places; ++i)
-        mGridNames[i]->show();
-}
-
-void UIMainMenuLabels::showPodiumLabels(const std::vector<finishBoardElement>&)
-{
-}
-
-void UIMainMenuLabels::showLeaderboardLabels(const std::vector<finishBoardElement>&)
-{
-}
-
-void UIMainMenuLabels::showChampionshipResultsLabels()
-{
-    for(Ogre::TextAreaOverlayElement* line : mChampionshipResults)
-        line->show();
 }

@@ -245,10 +245,17 @@ kw_e2e_close_window()
 # critical line or error beyond those every run has.
 kw_e2e_close_game()
 {
-    local unexpected
     kw_e2e_close_window
     kw_e2e_wait_exit
     kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
+    kw_e2e_no_unexpected_errors
+}
+
+# Ogre.log holds no critical line or error beyond those every run has (no patch
+# archive in the sample data, a player without settings yet).
+kw_e2e_no_unexpected_errors()
+{
+    local unexpected
     unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$KW_RUN/Ogre.log" \
         | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
     kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"

@@ -4,7 +4,8 @@
 # "Game Mode" screen; the "Race" control opens the starting grid, whose
 # countdown starts the race; ESC pauses it and a second ESC leaves it for the
 # podium; ESC there asks "Exit the game?" and Return ends the game with 0. Each
-# step is checked in Ogre.log and on a screenshot, kept in the run folder.
+# step is checked in Ogre.log and on a screenshot, kept in the run folder; the
+# podium shows the race's results table.
 # usage: main_menu.sh KARTWELL SAMPLE_DATA_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
@@ -49,6 +50,15 @@ kw_e2e_key Escape
 kw_menu_since_mark "game mode switching started [4-0]"
 kw_menu_since_mark '[UIMainMenu::switchState]: screen 20 "Podium"'
 kw_menu_shot podium
+# The results table's titles and one row per car of the race (four) in white at
+# the right, nothing in the rows below; the names stand on the podium's places.
+table=$(kw_menu_white_in 335 56 640 168 podium)
+below=$(kw_menu_white_in 335 170 640 344 podium)
+places=$(kw_menu_white_in 60 170 300 350 podium)
+kw_e2e_log "white pixels on the podium screen: table $table, below it $below, podium places $places"
+kw_e2e_expect "[ $table -gt 1500 ]" "no results table on the podium screen ($table white pixels)"
+kw_e2e_expect "[ $below -lt 100 ]" "rows below the race's four cars show text ($below white pixels)"
+kw_e2e_expect "[ $places -gt 150 ]" "no names on the podium's places ($places white pixels)"
 
 # ESC asks, Return answers: the game ends.
 kw_menu_mark
@@ -58,8 +68,6 @@ kw_menu_shot exit_question
 kw_e2e_key Return
 kw_e2e_wait_exit
 kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after Return on the exit question"
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_no_unexpected_errors
 kw_e2e_log "the grid started the race $grid_at ms after the game started"
 exit 0

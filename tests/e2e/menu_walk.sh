@@ -9,6 +9,10 @@
 #   kw_menu_pick X Y SCREEN NAME       a click at the design point (X, Y), then the
 #                                      menu's "[UIMainMenu::switchState]: screen
 #                                      SCREEN" line and the shot NAME
+#   kw_menu_click X Y                  a click at the design point (X, Y)
+#   kw_menu_white_in X1 Y1 X2 Y2 NAME  near-white pixels of NAME.png inside a
+#                                      rectangle of the design space (the menus'
+#                                      text is white)
 
 KW_MENU_MARK=0
 KW_MENU_LAST_SHOT=""
@@ -53,4 +57,20 @@ kw_menu_pick()
     kw_e2e_click "$x" "$y"
     kw_menu_since_mark "[UIMainMenu::switchState]: screen $3"
     kw_menu_shot "$4"
+}
+
+kw_menu_click()
+{
+    local x y
+    read -r x y < <(kw_e2e_menu_point "$1" "$2")
+    kw_e2e_click "$x" "$y"
+}
+
+kw_menu_white_in()
+{
+    local x1 y1 x2 y2
+    read -r x1 y1 < <(kw_e2e_menu_point "$1" "$2")
+    read -r x2 y2 < <(kw_e2e_menu_point "$3" "$4")
+    convert "$KW_RUN/$5.png" -crop "$((x2 - x1))x$((y2 - y1))+$x1+$y1" +repage \
+        -fx "r > 0.9 && g > 0.9 && b > 0.9" -format "%[fx:round(mean*w*h)]" info:
 }
