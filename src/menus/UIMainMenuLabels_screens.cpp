@@ -44,32 +44,6 @@ void UIMainMenuLabels::createLabelsOptionsMain(const Ogre::Matrix4& screen)
     mMultiJoinRoom = createMenuLabel(screen, "", 460, 350, MultiSize, "Join Room", false);
 }
 
-void UIMainMenuLabels::createLabelsOptionsGraphics(const Ogre::Matrix4&)
-{
-}
-
-void UIMainMenuLabels::createLabelsOptionsInput(const Ogre::Matrix4&)
-{
-}
-
-void UIMainMenuLabels::createLabelsOptionsSound(const Ogre::Matrix4&)
-{
-}
-
-void UIMainMenuLabels::createLabelsOptionsRace(const Ogre::Matrix4&)
-{
-}
-
-void UIMainMenuLabels::createLabelsOptionsHiscores(const Ogre::Matrix4&)
-{
-}
-
-void UIMainMenuLabels::createLabelsOptionsCreditsAbout(const Ogre::Matrix4& screen)
-{
-    mCreditsText = createMenuLabel(screen, "", 10, 10, SmallSize, "", true);
-    mAboutText = createMenuLabel(screen, "", 10, 10, SmallSize, "", true);
-}
-
 void UIMainMenuLabels::createLabelsOptionsOther(const Ogre::Matrix4& screen)
 {
     const Ogre::ColourValue& white = Ogre::ColourValue::White;
@@ -148,34 +122,6 @@ void UIMainMenuLabels::setCurrentBioDescription()
 }
 
 void UIMainMenuLabels::setBioDescription(unsigned int)
-{
-}
-
-void UIMainMenuLabels::showOptionLabels()
-{
-}
-
-void UIMainMenuLabels::showOptionGraphicsLabels()
-{
-}
-
-void UIMainMenuLabels::showOptionInputLabels()
-{
-}
-
-void UIMainMenuLabels::showOptionSoundLabels()
-{
-}
-
-void UIMainMenuLabels::showOptionRaceLabels()
-{
-}
-
-void UIMainMenuLabels::showOptionHiscoreLabels()
-{
-}
-
-void UIMainMenuLabels::onButtonReleased(UIButton*)
 {
 }
 
