@@ -492,15 +492,25 @@ bool UIMainMenuLabels::dispatchOptionLabel(UILabel* label)
 void UIMainMenuLabels::onButtonReleased(UIButton* button)
 {
     GameState& state = mModeContext.getGameState();
-    auto ticked = [button] { return static_cast<UIButtonTick*>(button)->mTicked; };
-    if(button == mShadowsTick)
+    // The tick boxes whose flag is only stored, for the next race to read.
+    const std::pair<UIButtonTick*, bool*> storedFlags[] = {
+        {mShadowsTick, &state.mShadows},           {mMirrorTick, &state.mMirror},
+        {mGhostTick, &state.mGhost},               {mAttenuationPlayerTick, &state.mAttenuationPlayer},
+        {mSpecularAITick, &state.mAdvLightingAI},  {mSpecularPlayerTick, &state.mAdvLightingPlayer},
+    };
+    const auto flag = std::find_if(std::begin(storedFlags), std::end(storedFlags),
+                                   [button](const auto& entry) { return button && entry.first == button; });
+    if(flag != std::end(storedFlags))
     {
-        state.mShadows = ticked();
+        *flag->second = flag->first->mTicked;
+        // Attenuation needs the advanced lighting; its own tick and flag stay.
+        if(flag->first == mSpecularPlayerTick)
+            mAttenuationPlayerTick->setActive(state.mAdvLightingPlayer);
         state.savePlayerData();
     }
     else if(button == mVSyncTick)
     {
-        state.mVSync = ticked();
+        state.mVSync = mVSyncTick->mTicked;
         if(Ogre::RenderWindow* window = mModeContext.getRenderWindow())
         {
             window->setVSyncEnabled(state.mVSync);
@@ -529,32 +539,6 @@ void UIMainMenuLabels::onButtonReleased(UIButton* button)
         stepVolume(button == mMusicUp, true);
     else if(button == mOpponentsDown || button == mOpponentsUp)
         stepOpponents(button == mOpponentsUp);
-    else if(button == mMirrorTick)
-    {
-        state.mMirror = ticked();
-        state.savePlayerData();
-    }
-    else if(button == mGhostTick)
-    {
-        state.mGhost = ticked();
-        state.savePlayerData();
-    }
-    else if(button == mSpecularPlayerTick)
-    {
-        state.mAdvLightingPlayer = ticked();
-        mAttenuationPlayerTick->setActive(state.mAdvLightingPlayer);
-        state.savePlayerData();
-    }
-    else if(button == mAttenuationPlayerTick)
-    {
-        state.mAttenuationPlayer = ticked();
-        state.savePlayerData();
-    }
-    else if(button == mSpecularAITick)
-    {
-        state.mAdvLightingAI = ticked();
-        state.savePlayerData();
-    }
     else if(button == mHiscoreTrackLeft || button == mHiscoreTrackRight)
         stepHiscoreTrack(button == mHiscoreTrackRight);
     playClickSound();
