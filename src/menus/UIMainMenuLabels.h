@@ -254,8 +254,9 @@ public:
     // "available tracks" that the list holds (entry 8 is never offered).
     static std::vector<std::string> hiscoreTracks(const std::vector<std::string>& available);
     // Sizes text (from 5.1 up in steps of 0.1) until, wrapped to width in the
-    // font, it reaches 85% of the screen height; stops at maxSize when it never
-    // does. Returns the size; text is left wrapped.
+    // font at that size's whole-pixel character height, it reaches 85% of the
+    // screen height; stops at maxSize when it never does. Returns the size; text
+    // is left wrapped.
     static float fitText(std::string& text, float width, float screenHeight, const Ogre::Font* font,
                          float spaceWidth, float maxSize = 60.0f);
     static const char* const CreditsText;

@@ -6,6 +6,7 @@
 #include <OgreTextAreaOverlayElement.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -80,7 +81,8 @@ float UIMainMenuLabels::fitText(std::string& text, float width, float screenHeig
     for(unsigned int step = 1;; ++step)
     {
         size = StartSize + SizeStep * float(step);
-        const float height = charHeight(screenHeight, size);
+        // The engine keeps a text's character height in whole pixels: measure what it will draw.
+        const float height = std::floor(charHeight(screenHeight, size));
         text = original;
         wrapText(text, width, font, spaceWidth, height);
         const auto breaks = float(std::count(text.begin(), text.end(), '\n'));

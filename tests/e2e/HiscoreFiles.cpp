@@ -3,10 +3,10 @@
 // for one track in "hiscores.str" (scrambled with the default settings key) and a
 // time-trial ghost of that track in "hiscores.dat".
 // usage: kw-hiscore-files USER_FOLDER TRACK CHARACTER
-#include "STRWriter.h"
-#include "SectionsFileWriter.h"
-#include "UserFilesWriter.h"
 #include "state/SettingsKey.h"
+#include "writers/STRWriter.h"
+#include "writers/SectionsFileWriter.h"
+#include "writers/UserFilesWriter.h"
 
 #include <fstream>
 #include <iostream>

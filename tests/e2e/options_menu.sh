@@ -45,7 +45,15 @@ crop()
     convert "$KW_RUN/$1.png" -crop "$((right - x))x$((bottom - y))+${x}+${y}" +repage "$KW_RUN/$2.png"
 }
 differ() { compare -metric AE -fuzz 5% "$KW_RUN/$1.png" "$KW_RUN/$2.png" null: 2>&1 | cut -d' ' -f1; }
-shot() { kw_e2e_screenshot "$KW_RUN/$1.png"; }
+# shot NAME: the screen with the pointer out of the way.
+shot()
+{
+    local x y
+    read -r x y < <(kw_e2e_menu_point 620 250)
+    kw_e2e_move "$x" "$y"
+    sleep 0.5
+    kw_e2e_screenshot "$KW_RUN/$1.png"
+}
 start_game()
 {
     kw_e2e_start "$kartwell"

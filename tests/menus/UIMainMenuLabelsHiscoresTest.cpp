@@ -4,11 +4,11 @@
 // sizes.
 #include "MenuFixture.h"
 
-#include "SectionsFileWriter.h"
-#include "UserFilesWriter.h"
 #include "menus/UIMainMenu.h"
 #include "state/WritableSettings.h"
 #include "support/TempDir.h"
+#include "writers/SectionsFileWriter.h"
+#include "writers/UserFilesWriter.h"
 
 #include <OgreOverlayManager.h>
 #include <OgreTextAreaOverlayElement.h>
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -224,14 +225,18 @@ TEST(CreditsTextTest, FittedToTwoWindowSizes)
                 EXPECT_LE((float(line.size()) - spaces) * charHeight + spaces * 9.0f, wrapWidth)
                     << width << ": " << line;
             }
-            // One step smaller would not have filled it.
-            std::string smaller = label == menu.mCreditsText ? UIMainMenuLabels::CreditsText
-                                                              : UIMainMenuLabels::AboutText;
-            const float size = charHeight * 1024.0f / height;
-            UIMainMenuLabels::wrapText(smaller, wrapWidth, area->getFont().get(), area->getSpaceWidth(),
-                                       height * (size - 0.1f) / 1024.0f);
+            // The smallest size that fills it: one step smaller would not have.
+            const std::string original =
+                label == menu.mCreditsText ? UIMainMenuLabels::CreditsText : UIMainMenuLabels::AboutText;
+            std::string again = original;
+            const float size = UIMainMenuLabels::fitText(again, wrapWidth, height, area->getFont().get(), 9.0f);
+            EXPECT_EQ(text, again) << width;
+            EXPECT_FLOAT_EQ(std::floor(height * size / 1024.0f), charHeight) << width;
+            std::string smaller = original;
+            const float smallerHeight = std::floor(height * (size - 0.1f) / 1024.0f);
+            UIMainMenuLabels::wrapText(smaller, wrapWidth, area->getFont().get(), 9.0f, smallerHeight);
             const auto fewer = float(std::count(smaller.begin(), smaller.end(), '\n'));
-            EXPECT_LT(height * (size - 0.1f) / 1024.0f * fewer, 0.85f * height) << width;
+            EXPECT_LT(smallerHeight * fewer, 0.85f * height) << width;
         }
         EXPECT_NE(std::string(UIMainMenuLabels::AboutText).find("The story\n\n"), std::string::npos);
         EXPECT_NE(std::string(UIMainMenuLabels::AboutText).find("\nThe Prizes\n\n"), std::string::npos);

@@ -250,9 +250,11 @@ TEST_F(OptionsTest, BindingCaptionsFollowTheInputType)
     menu.setKeyText();
     EXPECT_EQ("", captionOf(labels[6]));
 
+    forgetSavedFile();
     click(menu.mInputResetDefaults);
     EXPECT_EQ(keyCodeToString(OIS::KC_V), captionOf(labels[6]));
-    EXPECT_EQ(std::to_string(int(OIS::MB_Left)), saved("mouse mappers").substr(3, 1)) << saved("mouse mappers");
+    EXPECT_EQ(int(OIS::MB_Left), state.getMouseID(InputKeyMapping(2)));
+    EXPECT_EQ("{-1,-1,0,1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1}", saved("mouse mappers"));
 }
 
 TEST_F(OptionsTest, ACapturedKeyLeavesTheActionThatHadIt)
