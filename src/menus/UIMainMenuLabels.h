@@ -275,6 +275,54 @@ protected:
     // A board row's name as the tables show it: the player's name, else the character's title.
     std::string boardRowName(const finishBoardElement& row) const;
 
+    // The option screens and the hiscore, credits and story screens
+    // (UIMainMenuLabels_options.cpp, _hiscores.cpp, _credits.cpp).
+public:
+    static constexpr unsigned int VolumeLevels = 9;    // a volume shows and saves as 0 to 9
+    static constexpr size_t DriverTextLength = 20;     // longer driver strings are cut, "..." added
+    static constexpr unsigned int HiscoreTrackCount = 9;
+    // The whole level of a volume of 0 to 1 (truncated); out-of-range volumes clamp.
+    static unsigned int volumeLevel(float volume);
+    // A driver string as the graphics screen shows it.
+    static std::string cutDriverText(const std::string& text);
+    // The track ids the hiscore screen offers, in order: entries 0 to 7 and 9 of
+    // "available tracks" that the list holds (entry 8 is never offered).
+    static std::vector<std::string> hiscoreTracks(const std::vector<std::string>& available);
+    // Sizes text (from 5.1 up in steps of 0.1) until, wrapped to width in the
+    // font at that size's whole-pixel character height, it reaches 85% of the
+    // screen height; stops at maxSize when it never does. Returns the size; text
+    // is left wrapped.
+    static float fitText(std::string& text, float width, float screenHeight, const Ogre::Font* font,
+                         float spaceWidth, float maxSize = 60.0f);
+    static const char* const CreditsText;
+    static const char* const AboutText;
+    void setKeyText();
+    void fillHighScoreTable();
+    void fillReplayStat();
+
+protected:
+    // The labels of the option screens that a click changes; false: none of them.
+    bool dispatchOptionLabel(UILabel* label);
+    // A key or mouse button the capture binds leaves every other action of the
+    // input screen, whose captions show it at once.
+    void releaseBindingFromOthers(OIS::KeyCode key, InputKeyMapping action);
+    void releaseBindingFromOthers(OIS::MouseButtonID button, InputKeyMapping action);
+    // The list of the option screens when the screen builder has not made it.
+    void createOptionListIfMissing(const Ogre::Matrix4& screen);
+    // An arrow or tick box of the option screens, on the main background.
+    UIButton* createArrow(const Ogre::Matrix4& screen, const std::string& group, float x, float y,
+                          const std::string& picture);
+    UIButtonTick* createTick(const Ogre::Matrix4& screen, const std::string& group, float x, float y, bool ticked,
+                             bool active = true);
+    void stepVolume(bool up, bool music);
+    void stepGamma(bool up);
+    void stepOpponents(bool up);
+    void switchFullscreen();
+    void stepHiscoreTrack(bool up);
+    std::string hiscoreTrack() const;
+    void nextVideoMode();
+    void applyVideoMode();
+
 private:
     // After destroy no element of the layer is left to point at.
     void forgetElements();

@@ -79,6 +79,8 @@ void UIMainMenuLabels::finishCapture(const std::string& name, const std::functio
         label->mTextArea->setCaption(toCaption(name));
     GameState& state = mModeContext.getGameState();
     bind(state);
+    // Another action that had the key or button has lost it: its caption says so.
+    setKeyText();
     state.savePlayerData();
 }
 
@@ -86,7 +88,8 @@ void UIMainMenuLabels::bindCapturedKey(MyGUI::KeyCode key)
 {
     const auto code = static_cast<OIS::KeyCode>(key.getValue());
     const InputKeyMapping action = mWaitingKeyAction;
-    finishCapture(keyCodeToString(code), [code, action](GameState& state) {
+    finishCapture(keyCodeToString(code), [this, code, action](GameState& state) {
+        releaseBindingFromOthers(code, action);
         state.setKeyCode(code, action);
         state.setMouseButton(-1, action);
     });
@@ -95,7 +98,8 @@ void UIMainMenuLabels::bindCapturedKey(MyGUI::KeyCode key)
 void UIMainMenuLabels::bindCapturedButton(OIS::MouseButtonID button)
 {
     const InputKeyMapping action = mWaitingKeyAction;
-    finishCapture(keyCodeToString(button), [button, action](GameState& state) {
+    finishCapture(keyCodeToString(button), [this, button, action](GameState& state) {
+        releaseBindingFromOthers(button, action);
         state.setKeyCode(OIS::KC_UNASSIGNED, action);
         state.setKeyCode(button, action);
     });
@@ -186,4 +190,6 @@ void UIMainMenuLabels::dispatchLabel(UILabel* label)
         connectToServer();
     else if(label == mMultiJoinRoom)
         switchState(MultiJoinRoom);
+    else
+        dispatchOptionLabel(label);
 }

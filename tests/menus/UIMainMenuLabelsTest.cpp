@@ -17,24 +17,16 @@ using namespace OverlayFixture;
 
 namespace
 {
-    // The text layer under a whole main menu, with one binding label for the
-    // accelerator at (100, 100) until the input screen brings its own.
+    // The text layer under a whole main menu.
     class Menu : public UIMainMenu
     {
     public:
         using UIMainMenu::UIMainMenu;
+        using UIMainMenu::mKeyBindingLabels;
         using UIMainMenu::mMainBackground;
         using UIMainMenu::mTimerLabel;
         using UIMainMenu::mVersionLabel;
         using UIMainMenu::mWindowTitle;
-
-        UILabel* addBindingLabel(const Screen& screen)
-        {
-            UILabel* label = createMenuLabel(screen.matrix, "", 100, 100, 46, "W", false);
-            mKeyBindingLabels.push_back(label);
-            screen.metrics.layOutCaption(*label->mTextArea);   // as wide as its text
-            return label;
-        }
 
     protected:
         void playHoverSound() override {}
@@ -51,8 +43,16 @@ namespace
             std::filesystem::create_directory(user.file(PFLoader::mAndroidStorageDir));
             menu.load(nullptr, sample.state, nullptr, 640.0f, 480.0f);
             screen.parent()->addChild(menu.mMainBackground);
-            label = menu.addBindingLabel(screen);
-            label->show();
+            menu.switchState(OptionInput);
+            label = menu.mKeyBindingLabels[InputKeyMapping(2)];
+            placeOnLabel();
+        }
+        // A point on the binding label of the accelerator, as wide as its caption now.
+        void placeOnLabel()
+        {
+            screen.metrics.layOutCaption(*label->mTextArea);
+            const Ogre::Vector4 rect = MenuFixture::rectOf(screen, label->mTextArea);
+            onLabel = Ogre::Vector2(rect.x + 2.0f, rect.y + 2.0f);
         }
         ~UIMainMenuLabelsTest() override { menu.destroy(nullptr); }
 
@@ -69,7 +69,7 @@ namespace
         Screen screen;
         Menu menu{sample.context(), MenuSinglePlayer, nullptr, OptionInput, &screen.metrics};
         UILabel* label = nullptr;
-        const Ogre::Vector2 onLabel{105.0f, 110.0f};
+        Ogre::Vector2 onLabel;
         const Ogre::Vector2 elsewhere{5.0f, 300.0f};
     };
 }
@@ -78,7 +78,8 @@ TEST_F(UIMainMenuLabelsTest, KeyCaptureWithTheKeyboard)
 {
     GameState& state = sample.state;
     state.mInputType = 0;
-    state.setMouseButton(OIS::MB_Right, InputKeyMapping(0));
+    state.setMouseButton(OIS::MB_Right, InputKeyMapping(2));
+    const std::string before = caption();
     click(onLabel);
     ASSERT_TRUE(menu.isWaitingForKey());
     EXPECT_EQ(Ogre::ColourValue::White, label->mTextArea->getColour()) << "fixed while it waits";
@@ -90,16 +91,16 @@ TEST_F(UIMainMenuLabelsTest, KeyCaptureWithTheKeyboard)
     // A key without a name ends it and changes nothing.
     menu.keyUp(MyGUI::KeyCode::None, 0);
     EXPECT_FALSE(menu.isWaitingForKey());
-    EXPECT_EQ("W", caption());
+    EXPECT_EQ(before, caption());
     EXPECT_FALSE(saved());
 
     // A key binds itself, drops the action's mouse button and saves at once.
     click(onLabel);
-    menu.keyUp(MyGUI::KeyCode::A, L'a');
+    menu.keyUp(MyGUI::KeyCode::W, L'w');
     EXPECT_FALSE(menu.isWaitingForKey());
-    EXPECT_EQ(keyCodeToString(OIS::KC_A), caption());
-    EXPECT_EQ(OIS::KC_A, state.getKeyCode(InputKeyMapping(0)));
-    EXPECT_EQ(-1, state.getMouseID(InputKeyMapping(0)));
+    EXPECT_EQ(keyCodeToString(OIS::KC_W), caption());
+    EXPECT_EQ(OIS::KC_W, state.getKeyCode(InputKeyMapping(2)));
+    EXPECT_EQ(-1, state.getMouseID(InputKeyMapping(2)));
     EXPECT_TRUE(saved());
 }
 
@@ -107,21 +108,21 @@ TEST_F(UIMainMenuLabelsTest, KeyCaptureWithTheMouse)
 {
     GameState& state = sample.state;
     state.mInputType = 1;
-    state.setKeyCode(OIS::KC_W, InputKeyMapping(0));
+    state.setKeyCode(OIS::KC_W, InputKeyMapping(2));
     // The click that starts it does not end it; the next release does, with its button.
     click(onLabel, OIS::MB_Right);
     ASSERT_TRUE(menu.isWaitingForKey());
     click(onLabel, OIS::MB_Middle);
     EXPECT_FALSE(menu.isWaitingForKey()) << "a click on the label again binds too, and starts no second capture";
     EXPECT_EQ(keyCodeToString(OIS::MB_Middle), caption());
-    EXPECT_EQ(int(OIS::MB_Middle), state.getMouseID(InputKeyMapping(0)));
-    EXPECT_NE(OIS::KC_W, state.getKeyCode(InputKeyMapping(0)));
+    EXPECT_EQ(int(OIS::MB_Middle), state.getMouseID(InputKeyMapping(2)));
+    EXPECT_NE(OIS::KC_W, state.getKeyCode(InputKeyMapping(2)));
     EXPECT_TRUE(saved());
 }
 
 TEST_F(UIMainMenuLabelsTest, LeavingTheInputScreenEndsAPendingCapture)
 {
-    sample.state.setKeyCode(OIS::KC_W, InputKeyMapping(0));
+    sample.state.setKeyCode(OIS::KC_W, InputKeyMapping(2));
     click(onLabel);
     ASSERT_TRUE(menu.isWaitingForKey());
     menu.switchState(OptionChangeName);
@@ -129,7 +130,7 @@ TEST_F(UIMainMenuLabelsTest, LeavingTheInputScreenEndsAPendingCapture)
     EXPECT_NE(Ogre::ColourValue::White, label->mTextArea->getColour()) << "the label is itself again";
     // Typing a name binds nothing.
     menu.keyUp(MyGUI::KeyCode::A, L'a');
-    EXPECT_EQ(OIS::KC_W, sample.state.getKeyCode(InputKeyMapping(0)));
+    EXPECT_EQ(OIS::KC_W, sample.state.getKeyCode(InputKeyMapping(2)));
     EXPECT_FALSE(saved());
 }
 

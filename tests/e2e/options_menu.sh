@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The options as a player sets them on the sample data. First run: the music
+# goes three steps down on the Sound screen and "Accelerate" is bound to W on
+# the Input Devices screen; the game is left. "player.str" then holds both.
+# Second run (with a hiscore table and a ghost written beforehand into the
+# player's folder): both screens show what the first run left, the High Scores
+# screen shows that table and ghost, and a race is driven with W.
+# usage: options_menu.sh KARTWELL SAMPLE_DATA_DIR HISCORE_FILES_TOOL KWDATA
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
+source "$(dirname "$0")/harness.sh"
+kartwell=$1 data=$2 hiscore_files=$3 kwdata=$4
+title="Kartwell Vavura"
+
+kw_e2e_begin options_menu
+kw_e2e_race_folder "$data"
+log=$KW_RUN/Ogre.log
+user=$KW_RUN/user
+
+mark() { marked=$(wc -l <"$log"); }
+since_mark()
+{
+    kw_e2e_log_after "$marked" "$1" 60 || kw_e2e_fail "Ogre.log did not say \"$1\" within 60 s"
+}
+# click X Y: a click at a point of the 640 x 480 menu.
+click()
+{
+    local x y
+    read -r x y < <(kw_e2e_menu_point "$1" "$2")
+    kw_e2e_click "$x" "$y"
+}
+# screen N TITLE X Y: a click that must lead to that screen.
+screen()
+{
+    mark
+    click "$3" "$4"
+    since_mark "[UIMainMenu::switchState]: screen $1 \"$2\""
+    sleep 1
+}
+# crop SHOT NAME X Y W H: the part of a screenshot at a design rectangle.
+crop()
+{
+    local x y right bottom
+    read -r x y < <(kw_e2e_menu_point "$3" "$4")
+    read -r right bottom < <(kw_e2e_menu_point "$(($3 + $5))" "$(($4 + $6))")
+    convert "$KW_RUN/$1.png" -crop "$((right - x))x$((bottom - y))+${x}+${y}" +repage "$KW_RUN/$2.png"
+}
+differ() { compare -metric AE -fuzz 5% "$KW_RUN/$1.png" "$KW_RUN/$2.png" null: 2>&1 | cut -d' ' -f1; }
+# shot NAME: the screen with the pointer out of the way.
+shot()
+{
+    local x y
+    read -r x y < <(kw_e2e_menu_point 620 250)
+    kw_e2e_move "$x" "$y"
+    sleep 0.5
+    kw_e2e_screenshot "$KW_RUN/$1.png"
+}
+start_game()
+{
+    kw_e2e_start "$kartwell"
+    kw_e2e_wait_window "$title"
+    kw_e2e_wait_log "[BaseApp::setup]: Exit"
+    mark
+    local try
+    for try in 1 2 3 4 5 6; do
+        kw_e2e_key Return
+        kw_e2e_log_after "$marked" '[UIMainMenu::switchState]: screen 0 "Game Mode"' 5 && break
+        [ $try -eq 6 ] && kw_e2e_fail "Return on the name entry did not lead to \"Game Mode\""
+    done
+    # The "Options" control, then the list's entries at (333, 64 + 25 i).
+    screen 9 "Options: Graphics" 372 433
+}
+# The music value and the accelerator's key caption.
+music_value() { crop "$1" "$2" 140 80 60 22; }
+accelerate_key() { crop "$1" "$2" 198 121 80 20; }
+
+# First run: music from 9 to 6, W for "Accelerate".
+start_game
+screen 11 "Options: Sound" 350 124
+shot sound_before
+for _ in 1 2 3; do click 256 88; sleep 0.3; done
+sleep 1
+shot sound_after
+screen 10 "Options: Input Devices" 350 99
+shot input_before
+click 204 127
+sleep 1
+kw_e2e_key w
+sleep 1
+shot input_after
+mark
+kw_e2e_key Escape
+since_mark '[UIMainMenu::switchState]: screen 23 ""'
+kw_e2e_key Return
+kw_e2e_wait_exit
+kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after leaving the first run"
+mv "$log" "$KW_RUN/Ogre-first.log"
+
+settings=$("$kwdata" player "$user") || kw_e2e_fail "kwdata cannot read $user/player.str"
+echo "$settings" >"$KW_RUN/player-first.txt"
+music=$(echo "$settings" | sed -n 's/^sound cd volume = //p')
+accelerate=$(echo "$settings" | sed -n 's/^key mappers = {\([^,]*\),\([^,]*\),\([^,]*\),.*/\3/p')
+kw_e2e_expect "[ \"$music\" = 6 ]" "player.str keeps music level \"$music\", not 6"
+kw_e2e_expect "[ \"$accelerate\" = 17 ]" "player.str binds accelerate to key \"$accelerate\", not W (17)"
+
+# Second run, with a hiscore table and a ghost of the first track.
+"$hiscore_files" "$user" "desert track" frantic || kw_e2e_fail "the hiscore files were not written"
+start_game
+screen 11 "Options: Sound" 350 124
+shot sound_again
+screen 10 "Options: Input Devices" 350 99
+shot input_again
+for pair in "sound music_value" "input accelerate_key"; do
+    read -r name part <<<"$pair"
+    $part "${name}_before" "${name}_before_part"
+    $part "${name}_after" "${name}_after_part"
+    $part "${name}_again" "${name}_again_part"
+    changed=$(differ "${name}_before_part" "${name}_after_part")
+    kept=$(differ "${name}_after_part" "${name}_again_part")
+    kw_e2e_expect "[ \"${changed%.*}\" -gt 20 ]" "the $part did not change on screen ($changed pixels)"
+    kw_e2e_expect "[ \"${kept%.*}\" -lt 20 ]" "the $part differs after the restart ($kept pixels)"
+done
+
+screen 13 "Options: High Scores" 350 174
+shot hiscores
+since_mark '[UIMainMenuLabels::fillHighScoreTable]: "desert track": 12 rows, first Racer1 00:41.25'
+since_mark '[UIMainMenuLabels::fillReplayStat]: "desert track": ghost 00:47.50'
+
+# The race, driven with W.
+mark
+click 475 433
+since_mark '[UIMainMenu::switchState]: screen 19 "Starting Grid"'
+kw_e2e_log_after "$marked" "game mode switching started [0-4]" 60 || kw_e2e_fail "the grid did not start the race"
+kw_e2e_log_after "$marked" "[BaseRaceMode::beforeStartSequence]: go" 90 || kw_e2e_fail "the race did not start"
+position()
+{
+    grep -F "[BaseRaceMode::frameStatistics]: player's car at " "$log" | tail -n 1 \
+        | sed -E 's/.* at ([-0-9.]+) ([-0-9.]+) ([-0-9.]+),.*/\1 \3/'
+}
+sleep 1
+read -r x0 z0 < <(position)
+[ -n "$z0" ] || kw_e2e_fail "no position of the player's car in Ogre.log"
+DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keydown w || kw_e2e_fail "xdotool keydown w failed"
+sleep 4
+read -r x1 z1 < <(position)
+DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keyup w || kw_e2e_fail "xdotool keyup w failed"
+moved=$(awk -v a="$x0" -v b="$z0" -v c="$x1" -v d="$z1" 'BEGIN { printf "%d", sqrt((c - a) ^ 2 + (d - b) ^ 2) }')
+kw_e2e_log "with W held the player's car went from $x0 $z0 to $x1 $z1 ($moved)"
+kw_e2e_expect "[ $moved -gt 10 ]" "W did not drive the car: it moved $moved"
+
+kw_e2e_close_window
+kw_e2e_wait_exit
+kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
+unexpected=$(cat "$KW_RUN/Ogre-first.log" "$log" | grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' \
+    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
+kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+exit 0
