@@ -91,8 +91,8 @@ public:
     // A file of "patch.pf" whole, zero bytes included; empty when absent.
     std::string getTextFileContent(const std::string& folder, const std::string& fileName) const;
 
-    // What each screen shows of this layer (UIMainMenuLabels_screens.cpp, the
-    // mode and list screens in UIMainMenuLabels_modes.cpp and _lists.cpp).
+    // What each screen shows of this layer (the exit, mode and multiplayer
+    // screens in UIMainMenuLabels_modes.cpp, the lists in _lists.cpp).
     void showModeSingleMulti();
     void showModeSingleType();
     void showModeDifficulty();

@@ -166,7 +166,7 @@ TEST_F(HiscoresTest, ArrowsStopAtTheTracksThereAreAndReadAgain)
     EXPECT_EQ(13u, menu.clicks);
 
     // At the limit the files are read again: a new table and a new ghost show.
-    const std::string track = ids[menu.mHiscoreTrackIndex];
+    const std::string track = UIMainMenuLabels::hiscoreTracks(ids)[menu.mHiscoreTrackIndex];
     IniText ini;
     UserFilesWriter::addHiscoreTable(ini, track, {{"Newcomer", "39.5", character(0), "1"}});
     writeHiscores(ini);
