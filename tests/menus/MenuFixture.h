@@ -7,12 +7,14 @@
 #pragma once
 
 #include "menus/UIMainMenuBackground.h"
+#include "ui/UILabel.h"
 #include "state/GameState.h"
 #include "support/OverlayFixture.h"
 #include "support/RaceState.h"
 #include "support/SampleData.h"
 
 #include <OgreMaterialManager.h>
+#include <OgreTextAreaOverlayElement.h>
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreTechnique.h>
@@ -113,6 +115,12 @@ namespace MenuFixture
             if(line.find("CRITICAL") != std::string::npos || line.find("Error") != std::string::npos)
                 text += line + "\n";
         return text;
+    }
+
+    // What a label reads.
+    inline std::string captionOf(const UILabel* label)
+    {
+        return label->mTextArea->getCaption().asUTF8();
     }
 
     // A pixel rectangle (left, top, right, bottom) of an element, parents included.

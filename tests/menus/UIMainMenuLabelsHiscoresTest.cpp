@@ -50,10 +50,7 @@ namespace
         void playClickSound() override { ++clicks; }
     };
 
-    std::string captionOf(const UILabel* label)
-    {
-        return label->mTextArea->getCaption().asUTF8();
-    }
+    using MenuFixture::captionOf;
 
     class HiscoresTest : public ::testing::Test
     {

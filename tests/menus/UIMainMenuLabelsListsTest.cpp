@@ -57,10 +57,7 @@ namespace
         void playClickSound() override {}
     };
 
-    std::string captionOf(const UILabel* label)
-    {
-        return label->mTextArea->getCaption().asUTF8();
-    }
+    using MenuFixture::captionOf;
 
     // How a list label stands: hidden, shown greyed, or shown and clickable.
     enum Offer

@@ -57,10 +57,7 @@ namespace
         void playClickSound() override { ++clicks; }
     };
 
-    std::string captionOf(const UILabel* label)
-    {
-        return label->mTextArea->getCaption().asUTF8();
-    }
+    using MenuFixture::captionOf;
 
     class OptionsTest : public ::testing::Test
     {
