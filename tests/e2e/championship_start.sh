@@ -81,11 +81,5 @@ kw_e2e_key Return
 kw_menu_since_mark '[UIMainMenu::switchState]: screen 0 "Game Mode"'
 kw_menu_shot retired
 
-kw_menu_mark
-kw_e2e_key Escape
-kw_menu_since_mark '[UIMainMenu::switchState]: screen 23 ""'
-kw_e2e_key Return
-kw_e2e_wait_exit
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after Return on the exit question"
-kw_e2e_no_unexpected_errors
+kw_menu_exit_game
 exit 0

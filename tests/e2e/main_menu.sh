@@ -43,13 +43,7 @@ sleep 3
 kw_menu_shot race
 
 # ESC pauses, ESC again leaves the race for the podium.
-kw_menu_mark
-kw_e2e_key Escape
-sleep 1
-kw_e2e_key Escape
-kw_menu_since_mark "game mode switching started [4-0]"
-kw_menu_since_mark '[UIMainMenu::switchState]: screen 20 "Podium"'
-kw_menu_shot podium
+kw_menu_leave_race 4-0 '[UIMainMenu::switchState]: screen 20 "Podium"' podium
 # The results table's titles and one row per car of the race (four) in white at
 # the right, nothing in the rows below; the names stand on the podium's places.
 table=$(kw_menu_white_in 335 56 640 168 podium)

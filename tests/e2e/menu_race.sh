@@ -44,21 +44,7 @@ kw_menu_since_mark "[BaseRaceMode::beforeStartSequence]: go"
 kw_menu_shot race
 
 # ESC pauses, ESC again leaves the race for the podium.
-kw_menu_mark
-kw_e2e_key Escape
-sleep 1
-kw_e2e_key Escape
-kw_menu_since_mark "game mode switching started [4-0]"
-kw_menu_since_mark '[UIMainMenu::switchState]: screen 20 "Podium"'
-kw_menu_shot podium
+kw_menu_leave_race 4-0 '[UIMainMenu::switchState]: screen 20 "Podium"' podium
 
-kw_menu_mark
-kw_e2e_key Escape
-kw_menu_since_mark '[UIMainMenu::switchState]: screen 23 ""'
-kw_e2e_key Return
-kw_e2e_wait_exit
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after Return on the exit question"
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$KW_RUN/Ogre.log" \
-    | grep -v -F -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_menu_exit_game
 exit 0

@@ -35,13 +35,7 @@ sleep 12
 kw_menu_not_since_mark "[BaseRaceMode::beforeStartSequence]: go"
 kw_menu_shot race
 
-kw_menu_mark
-kw_e2e_key Escape
-sleep 1
-kw_e2e_key Escape
-kw_menu_since_mark "game mode switching started [6-2]"
-kw_menu_since_mark '[UIMainMenu::switchState]: screen 6 "Select Track"'
-kw_menu_shot track_list
+kw_menu_leave_race 6-2 '[UIMainMenu::switchState]: screen 6 "Select Track"' track_list
 kw_e2e_stop
 kw_e2e_wait_exit
 unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$KW_RUN/Ogre.log" \

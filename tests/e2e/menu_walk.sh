@@ -10,6 +10,10 @@
 #                                      menu's "[UIMainMenu::switchState]: screen
 #                                      SCREEN" line and the shot NAME
 #   kw_menu_click X Y                  a click at the design point (X, Y)
+#   kw_menu_leave_race SWITCH TEXT NAME  ESC pauses, ESC again leaves: the
+#                                      switch "[SWITCH]", then TEXT, then the shot NAME
+#   kw_menu_exit_game                  ESC asks "Exit the game?", Return ends the
+#                                      game with 0 and no unexpected error
 #   kw_menu_white_in X1 Y1 X2 Y2 NAME  near-white pixels of NAME.png inside a
 #                                      rectangle of the design space (the menus'
 #                                      text is white)
@@ -73,4 +77,26 @@ kw_menu_white_in()
     read -r x2 y2 < <(kw_e2e_menu_point "$3" "$4")
     convert "$KW_RUN/$5.png" -crop "$((x2 - x1))x$((y2 - y1))+$x1+$y1" +repage \
         -fx "r > 0.9 && g > 0.9 && b > 0.9" -format "%[fx:round(mean*w*h)]" info:
+}
+
+kw_menu_leave_race()
+{
+    kw_menu_mark
+    kw_e2e_key Escape
+    sleep 1
+    kw_e2e_key Escape
+    kw_menu_since_mark "game mode switching started [$1]"
+    kw_menu_since_mark "$2"
+    kw_menu_shot "$3"
+}
+
+kw_menu_exit_game()
+{
+    kw_menu_mark
+    kw_e2e_key Escape
+    kw_menu_since_mark '[UIMainMenu::switchState]: screen 23 ""'
+    kw_e2e_key Return
+    kw_e2e_wait_exit
+    kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after Return on the exit question"
+    kw_e2e_no_unexpected_errors
 }

@@ -4,7 +4,7 @@
 # it, the tachometer in the bottom right corner showing speed 0 (its tens digit
 # not yet lit), and the glyphs of the lap, the gear and the race time. Holding
 # the accelerate key (Up) for a few seconds then lights the tens digit of the
-# speed. The sample pictures are flat colours per part and per glyph (see the
+# speed and turns the needle across the dial. The sample pictures are flat colours per part and per glyph (see the
 # sample data's HUD pictures), so one pixel names what shows there.
 # usage: race_dashboard.sh KARTWELL SAMPLE_DATA_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
@@ -63,6 +63,18 @@ convert "$KW_RUN/start.png" -crop "$crop" +repage "$KW_RUN/speed_start.png"
 convert "$KW_RUN/driving.png" -crop "$crop" +repage "$KW_RUN/speed_driving.png"
 changed=$(compare -metric AE -fuzz 10% "$KW_RUN/speed_start.png" "$KW_RUN/speed_driving.png" null: 2>&1 | cut -d' ' -f1)
 kw_e2e_expect "[ \"${changed%.*}\" -gt 20 ]" "the speed digits did not change ($changed pixels)"
+
+# The needle (orange red) on the dial above the digits: where it lies at the
+# start and after four seconds of throttle differs in many pixels.
+dial="$((WIDTH * 104 / 640))x$((HEIGHT * 68 / 480))+$(at 532 382 | tr ' ' '+')"
+for shot in start driving; do
+    convert "$KW_RUN/$shot.png" -crop "$dial" +repage -fx "r > 0.7 && g < 0.45 && b < 0.3" "$KW_RUN/needle_$shot.png"
+done
+needle=$(convert "$KW_RUN/needle_start.png" -format "%[fx:round(mean*w*h)]" info:)
+moved=$(compare -metric AE "$KW_RUN/needle_start.png" "$KW_RUN/needle_driving.png" null: 2>&1 | cut -d' ' -f1)
+kw_e2e_log "the needle: $needle pixels at the start, $moved pixels differ after four seconds of throttle"
+kw_e2e_expect "[ $needle -gt 20 ]" "no needle on the dial at the start ($needle pixels)"
+kw_e2e_expect "[ \"${moved%.*}\" -gt $needle ]" "the needle did not turn ($moved of $needle pixels differ)"
 
 kw_e2e_close_game
 exit 0
