@@ -20,10 +20,12 @@ bool BaseApp::isRunning() const
 
 bool BaseApp::frameStarted(const Ogre::FrameEvent& event)
 {
-    // The engine's loop no longer pumps the window's messages itself.
-    OgreBites::WindowEventUtilities::messagePump();
+    // The close request first: the engine's message pump takes every client
+    // message of the window and drops the ones it does not know.
     if(mCloseWatcher && mCloseWatcher->isCloseRequested() && mInputHandler)
         windowClosed(mWindow);
+    // The engine's loop no longer pumps the window's messages itself.
+    OgreBites::WindowEventUtilities::messagePump();
     if(!isRunning())
         return false;
     mGameModeSwitcher->frameStarted(event);

@@ -3,7 +3,8 @@
 # the race shows (before "ready", 5 s of race time), no start light is lit and
 # the "PAUSED" panel stands in the middle; once the race runs again and says
 # "go", the three green go lights stand in a row across the top (they stay 6 s,
-# and a pause holds them). The race clock stands still while paused, so no step
+# and a pause holds them). Leaving the race and closing the window at once ends
+# the game. The race clock stands still while paused, so no step
 # depends on how fast the machine is.
 # usage: race_display.sh KARTWELL SAMPLE_DATA_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
@@ -65,5 +66,9 @@ done
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/go.png" "$panel_x" "$panel_y")
 kw_e2e_expect "kw_e2e_near $r $g $b 245 245 245" "no paused panel after go: $r $g $b"
 
+# ESC again leaves the race; closing the window while the race gives way to the
+# menu (no frame is drawn then) still ends the game.
+kw_e2e_key Escape
+kw_e2e_wait_log "game mode switching started [4-0]"
 kw_e2e_close_game
 exit 0
