@@ -1,6 +1,7 @@
 #include "SampleHud.h"
 
 #include "SampleLoading.h"
+#include "SamplePictures.h"
 
 #include "writers/PFWriter.h"
 #include "writers/PictureWriter.h"
@@ -55,10 +56,7 @@ namespace SampleHud
         const char* const FontFile = "font_set_1_m_1.tex";
         constexpr uint32_t PictureSize = 128;
 
-        uint32_t argbOf(const std::array<int, 3>& rgb)
-        {
-            return 0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | uint32_t(rgb[2]);
-        }
+        using SamplePictures::argbOf;
 
         // Where a pixel's middle lies in the 0 to 255 units of the dash parameters.
         float units(uint32_t pixel)
@@ -172,12 +170,7 @@ namespace SampleHud
 
     std::array<int, 3> colourOf(const std::string& folder, const std::string& file)
     {
-        for(const Picture& p : pictures())
-        {
-            if(p.folder == folder && p.file == file)
-                return p.rgb;
-        }
-        return {-1, -1, -1};
+        return SamplePictures::colourOf(pictures(), folder, file);
     }
 
     std::vector<std::pair<std::string, std::string>> startLightRegions()

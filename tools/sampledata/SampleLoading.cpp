@@ -1,5 +1,6 @@
 #include "SampleLoading.h"
 
+#include "SamplePictures.h"
 #include "SampleWorld.h"
 
 #include "writers/PFWriter.h"
@@ -68,7 +69,7 @@ namespace SampleLoading
 
     std::string flatPicture(const std::string& file, const std::array<int, 3>& rgb)
     {
-        const uint32_t argb = 0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | uint32_t(rgb[2]);
+        const uint32_t argb = SamplePictures::argbOf(rgb);
         const auto flat = [argb](uint32_t, uint32_t) { return argb; };
         const auto endsWith = [&file](const char* ending) {
             return file.size() > 4 && file.compare(file.size() - 4, 4, ending) == 0;
@@ -86,12 +87,7 @@ namespace SampleLoading
 
     std::array<int, 3> colourOf(const std::string& folder, const std::string& file)
     {
-        for(const Picture& p : pictures())
-        {
-            if(p.folder == folder && p.file == file)
-                return p.rgb;
-        }
-        return {-1, -1, -1};
+        return SamplePictures::colourOf(pictures(), folder, file);
     }
 
     void add(PFWriter& data, PFWriter& gameshell)
