@@ -4,9 +4,11 @@
 // full screen and resolution rebuild the menu, the rest is read by the next race.
 #include "menus/UIMainMenuLabels.h"
 
+#include "app/BaseApp.h"
 #include "app/GameModeSwitcher.h"
 #include "media/MusicProcessor.h"
 #include "media/SoundsProcesser.h"
+#include "platform/WindowSize.h"
 #include "state/Conversions.h"
 #include "state/GameState.h"
 #include "state/KeyNames.h"
@@ -443,9 +445,16 @@ void UIMainMenuLabels::applyVideoMode()
     state.mResolution = mode;
     if(Ogre::RenderWindow* window = mModeContext.getRenderWindow())
     {
-        const bool full = window->isFullScreen();
-        window->setFullscreen(full, width, height);
-        if(!full)
+        if(window->isFullScreen())
+            window->setFullscreen(true, width, height);
+        // The engine would only record a windowed size: the window is asked for
+        // it, and the mouse learns the size the window got.
+        else if(platform::resizeWindow(window, width, height))
+        {
+            if(BaseApp* app = mModeContext.getBaseApp())
+                app->windowResized(window);
+        }
+        else
             window->resize(width, height);
     }
     state.savePlayerData();
