@@ -8,6 +8,7 @@
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/menu_walk.sh"
+source "$(dirname "$0")/video_screens.sh"
 kartwell=$1 data=$2
 
 kw_e2e_begin credits_about
@@ -16,77 +17,27 @@ kw_e2e_start "$kartwell"
 kw_e2e_wait_window "Kartwell Vavura"
 kw_e2e_wait_log "[BaseApp::setup]: Exit"
 
-# Pure white pixels where the texts stand (the screen's left nine tenths, above
-# the controls): the texts are white, the videos' brightest grey is 235.
-text_white()
-{
-    local x1 y1 x2 y2
-    read -r x1 y1 < <(kw_e2e_menu_point 10 10)
-    read -r x2 y2 < <(kw_e2e_menu_point 580 380)
-    convert "$KW_RUN/$1.png" -crop "$((x2 - x1))x$((y2 - y1))+$x1+$y1" +repage -channel RGB -threshold 96% \
-        +channel -separate -evaluate-sequence Min -format "%[fx:round(mean*w*h)]" info:
-}
-# The pointer out of the way, where no label is (a click ends a video screen).
-park() { move_to 630 250; }
-move_to()
-{
-    local x y
-    read -r x y < <(kw_e2e_menu_point "$1" "$2")
-    kw_e2e_move "$x" "$y"
-}
-
 kw_menu_shot name
 kw_e2e_name_entry
 kw_menu_shot game_mode
 kw_menu_pick 372 433 '9 "Options: Graphics"' options
-park
+kw_video_park
 sleep 0.5
 kw_e2e_screenshot "$KW_RUN/options.png"
-options_white=$(text_white options)
-
-# video_moves NAME: shots as fast as they come for three seconds (the video
-# lasts two), then true when two shots in a row before the text differ.
-video_moves()
-{
-    local name=$1 count=0 i differ ends
-    ends=$(($(date +%s%N) + 3000000000))
-    while [ "$(date +%s%N)" -lt "$ends" ]; do
-        count=$((count + 1))
-        kw_e2e_screenshot "$KW_RUN/$name-$count.png"
-    done
-    for i in $(seq 2 "$count"); do
-        [ "$(text_white "$name-$i")" -gt $((options_white * 2)) ] && break
-        differ=$(compare -metric AE -fuzz 5% "$KW_RUN/$name-$((i - 1)).png" "$KW_RUN/$name-$i.png" null: 2>&1 | cut -d' ' -f1)
-        kw_e2e_log "$name: shot $i of $count differs from the one before in $differ pixels"
-        [ "${differ%.*}" -gt 500 ] && return 0
-    done
-    return 1
-}
+options_white=$(kw_video_white options)
 
 # screen NAME NUMBER Y: the option list's entry at Y opens screen NUMBER; its
 # video plays (Space plays it again, should a busy machine have missed it),
 # then its text shows; ESC goes back to the options.
 screen()
 {
-    local name=$1 number=$2 y=$3 try white=0
+    local name=$1 number=$2 y=$3
     kw_menu_mark
     kw_menu_click 345 "$y"
     kw_menu_since_mark "[UIMainMenu::switchState]: screen $number \"\""
-    park
-    for try in 1 2 3; do
-        video_moves "$name-$try" && break
-        [ $try -eq 3 ] && kw_e2e_fail "the $name video did not move in three plays"
-        kw_e2e_key space
-    done
-    for try in $(seq 1 20); do
-        sleep 1
-        kw_e2e_screenshot "$KW_RUN/$name.png"
-        white=$(text_white "$name")
-        [ "$white" -gt $((options_white * 2)) ] && break
-    done
-    kw_e2e_log "$name: $white white pixels of text ($options_white on the options)"
-    kw_e2e_expect "[ $white -gt $((options_white * 2)) ]" "no $name text after the video ($white white pixels)"
-    KW_MENU_LAST_SHOT=$name
+    kw_video_park
+    kw_video_plays "$name" "$options_white"
+    kw_video_text "$name" "$options_white"
     kw_menu_not_since_mark "[CRITICAL]"
     # ESC: back to the options.
     kw_menu_mark

@@ -1,0 +1,78 @@
+# What the walks to the menu's video screens share (Credits, About, a trophy),
+# sourced after harness.sh and menu_walk.sh once the game's window is up. A
+# video screen plays its two-second video over the whole window, then shows
+# its text in pure white (the videos' brightest grey is 235).
+#
+#   kw_video_white NAME            pure white pixels of $KW_RUN/NAME.png inside
+#                                  the design rectangle KW_VIDEO_TEXT ("x1 y1 x2 y2")
+#   kw_video_park                  the pointer where no label is (a click would
+#                                  end a video screen)
+#   kw_video_plays NAME BASELINE   the video moves: shots NAME-1-1.png, ... as
+#                                  fast as they come for three seconds, two in a
+#                                  row differing before the text shows (more
+#                                  than twice BASELINE white pixels); Space
+#                                  plays it again, three times at most
+#   kw_video_text NAME BASELINE    until NAME.png shows the text (20 s at most)
+
+KW_VIDEO_TEXT="10 10 580 380"
+
+kw_video_white()
+{
+    local x1 y1 x2 y2 left top right bottom
+    read -r x1 y1 x2 y2 <<<"$KW_VIDEO_TEXT"
+    read -r left top < <(kw_e2e_menu_point "$x1" "$y1")
+    read -r right bottom < <(kw_e2e_menu_point "$x2" "$y2")
+    convert "$KW_RUN/$1.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+        -channel RGB -threshold 96% +channel -separate -evaluate-sequence Min \
+        -format "%[fx:round(mean*w*h)]" info:
+}
+
+kw_video_park()
+{
+    local x y
+    read -r x y < <(kw_e2e_menu_point 630 250)
+    kw_e2e_move "$x" "$y"
+}
+
+# One play: true when two shots in a row before the text differ.
+kw_video_moves()
+{
+    local name=$1 baseline=$2 count=0 i differ ends
+    ends=$(($(date +%s%N) + 3000000000))
+    while [ "$(date +%s%N)" -lt "$ends" ]; do
+        count=$((count + 1))
+        kw_e2e_screenshot "$KW_RUN/$name-$count.png"
+    done
+    for i in $(seq 2 "$count"); do
+        [ "$(kw_video_white "$name-$i")" -gt $((baseline * 2)) ] && break
+        differ=$(compare -metric AE -fuzz 5% "$KW_RUN/$name-$((i - 1)).png" "$KW_RUN/$name-$i.png" null: 2>&1 \
+            | cut -d' ' -f1)
+        kw_e2e_log "$name: shot $i of $count differs from the one before in $differ pixels"
+        [ "${differ%.*}" -gt 500 ] && return 0
+    done
+    return 1
+}
+
+kw_video_plays()
+{
+    local try
+    for try in 1 2 3; do
+        kw_video_moves "$1-$try" "$2" && return 0
+        kw_e2e_key space
+    done
+    kw_e2e_fail "the $1 video did not move in three plays"
+}
+
+kw_video_text()
+{
+    local try white=0
+    for try in $(seq 1 20); do
+        sleep 1
+        kw_e2e_screenshot "$KW_RUN/$1.png"
+        white=$(kw_video_white "$1")
+        [ "$white" -gt $(($2 * 2)) ] && break
+    done
+    kw_e2e_log "$1: $white white pixels of text ($2 before the video)"
+    kw_e2e_expect "[ $white -gt $(($2 * 2)) ]" "no $1 text after the video ($white white pixels)"
+    KW_MENU_LAST_SHOT=$1
+}
