@@ -13,14 +13,7 @@ kartwell=$1 data=$2
 
 kw_e2e_begin credits_about
 kw_e2e_game_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-
-kw_menu_shot name
-kw_e2e_name_entry
-kw_menu_shot game_mode
-kw_menu_pick 372 433 '9 "Options: Graphics"' options
+kw_video_options "$kartwell"
 kw_video_park
 sleep 0.5
 kw_e2e_screenshot "$KW_RUN/options.png"

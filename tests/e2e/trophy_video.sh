@@ -21,14 +21,7 @@ mkdir -p "$KW_RUN/user"
 fruit=$(seq 0 30 | awk '{ printf "%s%d", (NR > 1 ? "," : ""), ($1 == 0 || $1 == 22) }')
 printf 'player name = Mordane\r\n\r\n[Mordane parameters]\r\nLevel = 1\r\nfruit = {%s}\r\n' "$fruit" \
     | "$kwdata" str encode >"$KW_RUN/user/player.str" || kw_e2e_fail "kwdata could not write player.str"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-
-kw_menu_shot name
-kw_e2e_name_entry
-kw_menu_shot game_mode
-kw_menu_pick 372 433 '9 "Options: Graphics"' options
+kw_video_options "$kartwell"
 kw_menu_pick 345 224 '15 ""' trophies
 kw_video_park
 sleep 0.5

@@ -3,6 +3,8 @@
 # video screen plays its two-second video over the whole window, then shows
 # its text in pure white (the videos' brightest grey is 235).
 #
+#   kw_video_options PROGRAM       starts the game, Return on its name entry, then
+#                                  "Options": shots name, game_mode and options
 #   kw_video_white NAME            pure white pixels of $KW_RUN/NAME.png inside
 #                                  the design rectangle KW_VIDEO_TEXT ("x1 y1 x2 y2")
 #   kw_video_park                  the pointer where no label is (a click would
@@ -15,6 +17,17 @@
 #   kw_video_text NAME BASELINE    until NAME.png shows the text (20 s at most)
 
 KW_VIDEO_TEXT="10 10 580 380"
+
+kw_video_options()
+{
+    kw_e2e_start "$1"
+    kw_e2e_wait_window "Kartwell Vavura"
+    kw_e2e_wait_log "[BaseApp::setup]: Exit"
+    kw_menu_shot name
+    kw_e2e_name_entry
+    kw_menu_shot game_mode
+    kw_menu_pick 372 433 '9 "Options: Graphics"' options
+}
 
 kw_video_white()
 {
