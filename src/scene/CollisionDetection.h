@@ -111,15 +111,31 @@ private:
         // mLeafTriangles. -1 for inner nodes and for leaves that name nothing.
         int32_t mLeaf;
     };
-    // The triangle of one part-tree leaf, in the leaves' depth-first order, so
-    // that the triangles of one query lie side by side in memory.
-    struct LeafTriangle
+public:
+    // A triangle as the exact tests read it: corners, normal, and its three
+    // edge lines in the projection's plane, ready to be tested at once. The
+    // leaves' triangles are kept in the leaves' depth-first order, so that the
+    // triangles of one query lie side by side in memory; two cache lines each.
+    struct alignas(64) LeafTriangle
     {
         Ogre::Vector3 mCorners[3];
         Ogre::Vector3 mNormal;
+        // Edge i runs from corner i to corner i + 1: its start and its run on
+        // the projection's two axes, the run negated when the projection flips,
+        // so that a positive cross product always means "outside". Lane 3 is 0.
+        alignas(16) float mFromA[4];
+        float mFromB[4];
+        float mRunA[4];
+        float mRunB[4];
         int32_t mTriangle;
         Projection mProjection;
+
+        LeafTriangle() = default;
+        LeafTriangle(const Ogre::Vector3& v0, const Ogre::Vector3& v1, const Ogre::Vector3& v2,
+                     const Ogre::Vector3& normal, int32_t triangle);
     };
+
+private:
     // The leaf boxes of four candidates in a row, axis by axis, so that
     // collideSphere tests four at once. A candidate that is behind, and a lane
     // past the last candidate, has NaN for its minimum x: never inside.
@@ -138,6 +154,10 @@ private:
     const DE2::DE2_TextureCoord& coord(const DE2::DE2_Triangle& t, int corner) const
     {
         return t.usesUVList() ? mUVs[t.texCoord[corner]] : mCoords[t.texCoord[corner]];
+    }
+    const LeafTriangle& triangleOf(const FoundCollision& c) const
+    {
+        return mLeafTriangles[static_cast<size_t>(c.node - mLeaves.data())];
     }
     bool check(const DE2::DE2_File& file, std::string& why) const;
     void clear();
