@@ -118,16 +118,26 @@ namespace
 
     using LeafTriangle = CollisionDetection::LeafTriangle;
 
+    // The next corner's coordinates in each lane: corner i + 1 for corner i.
+    Float4 nextCorner(Float4 v)
+    {
+        return __builtin_shufflevector(v, v, 1, 2, 0, 3);
+    }
+
     // Which of the three edge lines V0-V1, V1-V2, V2-V0 the point q lies
     // outside of (bit i for edge i), all three at once. A point on an edge line
     // is inside it. The face normal is (V2 - V0) x (V1 - V0), so inside points
     // give edge cross products of the opposite sign to the normal's dominant
-    // component, for either winding; the stored runs carry that sign.
+    // component, for either winding: the flip negates them (exactly, as
+    // negating a float is exact) so that "outside" is always "above zero".
     unsigned int outsideEdges(const LeafTriangle& t, const Ogre::Vector3& q)
     {
-        const Float4 qa = splat(q[t.mProjection.a]), qb = splat(q[t.mProjection.b]);
-        const Float4 cross = load4(t.mRunA) * (qb - load4(t.mFromB)) - load4(t.mRunB) * (qa - load4(t.mFromA));
-        return laneBits(cross > Float4{}) & 7u;
+        const int a = t.axisA(), b = t.axisB();
+        const Float4 fromA = load4(t.mAxes[a]), fromB = load4(t.mAxes[b]);
+        const Float4 cross =
+            (nextCorner(fromA) - fromA) * (splat(q[b]) - fromB) - (nextCorner(fromB) - fromB) * (splat(q[a]) - fromA);
+        const Float4 outward = t.flips() ? -cross : cross;
+        return laneBits(outward > Float4{}) & 7u;
     }
 
     // The segment parameter t in [0, 1) at which the ray's segment hits the
@@ -138,7 +148,7 @@ namespace
         const float denominator = n.dotProduct(ray.getDirection());
         if(denominator == 0.0f)
             return -1.0f;
-        const float param = (n.dotProduct(t.mCorners[0]) - n.dotProduct(ray.getOrigin())) / denominator;
+        const float param = (n.dotProduct(t.corner(0)) - n.dotProduct(ray.getOrigin())) / denominator;
         if(!(param >= 0.0f && param < 1.0f))
             return -1.0f;
         const Ogre::Vector3 h = ray.getOrigin() + ray.getDirection() * param;
@@ -150,12 +160,12 @@ namespace
     float separation(const Ogre::Vector3& centre, float radius, const LeafTriangle& t)
     {
         const Ogre::Vector3& normal = t.mNormal;
-        const Ogre::Vector3(&v)[3] = t.mCorners;
-        const float d = normal.dotProduct(centre - v[0]);
+        const float d = normal.dotProduct(centre - t.corner(0));
         if(d > radius)
             return CollisionDetection::NoContact;
         const Ogre::Vector3 q = centre - normal * d;
         const unsigned int outside = outsideEdges(t, q);
+        const Ogre::Vector3 v[3] = {t.corner(0), t.corner(1), t.corner(2)};
         const float squaredRadius = radius * radius;
 
         float c = 0.0f;
@@ -275,21 +285,16 @@ namespace
 
 CollisionDetection::LeafTriangle::LeafTriangle(const Ogre::Vector3& v0, const Ogre::Vector3& v1, const Ogre::Vector3& v2,
                                                const Ogre::Vector3& normal, int32_t triangle)
-    : mCorners{v0, v1, v2}, mNormal(normal), mFromA{}, mFromB{}, mRunA{}, mRunB{}, mTriangle(triangle),
-      mProjection(projectionOf(normal))
+    : mAxes{}, mNormal(normal), mTriangle(triangle)
 {
-    // The same differences the edge tests took one at a time; negating a
-    // product negates it exactly, so the flipped tests give the same answers.
-    const float sign = mProjection.flip ? -1.0f : 1.0f;
-    for(int i = 0; i < 3; ++i)
-    {
-        const Ogre::Vector3& from = mCorners[i];
-        const Ogre::Vector3& to = mCorners[(i + 1) % 3];
-        mFromA[i] = from[mProjection.a];
-        mFromB[i] = from[mProjection.b];
-        mRunA[i] = sign * (to[mProjection.a] - from[mProjection.a]);
-        mRunB[i] = sign * (to[mProjection.b] - from[mProjection.b]);
-    }
+    const Ogre::Vector3* corners[3] = {&v0, &v1, &v2};
+    for(int k = 0; k < 3; ++k)
+        for(int i = 0; i < 3; ++i)
+            mAxes[k][i] = (*corners[i])[k];
+    const Projection p = projectionOf(normal);
+    mAxes[0][3] = p.a;
+    mAxes[1][3] = p.b;
+    mAxes[2][3] = p.flip ? -1.0f : 1.0f;
 }
 
 void CollisionDetection::clear()
@@ -391,6 +396,7 @@ bool CollisionDetection::init(const DE2::DE2_File& file)
 void CollisionDetection::flatten(const DE2::DE2_CollisionInfo& root, std::vector<Node>& out, int32_t part)
 {
     static_assert(offsetof(Node, mMin) == 0 && offsetof(Node, mMax) == 16, "boxOf reads the box at these offsets");
+    static_assert(sizeof(LeafTriangle) == 64, "a triangle fills one cache line");
     // An explicit list of open nodes (init has bounded the depth): a node is
     // appended when first met, and its end is known once its last child is done.
     struct Open
@@ -514,7 +520,7 @@ void CollisionDetection::narrowSearch(int32_t part, const Ogre::Vector3& centre,
         },
         [&](const Node& node) {
             const LeafTriangle& t = mLeafTriangles[node.mLeaf];
-            const bool behind = (second - t.mCorners[0]).dotProduct(t.mNormal) <= 0.0f;
+            const bool behind = (second - t.corner(0)).dotProduct(t.mNormal) <= 0.0f;
             const size_t lane = mCandidates.size() % 4;
             mCandidates.push_back(FoundCollision{&mLeaves[node.mLeaf], t.mNormal, 0.0f, part, t.mTriangle, behind});
 

@@ -112,27 +112,26 @@ private:
         int32_t mLeaf;
     };
 public:
-    // A triangle as the exact tests read it: corners, normal, and its three
-    // edge lines in the projection's plane, ready to be tested at once. The
-    // leaves' triangles are kept in the leaves' depth-first order, so that the
-    // triangles of one query lie side by side in memory; two cache lines each.
+    // A triangle as the exact tests read it, in one cache line: its corners
+    // axis by axis (so that the three edges are tested at once), its normal and
+    // its index in its part. The leaves' triangles are kept in the leaves'
+    // depth-first order, so that the triangles of one query lie side by side.
     struct alignas(64) LeafTriangle
     {
-        Ogre::Vector3 mCorners[3];
+        // mAxes[k][i]: coordinate k of corner i. Lane 3 holds the projection:
+        // its first axis, its second axis, and -1 where it flips (else 1), as
+        // small floats that the lane's arithmetic cannot slow down.
+        float mAxes[3][4];
         Ogre::Vector3 mNormal;
-        // Edge i runs from corner i to corner i + 1: its start and its run on
-        // the projection's two axes, the run negated when the projection flips,
-        // so that a positive cross product always means "outside". Lane 3 is 0.
-        alignas(16) float mFromA[4];
-        float mFromB[4];
-        float mRunA[4];
-        float mRunB[4];
         int32_t mTriangle;
-        Projection mProjection;
 
         LeafTriangle() = default;
         LeafTriangle(const Ogre::Vector3& v0, const Ogre::Vector3& v1, const Ogre::Vector3& v2,
                      const Ogre::Vector3& normal, int32_t triangle);
+        Ogre::Vector3 corner(int i) const { return Ogre::Vector3(mAxes[0][i], mAxes[1][i], mAxes[2][i]); }
+        int axisA() const { return static_cast<int>(mAxes[0][3]); }
+        int axisB() const { return static_cast<int>(mAxes[1][3]); }
+        bool flips() const { return mAxes[2][3] < 0.0f; }
     };
 
 private:
