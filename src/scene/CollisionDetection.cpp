@@ -136,7 +136,8 @@ namespace
         const Float4 fromA = load4(t.mAxes[a]), fromB = load4(t.mAxes[b]);
         const Float4 cross =
             (nextCorner(fromA) - fromA) * (splat(q[b]) - fromB) - (nextCorner(fromB) - fromB) * (splat(q[a]) - fromA);
-        const Float4 outward = t.flips() ? -cross : cross;
+        // Times 1 or -1: exact, and without a branch on the winding.
+        const Float4 outward = cross * splat(t.mAxes[2][3]);
         return laneBits(outward > Float4{}) & 7u;
     }
 
@@ -165,7 +166,6 @@ namespace
             return CollisionDetection::NoContact;
         const Ogre::Vector3 q = centre - normal * d;
         const unsigned int outside = outsideEdges(t, q);
-        const Ogre::Vector3 v[3] = {t.corner(0), t.corner(1), t.corner(2)};
         const float squaredRadius = radius * radius;
 
         float c = 0.0f;
@@ -178,24 +178,25 @@ namespace
         case 4:
         {
             const int i = outside == 1 ? 0 : outside == 2 ? 1 : 2;
-            const Ogre::Vector3 a = v[i];
-            const Ogre::Vector3 e = v[(i + 1) % 3] - a;
+            const Ogre::Vector3 a = t.corner(i);
+            const Ogre::Vector3 e = t.corner((i + 1) % 3) - a;
             const float length2 = e.squaredLength();
             const float along = (q - a).dotProduct(e);
             c = (q - a).squaredLength() - (length2 > 0.0f ? along * along / length2 : 0.0f);
             break;
         }
         case 3:   // edges 0 and 1 share V1
-            c = (q - v[1]).squaredLength();
+            c = (q - t.corner(1)).squaredLength();
             break;
         case 6:   // edges 1 and 2 share V2
-            c = (q - v[2]).squaredLength();
+            c = (q - t.corner(2)).squaredLength();
             break;
         case 5:   // edges 2 and 0 share V0
-            c = (q - v[0]).squaredLength();
+            c = (q - t.corner(0)).squaredLength();
             break;
         default:  // outside all three: only a degenerate triangle; take its nearest corner
-            c = std::min({(q - v[0]).squaredLength(), (q - v[1]).squaredLength(), (q - v[2]).squaredLength()});
+            c = std::min({(q - t.corner(0)).squaredLength(), (q - t.corner(1)).squaredLength(),
+                          (q - t.corner(2)).squaredLength()});
             break;
         }
         if(!(c < squaredRadius))

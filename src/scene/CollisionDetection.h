@@ -131,7 +131,6 @@ public:
         Ogre::Vector3 corner(int i) const { return Ogre::Vector3(mAxes[0][i], mAxes[1][i], mAxes[2][i]); }
         int axisA() const { return static_cast<int>(mAxes[0][3]); }
         int axisB() const { return static_cast<int>(mAxes[1][3]); }
-        bool flips() const { return mAxes[2][3] < 0.0f; }
     };
 
 private:
