@@ -157,8 +157,10 @@ namespace
     }
 
     // The separation of a sphere from the triangle: negative when they overlap,
-    // CollisionDetection::NoContact when apart.
-    float separation(const Ogre::Vector3& centre, float radius, const LeafTriangle& t)
+    // CollisionDetection::NoContact when apart. Inlined into collideSphere's
+    // loop, which then keeps its state in registers.
+    inline __attribute__((always_inline)) float separation(const Ogre::Vector3& centre, float radius,
+                                                           const LeafTriangle& t)
     {
         const Ogre::Vector3& normal = t.mNormal;
         const float d = normal.dotProduct(centre - t.corner(0));
