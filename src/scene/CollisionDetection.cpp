@@ -10,6 +10,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace
 {
     using Projection = CollisionDetection::Projection;
@@ -28,87 +32,6 @@ namespace
                 n[dominant] < 0.0f};
     }
 
-    // Which of the three edge lines V0-V1, V1-V2, V2-V0 the point q lies
-    // outside of (bit i for edge i). A point on an edge line is inside it. The
-    // face normal is (V2 - V0) x (V1 - V0), so inside points give edge cross
-    // products of the opposite sign to the normal's dominant component, for
-    // either winding.
-    unsigned int outsideEdges(const Ogre::Vector3 (&v)[3], const Ogre::Vector3& q, const Projection& p)
-    {
-        unsigned int outside = 0;
-        for(int i = 0; i < 3; ++i)
-        {
-            const Ogre::Vector3& from = v[i];
-            const Ogre::Vector3& to = v[(i + 1) % 3];
-            const float cross =
-                (to[p.a] - from[p.a]) * (q[p.b] - from[p.b]) - (to[p.b] - from[p.b]) * (q[p.a] - from[p.a]);
-            if(p.flip ? cross < 0.0f : cross > 0.0f)
-                outside |= 1u << i;
-        }
-        return outside;
-    }
-
-    // The segment parameter t in [0, 1) at which the ray's segment hits the
-    // triangle v with normal n (edges included), or -1.
-    float segmentHit(const Ogre::Ray& ray, const Ogre::Vector3& n, const Ogre::Vector3 (&v)[3], const Projection& p)
-    {
-        const float denominator = n.dotProduct(ray.getDirection());
-        if(denominator == 0.0f)
-            return -1.0f;
-        const float param = (n.dotProduct(v[0]) - n.dotProduct(ray.getOrigin())) / denominator;
-        if(!(param >= 0.0f && param < 1.0f))
-            return -1.0f;
-        const Ogre::Vector3 h = ray.getOrigin() + ray.getDirection() * param;
-        return outsideEdges(v, h, p) == 0 ? param : -1.0f;
-    }
-
-    // The separation of a sphere from the triangle v with unit normal `normal`:
-    // negative when they overlap, CollisionDetection::NoContact when apart.
-    float separation(const Ogre::Vector3& centre, float radius, const Ogre::Vector3& normal,
-                     const Ogre::Vector3 (&v)[3], const Projection& p)
-    {
-        const float d = normal.dotProduct(centre - v[0]);
-        if(d > radius)
-            return CollisionDetection::NoContact;
-        const Ogre::Vector3 q = centre - normal * d;
-        const unsigned int outside = outsideEdges(v, q, p);
-        const float squaredRadius = radius * radius;
-
-        float c = 0.0f;
-        switch(outside)
-        {
-        case 0:
-            return d - radius;
-        case 1:
-        case 2:
-        case 4:
-        {
-            const int i = outside == 1 ? 0 : outside == 2 ? 1 : 2;
-            const Ogre::Vector3 a = v[i];
-            const Ogre::Vector3 e = v[(i + 1) % 3] - a;
-            const float length2 = e.squaredLength();
-            const float along = (q - a).dotProduct(e);
-            c = (q - a).squaredLength() - (length2 > 0.0f ? along * along / length2 : 0.0f);
-            break;
-        }
-        case 3:   // edges 0 and 1 share V1
-            c = (q - v[1]).squaredLength();
-            break;
-        case 6:   // edges 1 and 2 share V2
-            c = (q - v[2]).squaredLength();
-            break;
-        case 5:   // edges 2 and 0 share V0
-            c = (q - v[0]).squaredLength();
-            break;
-        default:  // outside all three: only a degenerate triangle; take its nearest corner
-            c = std::min({(q - v[0]).squaredLength(), (q - v[1]).squaredLength(), (q - v[2]).squaredLength()});
-            break;
-        }
-        if(!(c < squaredRadius))
-            return CollisionDetection::NoContact;
-        return d - std::sqrt(squaredRadius - c);
-    }
-
     // Box tests work on x, y, z and a fourth lane kept at zero in one register
     // (vector extensions of GCC and Clang): a handful of instructions without a
     // branch, with the same single-precision steps as one axis at a time.
@@ -118,6 +41,25 @@ namespace
     Float4 select(Mask4 mask, Float4 yes, Float4 no)
     {
         return reinterpret_cast<Float4>((reinterpret_cast<Mask4>(yes) & mask) | (reinterpret_cast<Mask4>(no) & ~mask));
+    }
+
+    // One bit a lane, lane 0 in bit 0.
+    unsigned int laneBits(Mask4 mask)
+    {
+#if defined(__SSE__)
+        return static_cast<unsigned int>(_mm_movemask_ps(reinterpret_cast<__m128>(mask)));
+#else
+        return (mask[0] & 1u) | (mask[1] & 2u) | (mask[2] & 4u) | (mask[3] & 8u);
+#endif
+    }
+
+    Float4 positivePart(Float4 v)
+    {
+#if defined(__SSE__)
+        return reinterpret_cast<Float4>(_mm_max_ps(reinterpret_cast<__m128>(v), _mm_setzero_ps()));
+#else
+        return select(v > Float4{}, v, Float4{});
+#endif
     }
 
     Float4 xyz(const Ogre::Vector3& v)
@@ -153,8 +95,8 @@ namespace
     // squares, summed x, y, z, are at most the squared radius.
     bool sphereReaches(const Box4& box, Float4 centre, float squaredRadius)
     {
-        const Float4 e =
-            select(centre < box.low, box.low - centre, select(centre > box.high, centre - box.high, Float4{}));
+        // Above the maximum, or nothing: the positive part of centre - maximum.
+        const Float4 e = select(centre < box.low, box.low - centre, positivePart(centre - box.high));
         const Float4 squares = e * e;
         return squares[0] + squares[1] + squares[2] <= squaredRadius;
     }
@@ -172,6 +114,96 @@ namespace
         Float4 v;
         std::memcpy(&v, from, sizeof v);
         return v;
+    }
+
+    using LeafTriangle = CollisionDetection::LeafTriangle;
+
+    // The next corner's coordinates in each lane: corner i + 1 for corner i.
+    Float4 nextCorner(Float4 v)
+    {
+        return __builtin_shufflevector(v, v, 1, 2, 0, 3);
+    }
+
+    // Which of the three edge lines V0-V1, V1-V2, V2-V0 the point q lies
+    // outside of (bit i for edge i), all three at once. A point on an edge line
+    // is inside it. The face normal is (V2 - V0) x (V1 - V0), so inside points
+    // give edge cross products of the opposite sign to the normal's dominant
+    // component, for either winding: the flip negates them (exactly, as
+    // negating a float is exact) so that "outside" is always "above zero".
+    unsigned int outsideEdges(const LeafTriangle& t, const Ogre::Vector3& q)
+    {
+        const int a = t.axisA(), b = t.axisB();
+        const Float4 fromA = load4(t.mAxes[a]), fromB = load4(t.mAxes[b]);
+        const Float4 cross =
+            (nextCorner(fromA) - fromA) * (splat(q[b]) - fromB) - (nextCorner(fromB) - fromB) * (splat(q[a]) - fromA);
+        // Times 1 or -1: exact, and without a branch on the winding.
+        const Float4 outward = cross * splat(t.mAxes[2][3]);
+        return laneBits(outward > Float4{}) & 7u;
+    }
+
+    // The segment parameter t in [0, 1) at which the ray's segment hits the
+    // triangle (edges included), or -1.
+    float segmentHit(const Ogre::Ray& ray, const LeafTriangle& t)
+    {
+        const Ogre::Vector3& n = t.mNormal;
+        const float denominator = n.dotProduct(ray.getDirection());
+        if(denominator == 0.0f)
+            return -1.0f;
+        const float param = (n.dotProduct(t.corner(0)) - n.dotProduct(ray.getOrigin())) / denominator;
+        if(!(param >= 0.0f && param < 1.0f))
+            return -1.0f;
+        const Ogre::Vector3 h = ray.getOrigin() + ray.getDirection() * param;
+        return outsideEdges(t, h) == 0 ? param : -1.0f;
+    }
+
+    // The separation of a sphere from the triangle: negative when they overlap,
+    // CollisionDetection::NoContact when apart. Inlined into collideSphere's
+    // loop, which then keeps its state in registers.
+    inline __attribute__((always_inline)) float separation(const Ogre::Vector3& centre, float radius,
+                                                           const LeafTriangle& t)
+    {
+        const Ogre::Vector3& normal = t.mNormal;
+        const float d = normal.dotProduct(centre - t.corner(0));
+        if(d > radius)
+            return CollisionDetection::NoContact;
+        const Ogre::Vector3 q = centre - normal * d;
+        const unsigned int outside = outsideEdges(t, q);
+        const float squaredRadius = radius * radius;
+
+        float c = 0.0f;
+        switch(outside)
+        {
+        case 0:
+            return d - radius;
+        case 1:
+        case 2:
+        case 4:
+        {
+            const int i = outside == 1 ? 0 : outside == 2 ? 1 : 2;
+            const Ogre::Vector3 a = t.corner(i);
+            const Ogre::Vector3 e = t.corner((i + 1) % 3) - a;
+            const float length2 = e.squaredLength();
+            const float along = (q - a).dotProduct(e);
+            c = (q - a).squaredLength() - (length2 > 0.0f ? along * along / length2 : 0.0f);
+            break;
+        }
+        case 3:   // edges 0 and 1 share V1
+            c = (q - t.corner(1)).squaredLength();
+            break;
+        case 6:   // edges 1 and 2 share V2
+            c = (q - t.corner(2)).squaredLength();
+            break;
+        case 5:   // edges 2 and 0 share V0
+            c = (q - t.corner(0)).squaredLength();
+            break;
+        default:  // outside all three: only a degenerate triangle; take its nearest corner
+            c = std::min({(q - t.corner(0)).squaredLength(), (q - t.corner(1)).squaredLength(),
+                          (q - t.corner(2)).squaredLength()});
+            break;
+        }
+        if(!(c < squaredRadius))
+            return CollisionDetection::NoContact;
+        return d - std::sqrt(squaredRadius - c);
     }
 
     // One segment query, prepared once for all its box tests.
@@ -252,6 +284,20 @@ namespace
         }
         return true;
     }
+}
+
+CollisionDetection::LeafTriangle::LeafTriangle(const Ogre::Vector3& v0, const Ogre::Vector3& v1, const Ogre::Vector3& v2,
+                                               const Ogre::Vector3& normal, int32_t triangle)
+    : mAxes{}, mNormal(normal), mTriangle(triangle)
+{
+    const Ogre::Vector3* corners[3] = {&v0, &v1, &v2};
+    for(int k = 0; k < 3; ++k)
+        for(int i = 0; i < 3; ++i)
+            mAxes[k][i] = (*corners[i])[k];
+    const Projection p = projectionOf(normal);
+    mAxes[0][3] = p.a;
+    mAxes[1][3] = p.b;
+    mAxes[2][3] = p.flip ? -1.0f : 1.0f;
 }
 
 void CollisionDetection::clear()
@@ -353,6 +399,7 @@ bool CollisionDetection::init(const DE2::DE2_File& file)
 void CollisionDetection::flatten(const DE2::DE2_CollisionInfo& root, std::vector<Node>& out, int32_t part)
 {
     static_assert(offsetof(Node, mMin) == 0 && offsetof(Node, mMax) == 16, "boxOf reads the box at these offsets");
+    static_assert(sizeof(LeafTriangle) == 64, "a triangle fills one cache line");
     // An explicit list of open nodes (init has bounded the depth): a node is
     // appended when first met, and its end is known once its last child is done.
     struct Open
@@ -382,10 +429,8 @@ void CollisionDetection::flatten(const DE2::DE2_CollisionInfo& root, std::vector
                 leaf.mLeaf = source.mLeaf;
                 const DE2::DE2_Triangle& t = tri(part, source.mLeaf);
                 const Ogre::Vector3& normal = mParts[part].mFaceNormals[source.mLeaf];
-                mLeafTriangles.push_back({{vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])},
-                                          normal,
-                                          source.mLeaf,
-                                          projectionOf(normal)});
+                mLeafTriangles.emplace_back(vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2]), normal,
+                                            source.mLeaf);
             }
         }
         out.push_back(node);
@@ -478,7 +523,7 @@ void CollisionDetection::narrowSearch(int32_t part, const Ogre::Vector3& centre,
         },
         [&](const Node& node) {
             const LeafTriangle& t = mLeafTriangles[node.mLeaf];
-            const bool behind = (second - t.mCorners[0]).dotProduct(t.mNormal) <= 0.0f;
+            const bool behind = (second - t.corner(0)).dotProduct(t.mNormal) <= 0.0f;
             const size_t lane = mCandidates.size() % 4;
             mCandidates.push_back(FoundCollision{&mLeaves[node.mLeaf], t.mNormal, 0.0f, part, t.mTriangle, behind});
 
@@ -497,17 +542,16 @@ void CollisionDetection::narrowSearch(int32_t part, const Ogre::Vector3& centre,
 
 float CollisionDetection::collide(const Ogre::Vector3& centre, float radius, unsigned int i) const
 {
-    const LeafTriangle& t = mLeafTriangles[static_cast<size_t>(mCandidates[i].node - mLeaves.data())];
-    return separation(centre, radius, t.mNormal, t.mCorners, t.mProjection);
+    return separation(centre, radius, triangleOf(mCandidates[i]));
 }
 
 float CollisionDetection::collideTriangle(const Ogre::Vector3& centre, float radius, int32_t part,
                                           int32_t triangle) const
 {
     const DE2::DE2_Triangle& t = tri(part, triangle);
-    const Ogre::Vector3 v[3] = {vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])};
-    const Ogre::Vector3& n = getFaceNormal(part, triangle);
-    return separation(centre, radius, n, v, projectionOf(n));
+    return separation(centre, radius,
+                      LeafTriangle(vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2]),
+                                   getFaceNormal(part, triangle), triangle));
 }
 
 bool CollisionDetection::collideSphere(const Ogre::Vector3& centre, float radius, float initialValue,
@@ -523,7 +567,7 @@ bool CollisionDetection::collideSphere(const Ogre::Vector3& centre, float radius
     unsigned int bestIndex = 0;
     bool chosen = false;
     const auto test = [&](unsigned int i) {
-        const float s = collide(centre, radius, i);
+        const float s = separation(centre, radius, triangleOf(mCandidates[i]));
         bool choose = false;
         if(s < 0.0f)
         {
@@ -551,9 +595,7 @@ bool CollisionDetection::collideSphere(const Ogre::Vector3& centre, float radius
         const Mask4 inside = (x >= load4(b.mMin[0]) - grow) & (x <= load4(b.mMax[0]) + grow) &
                              (y >= load4(b.mMin[1]) - grow) & (y <= load4(b.mMax[1]) + grow) &
                              (z >= load4(b.mMin[2]) - grow) & (z <= load4(b.mMax[2]) + grow);
-        const Mask4 bits = inside & Mask4{1, 2, 4, 8};
-        for(unsigned int lanes = static_cast<unsigned int>(bits[0] | bits[1] | bits[2] | bits[3]); lanes != 0;
-            lanes &= lanes - 1)
+        for(unsigned int lanes = laneBits(inside); lanes != 0; lanes &= lanes - 1)
             test(static_cast<unsigned int>(group * 4) + static_cast<unsigned int>(__builtin_ctz(lanes)));
     }
     value = best;
@@ -589,7 +631,7 @@ void CollisionDetection::pointBroadSearch(const Ogre::Ray& ray)
         const uint32_t root = mPartRoots[part];
         walk(mPartNodes.data(), root, mPartNodes[root].mEnd, reaches, [&](const Node& node) {
             const LeafTriangle& t = mLeafTriangles[node.mLeaf];
-            pointCollisionFinal(ray, part, t.mTriangle, segmentHit(ray, t.mNormal, t.mCorners, t.mProjection));
+            pointCollisionFinal(ray, part, t.mTriangle, segmentHit(ray, t));
         });
     });
 }
@@ -597,9 +639,8 @@ void CollisionDetection::pointBroadSearch(const Ogre::Ray& ray)
 float CollisionDetection::segmentTriangle(const Ogre::Ray& ray, int32_t part, int32_t triangle) const
 {
     const DE2::DE2_Triangle& t = tri(part, triangle);
-    const Ogre::Vector3 v[3] = {vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2])};
-    const Ogre::Vector3& n = getFaceNormal(part, triangle);
-    return segmentHit(ray, n, v, projectionOf(n));
+    return segmentHit(ray, LeafTriangle(vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2]),
+                                        getFaceNormal(part, triangle), triangle));
 }
 
 void CollisionDetection::pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle, float param)

@@ -111,15 +111,29 @@ private:
         // mLeafTriangles. -1 for inner nodes and for leaves that name nothing.
         int32_t mLeaf;
     };
-    // The triangle of one part-tree leaf, in the leaves' depth-first order, so
-    // that the triangles of one query lie side by side in memory.
-    struct LeafTriangle
+public:
+    // A triangle as the exact tests read it, in one cache line: its corners
+    // axis by axis (so that the three edges are tested at once), its normal and
+    // its index in its part. The leaves' triangles are kept in the leaves'
+    // depth-first order, so that the triangles of one query lie side by side.
+    struct alignas(64) LeafTriangle
     {
-        Ogre::Vector3 mCorners[3];
+        // mAxes[k][i]: coordinate k of corner i. Lane 3 holds the projection:
+        // its first axis, its second axis, and -1 where it flips (else 1), as
+        // small floats that the lane's arithmetic cannot slow down.
+        float mAxes[3][4];
         Ogre::Vector3 mNormal;
         int32_t mTriangle;
-        Projection mProjection;
+
+        LeafTriangle() = default;
+        LeafTriangle(const Ogre::Vector3& v0, const Ogre::Vector3& v1, const Ogre::Vector3& v2,
+                     const Ogre::Vector3& normal, int32_t triangle);
+        Ogre::Vector3 corner(int i) const { return Ogre::Vector3(mAxes[0][i], mAxes[1][i], mAxes[2][i]); }
+        int axisA() const { return static_cast<int>(mAxes[0][3]); }
+        int axisB() const { return static_cast<int>(mAxes[1][3]); }
     };
+
+private:
     // The leaf boxes of four candidates in a row, axis by axis, so that
     // collideSphere tests four at once. A candidate that is behind, and a lane
     // past the last candidate, has NaN for its minimum x: never inside.
@@ -138,6 +152,10 @@ private:
     const DE2::DE2_TextureCoord& coord(const DE2::DE2_Triangle& t, int corner) const
     {
         return t.usesUVList() ? mUVs[t.texCoord[corner]] : mCoords[t.texCoord[corner]];
+    }
+    const LeafTriangle& triangleOf(const FoundCollision& c) const
+    {
+        return mLeafTriangles[static_cast<size_t>(c.node - mLeaves.data())];
     }
     bool check(const DE2::DE2_File& file, std::string& why) const;
     void clear();

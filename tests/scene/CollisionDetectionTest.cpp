@@ -229,6 +229,61 @@ TEST(CollisionDetectionTest, SphereQueryCases)
     }
 }
 
+// The edge tests work in the plane of the normal's two lesser axes and follow
+// the sign of its greatest one. One triangle, turned and mirrored into all 48
+// axis-aligned orientations (the winding swapped where a mirror would turn it
+// inside out), must give the same separations and segment hits in every one.
+TEST(CollisionDetectionTest, ExactTestsDoNotDependOnTheTrianglesOrientation)
+{
+    // Face normal (C - A) x (B - A) points up +y; spheres of radius 1 in front.
+    const Vector3 a(0, 0, 0), b(4, 0, 0), c(0, 0, 4);
+    struct Case
+    {
+        const char* name;
+        Vector3 centre;
+        float separation;
+    };
+    const Case cases[] = {
+        {"over the inside", {1, 0.5f, 1}, -0.5f},
+        {"over an edge line", {2, 0.5f, 0}, -0.5f},
+        {"past edge AB only", {1, 0.5f, -0.6f}, 0.5f - 0.8f},
+        {"past the long edge only", {2.2f, 0.5f, 2.2f}, 0.5f - std::sqrt(1.0f - 0.08f)},
+        {"past corner A", {-0.3f, 0.5f, -0.4f}, 0.5f - std::sqrt(0.75f)},
+        {"too far past an edge", {1, 0.5f, -1.2f}, CollisionDetection::NoContact},
+        {"too far above", {1, 1.5f, 1}, CollisionDetection::NoContact},
+    };
+    const int perms[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
+    for(int perm = 0; perm < 6; ++perm)
+        for(int signs = 0; signs < 8; ++signs)
+        {
+            // Coordinate k of a turned point is coordinate perms[k] of the
+            // original, negated where the sign bit is set.
+            const auto turn = [&](const Vector3& v) {
+                Vector3 out;
+                for(int k = 0; k < 3; ++k)
+                    out[k] = (signs >> k & 1 ? -1.0f : 1.0f) * v[perms[perm][k]];
+                return out;
+            };
+            const bool odd = perm >= 3;
+            const bool mirrored = odd != ((signs & 1) ^ (signs >> 1 & 1) ^ (signs >> 2 & 1));
+            const Triangle t = mirrored ? Triangle{turn(a), turn(c), turn(b)} : Triangle{turn(a), turn(b), turn(c)};
+            CollisionDetection collision = modelOf([&](Builder& builder) { builder.addPart({t}); });
+            SCOPED_TRACE("orientation " + std::to_string(perm) + "/" + std::to_string(signs));
+            EXPECT_TRUE(collision.getFaceNormal(0, 0).positionEquals(turn(Vector3(0, 1, 0)), 1e-6f));
+            for(const Case& k : cases)
+            {
+                SCOPED_TRACE(k.name);
+                const float s = collision.collideTriangle(turn(k.centre), 1.0f, 0, 0);
+                EXPECT_NEAR(k.separation, s, 1e-5f);
+                // Straight down through the plane from 1 above, 2 long: a hit halfway
+                // down exactly when the point is over the triangle.
+                const Ogre::Ray down(turn(k.centre + Vector3(0, 0.5f, 0)), turn(Vector3(0, -2, 0)));
+                const bool over = k.separation == -0.5f;
+                EXPECT_FLOAT_EQ(over ? 0.5f : -1.0f, std::max(collision.segmentTriangle(down, 0, 0), -1.0f));
+            }
+        }
+}
+
 TEST(CollisionDetectionTest, SphereReachesABoxWhenTheSquaredExcessIsWithinTheRadius)
 {
     // One flat triangle, its box x 0..1, y 0, z 0..1.
