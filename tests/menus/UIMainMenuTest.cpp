@@ -369,9 +369,13 @@ TEST_F(UIMainMenuTest, RaceControlByMenuAndChampionship)
         EXPECT_EQ(c.request, requested()) << c.what;
         EXPECT_EQ(c.standingsAfter, state.mChampionship.mIsStandingsShown) << c.what;
         if(c.menuMode == MenuChampionship && !c.switcherInChampionship)
+        {
             EXPECT_EQ(0u, state.mChampionship.mTracksDone) << c.what << ": a new championship";
+        }
         if(c.menuMode == MenuTimeTrial)
+        {
             EXPECT_EQ(0u, state.getAICountInRace()) << c.what;
+        }
         close();
     }
 

@@ -712,7 +712,9 @@ TEST(BaseRaceModeTest, TimeTrialLapsKeepTheFastestAsTheGhost)
         EXPECT_EQ(newCar.getEntity(4)->isVisible(), c.newShown);
         // The stored ghost (one sample at the origin) drives its replay car there.
         if(c.stored > 0.0f)
+        {
             EXPECT_EQ(storedCar.getCarNode()->getPosition(), Ogre::Vector3::ZERO);
+        }
         EXPECT_EQ(std::filesystem::exists(fixture.data.dir().file(TrialGhost::mFileName)), c.ghost > 0.0f);
         // The best lap at the left; the race never finishes.
         EXPECT_TRUE(fixture.race->display().isMiscTextShown());
