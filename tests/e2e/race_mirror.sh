@@ -29,11 +29,7 @@ panel_count()
 
 kw_e2e_begin race_mirror
 kw_e2e_race_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-kw_e2e_start_race
-kw_e2e_wait_log "[BaseRaceMode::initCamera]: the mirror's viewport added (RearViewCamera)"
+kw_e2e_race_until "$kartwell" "[BaseRaceMode::initCamera]: the mirror's viewport added (RearViewCamera)"
 # Paused before "ready" (5 s of race time), while the mirror shows.
 sleep 0.5
 kw_e2e_key Escape
@@ -73,11 +69,7 @@ kw_e2e_race_folder "$data"
 mkdir -p "$KW_RUN/user"
 printf 'mirror = 0\r\n' | "$kwdata" str encode >"$KW_RUN/user/player.str" \
     || kw_e2e_fail "kwdata could not write player.str"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-kw_e2e_start_race
-kw_e2e_wait_log "[BaseRaceMode::initCamera]: the display's viewport added"
+kw_e2e_race_until "$kartwell" "[BaseRaceMode::initCamera]: the display's viewport added"
 sleep 0.5
 kw_e2e_key Escape
 sleep 2
