@@ -159,15 +159,6 @@ void UIMainMenu::keyUp(MyGUI::KeyCode key, wchar_t text)
     const float volume = mModeContext.getGameState().getFXVolume();
     switch(mSubmenuState)
     {
-    case ModeSingleMulti:
-        // Until the screen of the kinds of single play comes: T chooses the time trial, "Race" starts it.
-        if(key == MyGUI::KeyCode::T)
-        {
-            mGameMode = MenuTimeTrial;
-            selectMode();
-            Ogre::LogManager::getSingleton().logMessage("[UIMainMenu::keyUp]: the time trial chosen");
-        }
-        break;
     case OptionChangeName:
         if(enter)
             onNameChange();

@@ -64,6 +64,7 @@ PhysicsVehicle::PhysicsVehicle(Physics* world, StaticMeshProcesser* processer, I
     mRoofs.init();
     mBody.init();
     clearGroundOffset();
+    setModelPosition();
 }
 
 PhysicsVehicle::~PhysicsVehicle() = default;
@@ -113,6 +114,7 @@ void PhysicsVehicle::repositionToStart()
     mBody.init();
     mNitro = false;
     mNitroSteps = 0;
+    setModelPosition();
 }
 
 void PhysicsVehicle::zeroImpulses()

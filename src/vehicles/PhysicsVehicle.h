@@ -193,6 +193,9 @@ private:
     void applyGroundOffset(bool allDown);
     void rotate();
     void placeModel();
+    // Where the body is drawn, from the pose and the ground offset: known from
+    // construction on, so that the race's camera starts behind the car on the grid.
+    void setModelPosition();
     void clearGroundOffset();
     // The car's one sphere query of the step (no track: none).
     void queryTrack();

@@ -148,10 +148,16 @@ void PhysicsVehicle::applyGroundOffset(bool allDown)
     mSetup->mGroundOffset = PhysicsAxes::flip(mGroundOffsetSum);
 }
 
-void PhysicsVehicle::placeModel()
+void PhysicsVehicle::setModelPosition()
 {
     InitialVehicleSetup& s = *mSetup;
     s.mModelPosition = s.mPosition + s.mGroundOffset + s.mOrientation * s.mCentreOfGravity;
+}
+
+void PhysicsVehicle::placeModel()
+{
+    InitialVehicleSetup& s = *mSetup;
+    setModelPosition();
     if(mNode)
         mNode->setPosition(s.mModelPosition);
     mWheels.reposition();

@@ -16,9 +16,7 @@ kartwell=$1 data=$2
 
 kw_e2e_begin championship_start
 kw_e2e_game_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
+kw_e2e_start_game "$kartwell"
 log=$KW_RUN/Ogre.log
 
 kw_e2e_name_entry

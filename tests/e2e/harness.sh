@@ -43,6 +43,12 @@
 #                                      race mode switch begins. STEP, a command,
 #                                      is run with "game_mode" and with "grid"
 #                                      when those screens show.
+#   kw_e2e_start_game PROGRAM          kw_e2e_start, until the game's window shows and
+#                                      Ogre.log says "[BaseApp::setup]: Exit" (the
+#                                      menu's first screen is up)
+#   kw_e2e_race_until PROGRAM TEXT     kw_e2e_start_game, kw_e2e_start_race, then
+#                                      until Ogre.log holds TEXT
+#   kw_e2e_race_until_go PROGRAM       the same until the start lights say "go"
 #
 # Settings: KW_E2E_TIME_LIMIT (seconds, default 120), KW_E2E_SCREEN (default
 # 800x600x24), KW_E2E_OUT (where run folders go, default the working directory).
@@ -338,6 +344,25 @@ kw_e2e_start_race()
     kw_e2e_log_after "$from" "game mode switching started [0-4]" 60 \
         || kw_e2e_fail "the starting grid did not start the race"
     return 0
+}
+
+kw_e2e_start_game()
+{
+    kw_e2e_start "$1"
+    kw_e2e_wait_window "Kartwell Vavura"
+    kw_e2e_wait_log "[BaseApp::setup]: Exit"
+}
+
+kw_e2e_race_until()
+{
+    kw_e2e_start_game "$1"
+    kw_e2e_start_race
+    kw_e2e_wait_log "$2"
+}
+
+kw_e2e_race_until_go()
+{
+    kw_e2e_race_until "$1" "[BaseRaceMode::beforeStartSequence]: go"
 }
 
 kw_e2e_stop()

@@ -11,13 +11,10 @@ KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/menu_walk.sh"
 kartwell=$1 data=$2
-title="Kartwell Vavura"
 
 kw_e2e_begin main_menu
 kw_e2e_game_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "$title"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
+kw_e2e_start_game "$kartwell"
 log=$KW_RUN/Ogre.log
 
 # The first screen is the name entry, with the stored name (the default one).

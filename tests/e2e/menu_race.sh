@@ -14,9 +14,7 @@ kartwell=$1 data=$2 kwdata=$3
 
 kw_e2e_begin menu_race
 kw_e2e_game_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
+kw_e2e_start_game "$kartwell"
 player=$KW_RUN/user/player.str
 saved() { "$kwdata" player "$KW_RUN/user" 2>/dev/null | grep -qxF -- "$1"; }
 
@@ -28,8 +26,7 @@ kw_menu_pick 340 110 '4 "Game Mode"' single_player
 kw_menu_pick 340 184 '5 "Game Mode"' single_race
 kw_menu_pick 340 202 '6 "Select Track"' novice
 # "View By": the description of the sample patch in place of the track's picture.
-read -r x y < <(kw_e2e_menu_point 85 366)
-kw_e2e_click "$x" "$y"
+kw_menu_click 85 366
 kw_menu_shot description
 kw_menu_pick 345 68 '7 "Select Car"' track
 kw_e2e_expect "saved 'track choice = desert track'" "the track was not saved in $player"

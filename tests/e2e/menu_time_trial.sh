@@ -11,23 +11,10 @@ kartwell=$1 data=$2
 
 kw_e2e_begin menu_time_trial
 kw_e2e_game_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-
-kw_menu_shot name
-kw_e2e_name_entry
-kw_menu_shot game_mode
-kw_menu_pick 340 110 '4 "Game Mode"' single_player
-kw_menu_pick 340 234 '6 "Select Track"' time_trial
-kw_menu_pick 345 68 '7 "Select Car"' track
-kw_menu_pick 345 76 '8 "Select Character"' car
+kw_e2e_start_game "$kartwell"
 
 # The driver starts the time trial: no grid, and the race runs without lights.
-kw_menu_mark
-read -r x y < <(kw_e2e_menu_point 345 76)
-kw_e2e_click "$x" "$y"
-kw_menu_since_mark "game mode switching started [0-6]"
+kw_menu_start_time_trial
 kw_menu_since_mark "[GameModeSwitcher::frameEnded]"
 kw_menu_not_since_mark '[UIMainMenu::switchState]: screen 19'
 # Longer than the lights of a race take to go green.

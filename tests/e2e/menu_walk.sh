@@ -12,6 +12,11 @@
 #   kw_menu_click X Y                  a click at the design point (X, Y)
 #   kw_menu_leave_race SWITCH TEXT NAME  ESC pauses, ESC again leaves: the
 #                                      switch "[SWITCH]", then TEXT, then the shot NAME
+#   kw_menu_start_time_trial           from the name entry, shot by shot: "Single
+#                                      Player", "Time Trial", the first track, car
+#                                      and driver; the driver starts the time trial
+#                                      (the switch "[0-6]"); the mark stays before
+#                                      that last click
 #   kw_menu_exit_game                  ESC asks "Exit the game?", Return ends the
 #                                      game with 0 and no unexpected error
 #   kw_menu_white_in X1 Y1 X2 Y2 NAME  near-white pixels of NAME.png inside a
@@ -25,13 +30,7 @@ kw_menu_mark() { KW_MENU_MARK=$(wc -l <"$KW_RUN/Ogre.log"); }
 
 kw_menu_since_mark()
 {
-    local tries=0
-    until tail -n +"$((KW_MENU_MARK + 1))" "$KW_RUN/Ogre.log" | grep -qF -- "$1"; do
-        kw_e2e_running || kw_e2e_fail "the program ended before Ogre.log said \"$1\""
-        tries=$((tries + 1))
-        [ $tries -gt 900 ] && kw_e2e_fail "Ogre.log did not say \"$1\" within 90 s"
-        sleep 0.1
-    done
+    kw_e2e_log_after "$KW_MENU_MARK" "$1" 90 || kw_e2e_fail "Ogre.log did not say \"$1\" within 90 s"
 }
 
 kw_menu_not_since_mark()
@@ -88,6 +87,21 @@ kw_menu_leave_race()
     kw_menu_since_mark "game mode switching started [$1]"
     kw_menu_since_mark "$2"
     kw_menu_shot "$3"
+}
+
+kw_menu_start_time_trial()
+{
+    kw_menu_shot name
+    kw_e2e_name_entry
+    kw_menu_shot game_mode
+    # Points inside each label's text, in the 640 x 480 design space.
+    kw_menu_pick 340 110 '4 "Game Mode"' single_player
+    kw_menu_pick 340 234 '6 "Select Track"' time_trial
+    kw_menu_pick 345 68 '7 "Select Car"' track
+    kw_menu_pick 345 76 '8 "Select Character"' car
+    kw_menu_mark
+    kw_menu_click 345 76
+    kw_menu_since_mark "game mode switching started [0-6]"
 }
 
 kw_menu_exit_game()

@@ -9,7 +9,6 @@
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 kartwell=$1 data=$2 hiscore_files=$3 kwdata=$4
-title="Kartwell Vavura"
 
 kw_e2e_begin options_menu
 kw_e2e_race_folder "$data"
@@ -56,16 +55,8 @@ shot()
 }
 start_game()
 {
-    kw_e2e_start "$kartwell"
-    kw_e2e_wait_window "$title"
-    kw_e2e_wait_log "[BaseApp::setup]: Exit"
-    mark
-    local try
-    for try in 1 2 3 4 5 6; do
-        kw_e2e_key Return
-        kw_e2e_log_after "$marked" '[UIMainMenu::switchState]: screen 0 "Game Mode"' 5 && break
-        [ $try -eq 6 ] && kw_e2e_fail "Return on the name entry did not lead to \"Game Mode\""
-    done
+    kw_e2e_start_game "$kartwell"
+    kw_e2e_name_entry
     # The "Options" control, then the list's entries at (333, 64 + 25 i).
     screen 9 "Options: Graphics" 372 433
 }

@@ -13,11 +13,7 @@ kartwell=$1 data=$2
 
 kw_e2e_begin race_dashboard
 kw_e2e_game_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-kw_e2e_start_race
-kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: go"
+kw_e2e_race_until_go "$kartwell"
 sleep 1
 
 eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"

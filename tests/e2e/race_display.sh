@@ -13,13 +13,9 @@ kartwell=$1 data=$2
 
 kw_e2e_begin race_display
 kw_e2e_race_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-kw_e2e_start_race
 # The first frame statistics come after the race's first second, well before
 # "ready" at 5 s, however slowly the machine draws.
-kw_e2e_wait_log "[BaseRaceMode::frameStatistics]: average frame "
+kw_e2e_race_until "$kartwell" "[BaseRaceMode::frameStatistics]: average frame "
 kw_e2e_key Escape
 sleep 2
 log=$KW_RUN/Ogre.log

@@ -29,11 +29,7 @@ next_position()
 
 kw_e2e_begin race_drive
 kw_e2e_race_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-kw_e2e_start_race
-kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: go"
+kw_e2e_race_until_go "$kartwell"
 log=$KW_RUN/Ogre.log
 
 read -r x0 y0 z0 < <(next_position)

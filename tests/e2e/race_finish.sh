@@ -15,11 +15,7 @@ kartwell=$1 data=$2 kwdata=$3
 kw_e2e_begin race_finish
 kw_e2e_race_folder "$data"
 printf 'Main.ComputerDrivesPlayer = true\nMain.LapsCount = 2\n' >>"$KW_RUN/config/Main.lua"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-kw_e2e_start_race
-kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: go"
+kw_e2e_race_until_go "$kartwell"
 log=$KW_RUN/Ogre.log
 grep -qF "drives the player's car" "$log" || kw_e2e_fail "the computer does not drive the player's car"
 

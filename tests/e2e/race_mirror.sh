@@ -29,16 +29,16 @@ panel_count()
 
 kw_e2e_begin race_mirror
 kw_e2e_race_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-kw_e2e_start_race
-kw_e2e_wait_log "[BaseRaceMode::initCamera]: the mirror's viewport added (RearViewCamera)"
-# Paused before "ready" (5 s of race time), while the mirror shows.
-sleep 0.5
+# Paused before "ready" (5 s of race time), while the mirror shows: the first
+# frame statistics come after the race's first second, however slowly the
+# machine draws. The cars stand on the grid until "go" and the cameras start
+# behind the player's car, so the mirror looks the same at any moment before it.
+kw_e2e_race_until "$kartwell" "[BaseRaceMode::frameStatistics]: average frame "
 kw_e2e_key Escape
 sleep 2
 log=$KW_RUN/Ogre.log
+grep -qF "[BaseRaceMode::initCamera]: the mirror's viewport added (RearViewCamera)" "$log" \
+    || kw_e2e_fail "no mirror viewport with the mirror on"
 grep -qF "[BaseRaceMode::beforeStartSequence]: go" "$log" && kw_e2e_fail "the race said go before it was paused"
 kw_e2e_screenshot "$KW_RUN/mirror.png"
 white=$(panel_count "$KW_RUN/mirror.png" all "r > 0.9 && g > 0.9 && b > 0.9")
@@ -73,12 +73,7 @@ kw_e2e_race_folder "$data"
 mkdir -p "$KW_RUN/user"
 printf 'mirror = 0\r\n' | "$kwdata" str encode >"$KW_RUN/user/player.str" \
     || kw_e2e_fail "kwdata could not write player.str"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-kw_e2e_start_race
-kw_e2e_wait_log "[BaseRaceMode::initCamera]: the display's viewport added"
-sleep 0.5
+kw_e2e_race_until "$kartwell" "[BaseRaceMode::frameStatistics]: average frame "
 kw_e2e_key Escape
 sleep 2
 log=$KW_RUN/Ogre.log

@@ -26,11 +26,7 @@ in_order()
 
 kw_e2e_begin race_road
 kw_e2e_race_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
-kw_e2e_start_race
-kw_e2e_wait_log "[BaseRaceMode::initData]: Exit"
+kw_e2e_race_until "$kartwell" "[BaseRaceMode::initData]: Exit"
 log=$KW_RUN/Ogre.log
 in_order "$log" "game mode switching started [0-4]" "[BaseRaceMode::initData]: Enter" \
     "0.1 world inited" "0.12 LLT loaded" "0.13 Exclusions loaded" "0.14 PHY loaded" "0.18 AI loaded" \

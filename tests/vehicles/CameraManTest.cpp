@@ -7,8 +7,10 @@
 #include "support/CollisionModels.h"
 #include "support/DebugScene.h"
 #include "support/LogCapture.h"
+#include "support/PhysicsCars.h"
 #include "vehicles/InitialVehicleSetup.h"
 #include "vehicles/PhysicsAxes.h"
+#include "vehicles/PhysicsVehicle.h"
 
 #include <OgreCamera.h>
 #include <OgreLight.h>
@@ -142,6 +144,28 @@ TEST_F(CameraManTest, ChaseViewSmoothsPerStepAndAViewChangeRestartsIt)
     man.setYawPitchDist(setup, nullptr, nullptr);
     expectNear(start + 10.0f * carForward(), cameraPosition());
 
+}
+
+TEST_F(CameraManTest, ChaseViewStartsBehindACarTheWorldHasNotSteppedYet)
+{
+    // The race places its camera once the cars stand on the grid, before their
+    // first step: the camera must start behind the car, not glide in from the origin.
+    InitialVehicleSetup grid = PhysicsCars::plainSetup();
+    grid.mOrientation = setup.mOrientation;
+    grid.mPosition = setup.mPosition;
+    grid.mCoreBase = setup.mCoreBase;
+    grid.mCentreOfGravity = setup.mCentreOfGravity;
+    const PhysicsVehicle car(nullptr, nullptr, grid, nullptr, nullptr, InputType_Keyboard);
+    const Vector3 drawn = grid.mPosition + grid.mOrientation * grid.mCentreOfGravity;
+    expectNear(drawn, grid.mModelPosition);
+
+    CameraMan man(camera, track, CameraChaseHigh);
+    man.setYawPitchDist(grid, nullptr, nullptr);
+    const Vector3 behind = drawn - 26.5f * carForward() + Vector3(0.0f, 10.0f, 0.0f);
+    expectNear(behind, cameraPosition());
+    // Held on the grid, the next steps leave it there.
+    man.setYawPitchDist(grid, nullptr, nullptr);
+    expectNear(behind, cameraPosition());
 }
 
 TEST_F(CameraManTest, ChaseCameraStopsShortOfTheTrackOrSlidesAlongIt)
