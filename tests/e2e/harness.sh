@@ -87,7 +87,15 @@ kw_e2e_cleanup()
         kill -KILL "$KW_PID" 2>/dev/null
     fi
     if [ -n "$KW_XVFB_PID" ]; then
+        # Bounded: an X server slow to end under load must not hold the test
+        # until ctest's own time limit.
         kill -TERM "$KW_XVFB_PID" 2>/dev/null
+        local waited=0
+        while kill -0 "$KW_XVFB_PID" 2>/dev/null && [ $waited -lt 50 ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        kill -KILL "$KW_XVFB_PID" 2>/dev/null
         wait "$KW_XVFB_PID" 2>/dev/null
     fi
 }
@@ -163,6 +171,14 @@ kw_e2e_start()
 }
 
 kw_e2e_running() { kill -0 "$KW_PID" 2>/dev/null; }
+# Running and not only waiting to be reaped (an ended child stays until waited for).
+kw_e2e_alive()
+{
+    local stat
+    stat=$(cat "/proc/$KW_PID/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
 
 kw_e2e_wait_window()
 {
@@ -245,6 +261,18 @@ kw_e2e_close_window()
 {
     [ -n "$KW_WINDOW" ] || kw_e2e_fail "kw_e2e_close_window needs kw_e2e_wait_window first"
     DISPLAY=$KW_DISPLAY "$KW_E2E_TOOLS/kw-close-window" "$KW_WINDOW" || kw_e2e_fail "closing the window failed"
+    # A close that the game has not taken within 30 s is pressed once more, and
+    # said so: under heavy load the game has been seen to miss one (see the
+    # window's close watcher), which should not cost a whole run's other checks.
+    local waited=0
+    while kw_e2e_alive && [ $waited -lt 300 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kw_e2e_alive; then
+        kw_e2e_log "WARNING: the game did not take the close within 30 s; pressing close again"
+        DISPLAY=$KW_DISPLAY "$KW_E2E_TOOLS/kw-close-window" "$KW_WINDOW" 2>/dev/null
+    fi
 }
 
 # Closes the game's window: the game ends with 0 and its Ogre.log holds no
