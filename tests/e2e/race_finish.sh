@@ -66,8 +66,11 @@ seconds=$(echo "$best" | awk -F'[:.]' '{ printf "%d.%s", $1 * 60 + $2, $3 }')
     || kw_e2e_fail "kwdata could not read the hiscores: $(cat "$KW_RUN/hiscores.txt")"
 table=$(sed -n '/^\[desert track parameters\]/,/^\[/p' "$KW_RUN/hiscores.txt")
 kw_e2e_log "best lap $best ($seconds s); the desert table: $(echo "$table" | head -n 4 | tr '\n' '|')"
-echo "$table" | grep -E " frantic " | grep -qF "$seconds" \
-    || kw_e2e_fail "the desert track's hiscores do not hold frantic's $seconds s"
+# Compared as numbers: the table writes "48" for 48.00, and the finish shows the
+# stored time cut to hundredths (48.039 shows as 48.03, 48.01 stored as
+# 48.00999 as 48.00).
+echo "$table" | awk -v s="$seconds" '{ for(i = 1; i < NF; ++i) if($(i + 1) == "frantic" && $i + 0 >= s - 0.0005 && $i + 0 < s + 0.0105) found = 1 }
+    END { exit !found }' || kw_e2e_fail "the desert track's hiscores do not hold frantic's $seconds s"
 
 # Ten seconds after the finish the race gives way to the menu.
 kw_e2e_log_after 0 "game mode switching started [4-" 40 || kw_e2e_fail "the race did not go back to the menu"
