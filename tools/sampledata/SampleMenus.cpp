@@ -1,5 +1,6 @@
 #include "SampleMenus.h"
 
+#include "SamplePictures.h"
 #include "SampleWorld.h"
 
 #include "writers/PFWriter.h"
@@ -12,6 +13,8 @@ namespace SampleMenus
 {
     namespace
     {
+        using SamplePictures::argbOf;
+
         std::string numbered(const std::string& prefix, unsigned int index, const std::string& suffix)
         {
             return prefix + std::to_string(index) + suffix;
@@ -113,11 +116,6 @@ namespace SampleMenus
             return list;
         }
 
-        uint32_t argb(const std::array<int, 3>& c)
-        {
-            return 0xFF000000u | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | uint32_t(c[2]);
-        }
-
         std::string draw(const Picture& p)
         {
             const auto frame = [](uint32_t x, uint32_t y) {
@@ -126,14 +124,14 @@ namespace SampleMenus
             switch(p.look)
             {
             case Look::Flat:
-                return PictureWriter::bmp24(Side, Side, [&](uint32_t, uint32_t) { return argb(p.rgb); });
+                return PictureWriter::bmp24(Side, Side, [&](uint32_t, uint32_t) { return argbOf(p.rgb); });
             case Look::GreenFrame:
                 return PictureWriter::bmp24(Side, Side, [&](uint32_t x, uint32_t y) {
-                    return frame(x, y) ? 0xFF00FF00u : argb(p.rgb);
+                    return frame(x, y) ? 0xFF00FF00u : argbOf(p.rgb);
                 });
             case Look::BlackFrame:
                 return PictureWriter::bmp24(Side, Side, [&](uint32_t x, uint32_t y) {
-                    return frame(x, y) ? 0xFF000000u : argb(p.rgb);
+                    return frame(x, y) ? 0xFF000000u : argbOf(p.rgb);
                 });
             case Look::Figures:
                 // Statistics picture i belongs to car i (carSmallFiles in the menu's order is not
@@ -142,12 +140,12 @@ namespace SampleMenus
                     const uint32_t row = y / 4, inRow = y % 4;
                     const unsigned int car = unsigned(p.file[5] - '0');
                     const bool bar = row < 7 && (inRow == 1 || inRow == 2) && x < 4 + carFigure(car, row) * 27 / 10;
-                    return bar ? 0xFFF0F0F0u : argb(p.rgb);
+                    return bar ? 0xFFF0F0F0u : argbOf(p.rgb);
                 });
             case Look::Strip:
                 return PictureWriter::bmp24(Side, Side, [&](uint32_t x, uint32_t y) {
                     return x < FrameWidth || x >= Side - FrameWidth ? 0xFF000000u
-                                                                    : argb(bandColour(p.rgb, y / (Side / 4)));
+                                                                    : argbOf(bandColour(p.rgb, y / (Side / 4)));
                 });
             }
             return {};
