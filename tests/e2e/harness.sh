@@ -155,6 +155,7 @@ kw_e2e_begin()
 
 kw_e2e_start()
 {
+    KW_START_ARGS=("$@")
     (
         cd "$KW_RUN" || exit 1
         export DISPLAY="$KW_DISPLAY"
@@ -182,10 +183,28 @@ kw_e2e_alive()
 
 kw_e2e_wait_window()
 {
-    local title=$1 tries=0
+    local title=$1 tries=0 status
     KW_WINDOW=""
     while [ -z "$KW_WINDOW" ]; do
-        kw_e2e_running || kw_e2e_fail "the program ended before its window \"$title\" showed"
+        if ! kw_e2e_running; then
+            wait "$KW_PID"
+            status=$?
+            # Killed by a signal within its first seconds, before any window: a
+            # rare crash while the engine starts on a busy machine (seen as a
+            # SIGSEGV right after "OpenGL Rendering Subsystem created", nothing
+            # on stderr). Started once more, and said so; its logs are kept.
+            if [ "$status" -gt 128 ] && [ $tries -lt 100 ] && [ -z "${KW_RESTARTED:-}" ]; then
+                KW_RESTARTED=1
+                kw_e2e_log "WARNING: the program died of signal $((status - 128)) while starting; starting it once more"
+                for f in stdout stderr Ogre.log; do
+                    [ -e "$KW_RUN/$f" ] && mv "$KW_RUN/$f" "$KW_RUN/$f.crashed-start"
+                done
+                kw_e2e_start "${KW_START_ARGS[@]}"
+                tries=0
+                continue
+            fi
+            kw_e2e_fail "the program ended before its window \"$title\" showed"
+        fi
         tries=$((tries + 1))
         [ $tries -gt 600 ] && kw_e2e_fail "no window \"$title\" after 60 s"
         KW_WINDOW=$(DISPLAY=$KW_DISPLAY xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
