@@ -16,7 +16,13 @@
 
 namespace
 {
-    using Projection = CollisionDetection::Projection;
+    // The plane a triangle's edge tests work in: the two axes other than its
+    // normal's dominant one, in cyclic order; flip when that component is negative.
+    struct Projection
+    {
+        uint8_t a = 0, b = 1;
+        bool flip = false;
+    };
 
     // Cyclic order makes a cross product in the plane equal that component of
     // the 3D one.
@@ -427,10 +433,7 @@ void CollisionDetection::flatten(const DE2::DE2_CollisionInfo& root, std::vector
                 DE2::DE2_CollisionInfo& leaf = mLeaves.emplace_back();
                 leaf.mBox = source.mBox;
                 leaf.mLeaf = source.mLeaf;
-                const DE2::DE2_Triangle& t = tri(part, source.mLeaf);
-                const Ogre::Vector3& normal = mParts[part].mFaceNormals[source.mLeaf];
-                mLeafTriangles.emplace_back(vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2]), normal,
-                                            source.mLeaf);
+                mLeafTriangles.push_back(leafTriangle(part, source.mLeaf));
             }
         }
         out.push_back(node);
@@ -548,10 +551,7 @@ float CollisionDetection::collide(const Ogre::Vector3& centre, float radius, uns
 float CollisionDetection::collideTriangle(const Ogre::Vector3& centre, float radius, int32_t part,
                                           int32_t triangle) const
 {
-    const DE2::DE2_Triangle& t = tri(part, triangle);
-    return separation(centre, radius,
-                      LeafTriangle(vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2]),
-                                   getFaceNormal(part, triangle), triangle));
+    return separation(centre, radius, leafTriangle(part, triangle));
 }
 
 bool CollisionDetection::collideSphere(const Ogre::Vector3& centre, float radius, float initialValue,
@@ -638,9 +638,7 @@ void CollisionDetection::pointBroadSearch(const Ogre::Ray& ray)
 
 float CollisionDetection::segmentTriangle(const Ogre::Ray& ray, int32_t part, int32_t triangle) const
 {
-    const DE2::DE2_Triangle& t = tri(part, triangle);
-    return segmentHit(ray, LeafTriangle(vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2]),
-                                        getFaceNormal(part, triangle), triangle));
+    return segmentHit(ray, leafTriangle(part, triangle));
 }
 
 void CollisionDetection::pointCollisionFinal(const Ogre::Ray& ray, int32_t part, int32_t triangle, float param)

@@ -89,14 +89,6 @@ public:
         return mParts[part].mFaceNormals[triangle];
     }
 
-    // The plane a triangle's edge tests work in: the two axes other than its
-    // normal's dominant one, in cyclic order; flip when that component is negative.
-    struct Projection
-    {
-        uint8_t a = 0, b = 1;
-        bool flip = false;
-    };
-
 private:
     // One tree node in a flattened tree: nodes are stored depth first, children
     // in stored order, so a node's subtree is [its index, mEnd) and a walk that
@@ -112,6 +104,7 @@ private:
         int32_t mLeaf;
     };
 public:
+    // (Public for the exact tests' own functions in the source file.)
     // A triangle as the exact tests read it, in one cache line: its corners
     // axis by axis (so that the three edges are tested at once), its normal and
     // its index in its part. The leaves' triangles are kept in the leaves'
@@ -156,6 +149,13 @@ private:
     const LeafTriangle& triangleOf(const FoundCollision& c) const
     {
         return mLeafTriangles[static_cast<size_t>(c.node - mLeaves.data())];
+    }
+    // Any triangle of the model as the exact tests read it (init has computed its normal).
+    LeafTriangle leafTriangle(int32_t part, int32_t triangle) const
+    {
+        const DE2::DE2_Triangle& t = tri(part, triangle);
+        return LeafTriangle(vertex(t.vertex[0]), vertex(t.vertex[1]), vertex(t.vertex[2]), getFaceNormal(part, triangle),
+                            triangle);
     }
     bool check(const DE2::DE2_File& file, std::string& why) const;
     void clear();

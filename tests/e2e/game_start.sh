@@ -9,9 +9,7 @@ kartwell=$1 data=$2
 
 kw_e2e_begin game_start
 kw_e2e_game_folder "$data"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
+kw_e2e_start_game "$kartwell"
 kw_e2e_log "start-up to the first screen: $(kw_e2e_elapsed) ms"
 sleep 1
 kw_e2e_screenshot
@@ -38,9 +36,7 @@ for line in "${order[@]}"; do
     kw_e2e_expect "[ -n \"$at\" ] && [ \"$at\" -gt $last ]" "Ogre.log does not show \"$line\" in its place"
     last=$at
 done
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_no_unexpected_errors
 
 kw_e2e_close_window
 kw_e2e_wait_exit

@@ -71,9 +71,7 @@ kw_e2e_game_folder "$data"
 mkdir -p "$KW_RUN/user"
 printf 'player name = Mo\377r\303\r\n' | "$kwdata" str encode >"$KW_RUN/user/player.str" \
     || kw_e2e_fail "kwdata could not write player.str"
-kw_e2e_start "$kartwell"
-kw_e2e_wait_window "Kartwell Vavura"
-kw_e2e_wait_log "[BaseApp::setup]: Exit"
+kw_e2e_start_game "$kartwell"
 kw_e2e_stop
 kw_e2e_wait_exit
 kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT with a damaged player name"

@@ -23,8 +23,10 @@
 #                                      line or error in Ogre.log
 #   kw_e2e_stop                        SIGTERM: the program's polite stop
 #   kw_e2e_wait_exit                   sets KW_EXIT to the program's exit status
-#   kw_e2e_close_cleanly               closes the window; the game must exit 0 with
+#   kw_e2e_close_game                  closes the window; the game must exit 0 with
 #                                      no error in Ogre.log but the expected ones
+#   kw_e2e_no_unexpected_errors [LOG...]  no critical line or error in the logs
+#                                      (default Ogre.log) but those every run has
 #   kw_e2e_expect CONDITION MESSAGE    fails the test with MESSAGE unless CONDITION holds
 #   kw_e2e_fail MESSAGE                ends the test as failed, with the evidence
 #
@@ -172,14 +174,6 @@ kw_e2e_start()
 }
 
 kw_e2e_running() { kill -0 "$KW_PID" 2>/dev/null; }
-# Running and not only waiting to be reaped (an ended child stays until waited for).
-kw_e2e_alive()
-{
-    local stat
-    stat=$(cat "/proc/$KW_PID/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [ "${stat%% *}" != Z ]
-}
 
 kw_e2e_wait_window()
 {
@@ -284,11 +278,11 @@ kw_e2e_close_window()
     # said so: under heavy load the game has been seen to miss one (see the
     # window's close watcher), which should not cost a whole run's other checks.
     local waited=0
-    while kw_e2e_alive && [ $waited -lt 300 ]; do
+    while kw_e2e_running && [ $waited -lt 300 ]; do
         sleep 0.1
         waited=$((waited + 1))
     done
-    if kw_e2e_alive; then
+    if kw_e2e_running; then
         kw_e2e_log "WARNING: the game did not take the close within 30 s; pressing close again"
         DISPLAY=$KW_DISPLAY "$KW_E2E_TOOLS/kw-close-window" "$KW_WINDOW" 2>/dev/null
     fi
@@ -304,12 +298,13 @@ kw_e2e_close_game()
     kw_e2e_no_unexpected_errors
 }
 
-# Ogre.log holds no critical line or error beyond those every run has (no patch
-# archive in the sample data, a player without settings yet).
+# The logs (Ogre.log unless given) hold no critical line or error beyond those
+# every run has (no patch archive in the sample data, a player without settings yet).
 kw_e2e_no_unexpected_errors()
 {
-    local unexpected
-    unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$KW_RUN/Ogre.log" \
+    local unexpected logs=("$@")
+    [ ${#logs[@]} -eq 0 ] && logs=("$KW_RUN/Ogre.log")
+    unexpected=$(cat "${logs[@]}" | grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' \
         | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
     kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
 }
@@ -441,4 +436,3 @@ kw_e2e_expect_checks()
         -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
     kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
 }
-

@@ -141,7 +141,5 @@ kw_e2e_expect "[ $moved -gt 10 ]" "W did not drive the car: it moved $moved"
 kw_e2e_close_window
 kw_e2e_wait_exit
 kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
-unexpected=$(cat "$KW_RUN/Ogre-first.log" "$log" | grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_no_unexpected_errors "$KW_RUN/Ogre-first.log" "$log"
 exit 0

@@ -58,12 +58,7 @@ from=$(wc -l <"$log")
 kw_e2e_log_after "$from" "[BaseRaceMode::frameStatistics]: average frame " 60 \
     || kw_e2e_fail "no frame statistics after go"
 grep -F "[BaseRaceMode::frameStatistics]" "$log" | tail -n 1 >&2
-kw_e2e_close_window
-kw_e2e_wait_exit
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
-unexpected=$(grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' "$log" \
-    | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
-kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
+kw_e2e_close_game
 kw_e2e_cleanup
 trap - EXIT
 
@@ -81,9 +76,7 @@ kw_e2e_screenshot "$KW_RUN/no-mirror.png"
 grep -F "RearViewCamera" "$log" && kw_e2e_fail "a mirror camera with the mirror off"
 white=$(panel_count "$KW_RUN/no-mirror.png" all "r > 0.9 && g > 0.9 && b > 0.9")
 kw_e2e_expect "[ $white -lt 20 ]" "a white mirror panel with the mirror off: $white pixels"
-kw_e2e_close_window
-kw_e2e_wait_exit
-kw_e2e_expect "[ $KW_EXIT -eq 0 ]" "exit status $KW_EXIT after the window was closed"
+kw_e2e_close_game
 # The race's picture and the display's were the window's only viewports.
 grep -qF "[BaseRaceMode::clearScene]: the race's scene manager and 2 viewports destroyed" "$log" \
     || kw_e2e_fail "the race without a mirror did not clear its two viewports"
