@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include "platform/EngineRoot.h"
+
 #include <memory>
 #include <string>
 
@@ -13,7 +15,6 @@ namespace Ogre
 {
     class Image;
     class RenderWindow;
-    class Root;
 }
 class CustomOverlaySystem;
 class CustomSceneManagerFactory;
@@ -49,7 +50,7 @@ public:
     void readWindow(Ogre::Image& image) const;
 
 private:
-    std::unique_ptr<Ogre::Root> mRoot;
+    std::unique_ptr<platform::EngineRoot> mRoot;
     std::unique_ptr<CustomOverlaySystem> mOverlaySystem;
     std::unique_ptr<CustomSceneManagerFactory> mSceneFactory;
     Ogre::RenderWindow* mWindow = nullptr;

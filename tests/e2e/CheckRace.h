@@ -4,13 +4,14 @@
 // then the Lua state, on every way out of the program.
 #pragma once
 
+#include "platform/EngineRoot.h"
+
 #include <memory>
 #include <string>
 
 namespace Ogre
 {
     class RenderWindow;
-    class Root;
 }
 class CheckLog;
 struct lua_State;
@@ -24,7 +25,7 @@ public:
     CheckRace(const CheckRace&) = delete;
     CheckRace& operator=(const CheckRace&) = delete;
 
-    std::unique_ptr<Ogre::Root> root;
+    std::unique_ptr<platform::EngineRoot> root;
     Ogre::RenderWindow* window = nullptr;
     lua_State* lua = nullptr;
 };
