@@ -7,7 +7,7 @@
 #include "app/InputHandler.h"
 #include "app/ModeContext.h"
 #include "app/ResourcesConfig.h"
-#include "platform/EngineRoot.h"
+#include "platform/PluginRoot.h"
 #include "platform/WindowClose.h"
 #include "state/GameLog.h"
 #include "state/GameResources.h"
@@ -82,7 +82,7 @@ bool BaseApp::go(bool safeRun)
 
 bool BaseApp::setup()
 {
-    mRoot = std::make_shared<platform::EngineRoot>("plugins.cfg", "ogre.cfg", "Ogre.log");
+    mRoot = std::make_shared<platform::PluginRoot>("plugins.cfg", "ogre.cfg", "Ogre.log");
     mOverlaySystem = std::make_shared<CustomOverlaySystem>();
     Ogre::LogManager::getSingleton().logMessage("[BaseApp::setup]: Enter");
 

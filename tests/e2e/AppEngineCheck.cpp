@@ -19,9 +19,9 @@
 #include "app/ModeContext.h"
 #include "media/MusicProcessor.h"
 #include "media/SoundsProcesser.h"
-#include "platform/EngineRoot.h"
 #include "state/GameState.h"
 #include "platform/MessageBox.h"
+#include "platform/PluginRoot.h"
 #include "platform/StopSignal.h"
 #include "vehicles/KWCarFactory.h"
 
@@ -205,7 +205,7 @@ namespace
 
     int run(const std::string& pluginsFile, const std::string& configDir, double maxSeconds)
     {
-        auto root = std::make_unique<platform::EngineRoot>(pluginsFile, "", "Ogre.log");
+        auto root = std::make_unique<platform::PluginRoot>(pluginsFile, "", "Ogre.log");
         auto overlaySystem = std::make_unique<CustomOverlaySystem>();
         addResourceLocations(configDir, "General");
         Ogre::ResourceGroupManager::getSingleton().createResourceGroup("tempRes");

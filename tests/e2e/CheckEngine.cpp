@@ -31,7 +31,7 @@ void addResourceLocations(const std::string& configDir, const std::string& group
 
 CheckEngine::CheckEngine(const std::string& pluginsFile, const std::string& configDir, const std::string& title,
                          InputTarget* input, const std::string& videoMode)
-    : mRoot(std::make_unique<platform::EngineRoot>(pluginsFile, "", "Ogre.log")),
+    : mRoot(std::make_unique<platform::PluginRoot>(pluginsFile, "", "Ogre.log")),
       mOverlaySystem(std::make_unique<CustomOverlaySystem>()),
       mSceneFactory(std::make_unique<CustomSceneManagerFactory>())
 {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <functional>
-#include "platform/EngineRoot.h"
+#include "platform/PluginRoot.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +50,7 @@ public:
     void readWindow(Ogre::Image& image) const;
 
 private:
-    std::unique_ptr<platform::EngineRoot> mRoot;
+    std::unique_ptr<platform::PluginRoot> mRoot;
     std::unique_ptr<CustomOverlaySystem> mOverlaySystem;
     std::unique_ptr<CustomSceneManagerFactory> mSceneFactory;
     Ogre::RenderWindow* mWindow = nullptr;

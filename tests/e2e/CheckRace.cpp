@@ -15,7 +15,7 @@ extern "C"
 
 CheckRace::CheckRace(const std::string& pluginsFile, const std::string& sampleDir, const std::string& title,
                      CheckLog& log)
-    : root(std::make_unique<platform::EngineRoot>(pluginsFile, "", "Ogre.log"))
+    : root(std::make_unique<platform::PluginRoot>(pluginsFile, "", "Ogre.log"))
 {
     window = CheckScene::openWindow(*root, title);
     if(!window)

@@ -4,7 +4,7 @@
 // then the Lua state, on every way out of the program.
 #pragma once
 
-#include "platform/EngineRoot.h"
+#include "platform/PluginRoot.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ public:
     CheckRace(const CheckRace&) = delete;
     CheckRace& operator=(const CheckRace&) = delete;
 
-    std::unique_ptr<platform::EngineRoot> root;
+    std::unique_ptr<platform::PluginRoot> root;
     Ogre::RenderWindow* window = nullptr;
     lua_State* lua = nullptr;
 };

@@ -4,8 +4,8 @@
 // the time limit (exit 3). Proves that the engine, its OpenGL render system and
 // the test harness's X server work together before any game code is involved.
 #include "CheckProgram.h"
-#include "platform/EngineRoot.h"
 #include "platform/MessageBox.h"
+#include "platform/PluginRoot.h"
 #include "platform/StopSignal.h"
 
 #include <Ogre.h>
@@ -20,7 +20,7 @@ namespace
 {
     int run(const std::string& pluginsFile, double maxSeconds)
     {
-        auto root = std::make_unique<platform::EngineRoot>(pluginsFile, "", "Ogre.log");
+        auto root = std::make_unique<platform::PluginRoot>(pluginsFile, "", "Ogre.log");
         if(root->getAvailableRenderers().empty())
         {
             platform::showErrorMessageBox("Engine smoke test failed:",

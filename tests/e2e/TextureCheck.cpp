@@ -9,7 +9,7 @@
 #include "CheckScene.h"
 #include "formats/TEXLoader.h"
 #include "formats/TextureLoader.h"
-#include "platform/EngineRoot.h"
+#include "platform/PluginRoot.h"
 #include "state/PFLoader.h"
 #include "writers/PFWriter.h"
 #include "writers/PictureWriter.h"
@@ -148,7 +148,7 @@ namespace
 
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
-        auto root = std::make_unique<platform::EngineRoot>(pluginsFile, "", "Ogre.log");
+        auto root = std::make_unique<platform::PluginRoot>(pluginsFile, "", "Ogre.log");
         Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura texture check");
         if(!window)
             return 2;

@@ -16,7 +16,7 @@
 #include "formats/TextureLoader.h"
 #include "media/SoundSource.h"
 #include "media/VideoPlayer.h"
-#include "platform/EngineRoot.h"
+#include "platform/PluginRoot.h"
 #include "platform/StopSignal.h"
 #include "state/PFLoader.h"
 #include "support/WavFile.h"
@@ -163,7 +163,7 @@ namespace
     int run(const std::string& pluginsFile, const std::string& mediaDir, const std::string& userDir,
             const std::string& wavFile, double maxSeconds)
     {
-        auto root = std::make_unique<platform::EngineRoot>(pluginsFile, "", "Ogre.log");
+        auto root = std::make_unique<platform::PluginRoot>(pluginsFile, "", "Ogre.log");
         Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura video check");
         if(!window)
             return 2;

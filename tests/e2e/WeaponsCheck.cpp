@@ -9,7 +9,7 @@
 #include "CheckProgram.h"
 #include "CheckScene.h"
 #include "app/CustomSceneManagerFactory.h"
-#include "platform/EngineRoot.h"
+#include "platform/PluginRoot.h"
 #include "scene/StaticMeshProcesser.h"
 #include "state/GameState.h"
 #include "support/PhysicsCars.h"
@@ -133,7 +133,7 @@ namespace
     int run(const std::string& pluginsFile, const std::string& sampleDir, double maxSeconds)
     {
         const std::filesystem::path config = std::filesystem::path(pluginsFile).parent_path();
-        auto root = std::make_unique<platform::EngineRoot>(pluginsFile, "", "Ogre.log");
+        auto root = std::make_unique<platform::PluginRoot>(pluginsFile, "", "Ogre.log");
         Ogre::RenderWindow* window = CheckScene::openWindow(*root, "Kartwell Vavura weapons check");
         if(!window)
             return 2;

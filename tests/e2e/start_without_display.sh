@@ -23,7 +23,7 @@ without_display()
     kw_e2e_expect "[ $KW_EXIT -eq 1 ]" "exit status $KW_EXIT without a display (1 expected, over 128 is a signal)"
     grep -qF "Couldn\`t open X display $missing" "$KW_RUN/stderr" \
         || kw_e2e_fail "stderr does not say the X display could not be opened"
-    grep -qF "[CRITICAL]: [EngineRoot]: an engine plug-in failed to start: Couldn\`t open X display $missing" \
+    grep -qF "[CRITICAL]: [PluginRoot]: an engine plug-in failed to start: Couldn\`t open X display $missing" \
         "$KW_RUN/Ogre.log" || kw_e2e_fail "Ogre.log does not say the X display could not be opened"
     kw_e2e_cleanup
     trap - EXIT

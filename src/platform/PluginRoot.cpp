@@ -1,4 +1,4 @@
-#include "platform/EngineRoot.h"
+#include "platform/PluginRoot.h"
 
 #include <OgreException.h>
 #include <OgreLogManager.h>
@@ -30,7 +30,7 @@ namespace platform
                         std::this_thread::sleep_for(std::chrono::milliseconds(50));
                     else if(attempt > 1)
                         Ogre::LogManager::getSingleton().logMessage(
-                            "[EngineRoot]: the X display took " + std::to_string(attempt) + " attempts to connect");
+                            "[PluginRoot]: the X display took " + std::to_string(attempt) + " attempts to connect");
                 }
             }
             ~DisplayHold()
@@ -54,7 +54,7 @@ namespace platform
     // where the error is read while its plug-in is still loaded and passed on
     // as an error of our own. Without a display at all the render system says
     // so itself.
-    EngineRoot::EngineRoot(const std::string& pluginsFile, const std::string& configFile,
+    PluginRoot::PluginRoot(const std::string& pluginsFile, const std::string& configFile,
                            const std::string& logFile)
         : Ogre::Root("", configFile, logFile)
     {
@@ -69,8 +69,8 @@ namespace platform
         {
             const std::string message =
                 "an engine plug-in failed to start: " + e.getDescription() + " (" + e.getSource() + ")";
-            Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [EngineRoot]: " + message, Ogre::LML_CRITICAL);
-            OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR, message, "EngineRoot");
+            Ogre::LogManager::getSingleton().logMessage("[CRITICAL]: [PluginRoot]: " + message, Ogre::LML_CRITICAL);
+            OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR, message, "PluginRoot");
         }
     }
 }

@@ -10,10 +10,10 @@
 
 namespace platform
 {
-    class EngineRoot : public Ogre::Root
+    class PluginRoot : public Ogre::Root
     {
     public:
         // The names as Ogre::Root takes them; an empty plug-in list loads none.
-        EngineRoot(const std::string& pluginsFile, const std::string& configFile, const std::string& logFile);
+        PluginRoot(const std::string& pluginsFile, const std::string& configFile, const std::string& logFile);
     };
 }
