@@ -21,7 +21,9 @@ bool BaseApp::isRunning() const
 bool BaseApp::frameStarted(const Ogre::FrameEvent& event)
 {
     // The close request first: the engine's message pump takes every client
-    // message of the window and drops the ones it does not know.
+    // message of the window and drops the ones it does not know. It knows the
+    // close too (the plug-ins were loaded with its name made) and then closes
+    // the window itself, which ends the loop as well.
     if(mCloseWatcher && mCloseWatcher->isCloseRequested() && mInputHandler)
         windowClosed(mWindow);
     // The engine's loop no longer pumps the window's messages itself.

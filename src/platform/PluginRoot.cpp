@@ -32,6 +32,12 @@ namespace platform
                         Ogre::LogManager::getSingleton().logMessage(
                             "[PluginRoot]: the X display took " + std::to_string(attempt) + " attempts to connect");
                 }
+                // The render system takes the close button's message name only
+                // when the X server knows it already, which one without a window
+                // manager does not: its message pump would then drop the close
+                // of a window. Made here, it lasts while a connection stands.
+                if(mDisplay)
+                    XInternAtom(mDisplay, "WM_DELETE_WINDOW", False);
             }
             ~DisplayHold()
             {

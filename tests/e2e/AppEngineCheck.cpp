@@ -41,6 +41,9 @@
 #include <stdexcept>
 #include <string>
 
+// Last: its macros (None, Bool) would break the names of the headers above.
+#include <X11/Xlib.h>
+
 namespace
 {
     const char* const kTitle = "Kartwell Vavura app engine check";
@@ -215,6 +218,15 @@ namespace
         root->getRenderSystem()->setConfigOption("Full Screen", "No");
         root->getRenderSystem()->setConfigOption("Video Mode", "640 x 480");
         Ogre::RenderWindow* window = root->initialise(true, kTitle);
+        // The engine's message pump closes the window on the close button only
+        // when it knows that message by name; a fresh X server knows it only
+        // once a client made it, which loading the plug-ins does.
+        Atom closeMessage = 0;
+        Display* display = nullptr;
+        window->getCustomAttribute("ATOM", &closeMessage);
+        window->getCustomAttribute("XDISPLAY", &display);
+        check(display && closeMessage != 0 && closeMessage == XInternAtom(display, "WM_DELETE_WINDOW", True),
+              "the engine knows the close button's message");
 
         auto factory = std::make_unique<CustomSceneManagerFactory>();
         root->addSceneManagerFactory(factory.get());
