@@ -186,7 +186,10 @@ kw_e2e_wait_window()
             # Killed by a signal within its first seconds, before any window: a
             # rare crash while the engine starts on a busy machine (seen as a
             # SIGSEGV right after "OpenGL Rendering Subsystem created", nothing
-            # on stderr). Started once more, and said so; its logs are kept.
+            # on stderr: the X server, resetting as its last client left, had
+            # dropped the render system's connection, and reading the engine's
+            # error crashed; both are mended in the program's start-up). Kept
+            # as a safety net: started once more, and said so; its logs are kept.
             if [ "$status" -gt 128 ] && [ $tries -lt 100 ] && [ -z "${KW_RESTARTED:-}" ]; then
                 KW_RESTARTED=1
                 kw_e2e_log "WARNING: the program died of signal $((status - 128)) while starting; starting it once more"
