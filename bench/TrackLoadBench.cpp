@@ -33,27 +33,37 @@
 
 namespace
 {
-    // The engine's log into "Ogre.log" only, not over the benchmark's table; made
-    // before the root, so that it outlives it.
-    struct QuietLog
+    // The engine with a window and a race's resource groups. Its log goes into
+    // "Ogre.log" only, not over the benchmark's table: that log manager is made
+    // before the root and goes after it.
+    struct Engine
     {
-        QuietLog() { logs.createLog("Ogre.log", true, false, false); }
+        Engine() { logs.createLog("Ogre.log", true, false, false); }
         Ogre::LogManager logs;
+        CheckLog log{"TrackLoadBench"};
+        std::unique_ptr<CheckRace> race;
     };
 
-    // The engine with a window and a race's resource groups, or why there is none.
-    std::unique_ptr<CheckRace> openEngine(benchmark::State& state, CheckLog& log)
+    // Null, when the benchmark has said why there is no engine.
+    std::unique_ptr<Engine> openEngine(benchmark::State& state)
     {
-        if(!std::getenv("DISPLAY"))
-            state.SkipWithError("no X display: run under xvfb-run");
-        else
+        if(Ogre::Root::getSingletonPtr())
         {
-            auto race = std::make_unique<CheckRace>(KW_BENCH_CONFIG_DIR "/plugins.cfg", KW_SAMPLE_DATA_DIR,
-                                                    "Kartwell Vavura track load bench", log);
-            if(race->window && race->lua)
-                return race;
-            state.SkipWithError("the OpenGL render system opened no window");
+            state.SkipWithError("another benchmark made the engine's root: run these alone "
+                                "(--benchmark_filter=TrackLoad)");
+            return nullptr;
         }
+        if(!std::getenv("DISPLAY"))
+        {
+            state.SkipWithError("no X display: run under xvfb-run");
+            return nullptr;
+        }
+        auto engine = std::make_unique<Engine>();
+        engine->race = std::make_unique<CheckRace>(KW_BENCH_CONFIG_DIR "/plugins.cfg", KW_SAMPLE_DATA_DIR,
+                                                   "Kartwell Vavura track load bench", engine->log);
+        if(engine->race->window && engine->race->lua)
+            return engine;
+        state.SkipWithError("the OpenGL render system opened no window");
         return nullptr;
     }
 
@@ -88,37 +98,21 @@ namespace
 
     void BM_TrackLoadSampleDesert(benchmark::State& state)
     {
-        if(Ogre::Root::getSingletonPtr())
-        {
-            state.SkipWithError("another benchmark made the engine's root: run these alone "
-                                "(--benchmark_filter=TrackLoad)");
-            return;
-        }
-        const QuietLog quiet;
-        CheckLog log("TrackLoadBench");
-        const std::unique_ptr<CheckRace> race = openEngine(state, log);
-        if(!race)
+        const std::unique_ptr<Engine> engine = openEngine(state);
+        if(!engine)
             return;
         // The sample data, opened from the "PF" group as the game opens it.
         GameState game{KWCarFactory()};
         game.initOriginalData();
         game.setRaceParameters("desert track", Novice, 3);
-        loadTrack(state, *race, game);
+        loadTrack(state, *engine->race, game);
     }
     BENCHMARK(BM_TrackLoadSampleDesert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_TrackLoad20000Triangles30Textures(benchmark::State& state)
     {
-        if(Ogre::Root::getSingletonPtr())
-        {
-            state.SkipWithError("another benchmark made the engine's root: run these alone "
-                                "(--benchmark_filter=TrackLoad)");
-            return;
-        }
-        const QuietLog quiet;
-        CheckLog log("TrackLoadBench");
-        const std::unique_ptr<CheckRace> race = openEngine(state, log);
-        if(!race)
+        const std::unique_ptr<Engine> engine = openEngine(state);
+        if(!engine)
             return;
         TrackFixture fixture;
         GameState& game = fixture.open();
@@ -132,7 +126,7 @@ namespace
                                    TEXWriter::paint16(256, 256, [t](uint32_t x, uint32_t y) {
                                        return 0xff000000u | (uint32_t(t) * 8u << 16) | ((x ^ y) & 0xffu) << 8 | (y & 0xffu);
                                    }));
-        loadTrack(state, *race, fixture.open());
+        loadTrack(state, *engine->race, fixture.open());
         state.counters["triangles"] = 20000;
         state.counters["textures"] = LargeTrack::TerrainCount;
     }
