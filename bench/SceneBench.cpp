@@ -1,9 +1,8 @@
 // The track's collision queries on a made-up track: one sphere query with nine
 // exact tests (a car's step; at scattered places, and for twelve cars driving)
 // and one segment query (the camera) on an 80,000-triangle track with trees
-// split to single triangles. The scene build needs a render system (textures,
-// materials): the scene check of the e2e tests logs how long initParts takes on
-// the sample track.
+// split to single triangles. Loading a track into its scene needs the render
+// system: TrackLoadBench.
 #include "scene/CollisionDetection.h"
 #include "support/LargeTrack.h"
 

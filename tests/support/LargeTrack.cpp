@@ -9,33 +9,30 @@
 #include <random>
 #include <string>
 
-namespace
+DE2Writer::Model LargeTrack::model(size_t triangles)
 {
-    DE2Writer::Model trackModel(size_t triangles)
+    DE2Writer::Model model = ModelFixtures::largeModel(triangles);
+    model.textureNames.clear();
+    model.terrainNames.clear();
+    for(int t = 0; t < LargeTrack::TerrainCount; ++t)
     {
-        DE2Writer::Model model = ModelFixtures::largeModel(triangles);
-        model.textureNames.clear();
-        model.terrainNames.clear();
-        for(int t = 0; t < LargeTrack::TerrainCount; ++t)
-        {
-            model.textureNames.push_back("Textures\\Surface" + std::to_string(t) + ".bmp");
-            model.terrainNames.push_back("surface" + std::to_string(t) + ".tra");
-        }
-        for(DE2Writer::Part& part : model.parts)
-        {
-            for(size_t j = 0; j < part.triangles.size(); ++j)
-                part.triangles[j].name = static_cast<uint16_t>(j / 64 % LargeTrack::TerrainCount);
-            part.tree = DE2Writer::splitTree(model.vertices, part.triangles);
-        }
-        model.view = DE2Writer::flatView(model.vertices, model.parts);
-        return model;
+        model.textureNames.push_back("Textures\\Surface" + std::to_string(t) + ".bmp");
+        model.terrainNames.push_back("surface" + std::to_string(t) + ".tra");
     }
+    for(DE2Writer::Part& part : model.parts)
+    {
+        for(size_t j = 0; j < part.triangles.size(); ++j)
+            part.triangles[j].name = static_cast<uint16_t>(j / 64 % LargeTrack::TerrainCount);
+        part.tree = DE2Writer::splitTree(model.vertices, part.triangles);
+    }
+    model.view = DE2Writer::flatView(model.vertices, model.parts);
+    return model;
 }
 
 LargeTrack::LargeTrack(size_t triangles)
 {
     LogCapture::ensureEngineLog();
-    FileView view(DE2Writer::build(trackModel(triangles)), "track.de2");
+    FileView view(DE2Writer::build(model(triangles)), "track.de2");
     DE2::readDE2(view, file);
     CollisionDetection collision;
     collision.init(file);

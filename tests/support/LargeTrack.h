@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formats/DE2.h"
+#include "writers/DE2Writer.h"
 
 #include <OgreVector.h>
 
@@ -15,6 +16,9 @@ struct LargeTrack
     static constexpr int TerrainCount = 30;   // "surface0.tra" to "surface29.tra"
 
     explicit LargeTrack(size_t triangles);
+    // The model of such a track, as the writer takes it: texture i is named
+    // "Textures\\Surface<i>.bmp", terrain i "surface<i>.tra".
+    static DE2Writer::Model model(size_t triangles);
     // The 80,000-triangle track, made on first use.
     static const LargeTrack& track80k();
 

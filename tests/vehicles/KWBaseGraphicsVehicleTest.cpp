@@ -139,7 +139,9 @@ TEST_F(KWBaseGraphicsVehicleTest, MaterialAndLightsByOptionAndTrack)
             EXPECT_EQ(c.lights == Darkened, darkened != nullptr);
             EXPECT_EQ(c.lights != Darkened, plain != nullptr);
             if(plain)
+            {
                 EXPECT_EQ(c.lights == Plain, plain->isUpdating());
+            }
         }
     }
     EXPECT_EQ(0u, race.log.criticalCount());
