@@ -1,12 +1,12 @@
 #include "platform/PluginRoot.h"
+#include "platform/XDisplay.h"
 
 #include <OgreException.h>
 #include <OgreLogManager.h>
 
 #include <X11/Xlib.h>
 
-#include <chrono>
-#include <thread>
+#include <string>
 
 namespace platform
 {
@@ -16,22 +16,17 @@ namespace platform
         // own. An X server resets when its last client leaves and then drops the
         // connections still being set up: a test's X server, whose only client
         // is a script asking again and again for the game's window, does so
-        // often. Once one connection stands the server keeps the others; this
-        // one is tried a few times, as a dropped one is worth another try.
+        // often. Once one connection stands the server keeps the others.
         class DisplayHold
         {
         public:
             DisplayHold()
             {
-                for(int attempt = 1; attempt <= 20 && !mDisplay; ++attempt)
-                {
-                    mDisplay = XOpenDisplay(nullptr);
-                    if(!mDisplay)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    else if(attempt > 1)
-                        Ogre::LogManager::getSingleton().logMessage(
-                            "[PluginRoot]: the X display took " + std::to_string(attempt) + " attempts to connect");
-                }
+                int tries = 0;
+                mDisplay = static_cast<Display*>(openXDisplay(20, &tries));
+                if(mDisplay && tries > 1)
+                    Ogre::LogManager::getSingleton().logMessage("[PluginRoot]: the X display took " +
+                                                                std::to_string(tries) + " attempts to connect");
                 // The render system takes the close button's message name only
                 // when the X server knows it already, which one without a window
                 // manager does not: its message pump would then drop the close

@@ -1,4 +1,5 @@
 #include "platform/WindowSize.h"
+#include "platform/XDisplay.h"
 
 // Before Xlib, whose macros (None, Bool) would break the test framework's names.
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace
 
         void SetUp() override
         {
-            display = XOpenDisplay(nullptr);
+            display = static_cast<Display*>(platform::openXDisplay());
             if(!display)
                 GTEST_SKIP() << "no X server";
             window = XCreateSimpleWindow(display, DefaultRootWindow(display), 112, 84, 800, 600, 0, 0, 0);
