@@ -148,6 +148,22 @@ TEST_F(GameModeSwitcherTest, FinishedRaceLeavesAfterTenSeconds)
     EXPECT_TRUE(race.log.contains("[GameState::savePlayerData]: save sucess"));
 }
 
+TEST_F(GameModeSwitcherTest, AHotLapTrophyHeldIsNotWonAgain)
+{
+    race.state.setRaceParameters(availableTrack(0), Novice);
+    race.state.mPlayerData.mFruit[22] = true;
+    const std::vector<bool> held = race.state.mPlayerData.mFruit;
+    ASSERT_EQ(RaceSingle, go(RaceSingle));
+    driveOneLap();
+    race.state.mRaceFinished = true;
+    race.state.mFinishTimer.reset();
+    clock.advance(10001);
+    frame();
+    EXPECT_EQ(MenuSinglePlayer, switcher->getMode());
+    EXPECT_EQ(held, race.state.mPlayerData.mFruit);
+    EXPECT_FALSE(race.log.contains("[GameState::savePlayerData]")) << "nothing new to save";
+}
+
 TEST_F(GameModeSwitcherTest, TimeTrialOffersTheBestLapOnTheWayOut)
 {
     race.state.setRaceParameters(availableTrack(0), Novice);

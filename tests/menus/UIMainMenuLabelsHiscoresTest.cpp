@@ -125,7 +125,7 @@ TEST_F(HiscoresTest, RowsOfFullPartialAndMissingTables)
     EXPECT_EQ("00:54.00", captionOf(menu.mHiscoreTimes[11]));
     for(unsigned int row = 0; row < UIMainMenuLabels::RowCount; ++row)
         EXPECT_TRUE(menu.mHiscoreIcons[row]->isVisible()) << row;
-    EXPECT_EQ("Tarnwick`s Hot Time: 00:38.00", captionOf(menu.mHiscoreHotTime));
+    EXPECT_EQ("Tarnwick`s Hot Time: 01:00.00", captionOf(menu.mHiscoreHotTime));
 
     // Five entries, one of them with no time: the rest of the table is blank.
     menu.onButtonReleased(menu.mHiscoreTrackRight);

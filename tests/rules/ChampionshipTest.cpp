@@ -164,7 +164,7 @@ TEST(ChampionshipTest, TrophiesHeldAreNotQueuedAgain)
 
 TEST(ChampionshipTest, HotLaps)
 {
-    // The sample world's hot lap time of its first track ("desert track") is 38 s.
+    // The sample world's hot lap time of its first track ("desert track") is 60 s.
     struct Case
     {
         const char* name;
@@ -174,9 +174,9 @@ TEST(ChampionshipTest, HotLaps)
         unsigned trackIndex;
     };
     const Case cases[] = {
-        {"faster", "desert track", 37.0f, true, 0},
-        {"equal", "desert track", 38.0f, true, 0},
-        {"slower", "desert track", 38.01f, false, 99},
+        {"faster", "desert track", 44.5f, true, 0},
+        {"equal", "desert track", 60.0f, true, 0},
+        {"slower", "desert track", 60.01f, false, 99},
         {"no lap", "desert track", 0.0f, false, 99},
         {"not a number", "desert track", std::nanf(""), false, 99},
         {"third track (46 s)", "dam", 45.0f, true, 2},

@@ -169,9 +169,11 @@ namespace SampleWorld
             }
         }
         // Tarnwick's hot laps: on the first eight tracks only, as the trophies have them.
+        // The first track's lies within the computer driver's pace there (about 45 s
+        // a lap), so a race it drives to the finish wins that track's raspberry.
         ini.section("emergent gun times");
         for(unsigned int t = 0; t < 8; ++t)
-            ini.set(tracks()[t].id, number(38.0f + 4.0f * static_cast<float>(t)));
+            ini.set(tracks()[t].id, number(t == 0 ? FirstHotLap : 38.0f + 4.0f * static_cast<float>(t)));
         return ini.str();
     }
 

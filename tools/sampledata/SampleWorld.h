@@ -44,6 +44,10 @@ namespace SampleWorld
     const std::vector<Car>& cars();                 // "available cars", in order
     const std::vector<Character>& characters();     // "available characters", in order
 
+    // Tarnwick's hot lap of the first track, in seconds: slower than the computer
+    // driver laps it, so a race the computer drives for the player wins a trophy.
+    constexpr float FirstHotLap = 60.0f;
+
     // Unscrambled texts of the settings files.
     std::string kartwellText();
     std::string racetimesText();
