@@ -5,9 +5,9 @@
 // hidden) and the input devices of the window. Torn down in the game's order.
 #pragma once
 
-#include <functional>
 #include "platform/PluginRoot.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 

@@ -19,8 +19,6 @@
 #   kw_e2e_move X Y                    the pointer to screen coordinates, no click
 #   kw_e2e_button down|up [BUTTON]     one half of a click where the pointer is
 #   kw_e2e_close_window                the window's close button (WM_DELETE_WINDOW)
-#   kw_e2e_close_game                  the same, then: exit status 0, no critical
-#                                      line or error in Ogre.log
 #   kw_e2e_stop                        SIGTERM: the program's polite stop
 #   kw_e2e_wait_exit                   sets KW_EXIT to the program's exit status
 #   kw_e2e_close_game                  closes the window; the game must exit 0 with
@@ -51,6 +49,11 @@
 #   kw_e2e_race_until PROGRAM TEXT     kw_e2e_start_game, kw_e2e_start_race, then
 #                                      until Ogre.log holds TEXT
 #   kw_e2e_race_until_go PROGRAM       the same until the start lights say "go"
+#   kw_e2e_computer_race PROGRAM LAPS  kw_e2e_race_until_go on a race of LAPS laps in
+#                                      which the computer drives the player's car
+#                                      ("Main.lua" of a kw_e2e_race_folder)
+#   kw_e2e_best_lap_seconds LINE       the best lap of a "[BaseRaceMode::onLapFinished]:
+#                                      finished ..." line (MM:SS.hh), in seconds
 #
 # Settings: KW_E2E_TIME_LIMIT (seconds, default 120), KW_E2E_SCREEN (default
 # 800x600x24), KW_E2E_OUT (where run folders go, default the working directory).
@@ -408,6 +411,18 @@ kw_e2e_race_until()
 kw_e2e_race_until_go()
 {
     kw_e2e_race_until "$1" "[BaseRaceMode::beforeStartSequence]: go"
+}
+
+kw_e2e_computer_race()
+{
+    printf 'Main.ComputerDrivesPlayer = true\nMain.LapsCount = %d\n' "$2" >>"$KW_RUN/config/Main.lua"
+    kw_e2e_race_until_go "$1"
+    grep -qF "drives the player's car" "$KW_RUN/Ogre.log" || kw_e2e_fail "the computer does not drive the player's car"
+}
+
+kw_e2e_best_lap_seconds()
+{
+    echo "$1" | sed -E 's/.*best lap ([0-9:.]+).*/\1/' | awk -F'[:.]' '{ printf "%d.%s", $1 * 60 + $2, $3 }'
 }
 
 kw_e2e_stop()

@@ -14,10 +14,8 @@ kartwell=$1 data=$2 kwdata=$3
 
 kw_e2e_begin race_finish
 kw_e2e_race_folder "$data"
-printf 'Main.ComputerDrivesPlayer = true\nMain.LapsCount = 2\n' >>"$KW_RUN/config/Main.lua"
-kw_e2e_race_until_go "$kartwell"
+kw_e2e_computer_race "$kartwell" 2
 log=$KW_RUN/Ogre.log
-grep -qF "drives the player's car" "$log" || kw_e2e_fail "the computer does not drive the player's car"
 
 eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
 # White text (the sample desert's lap colour) in the message lines at the top left.
@@ -60,7 +58,7 @@ done
 
 # The best lap in the player's hiscore table, as the game wrote it.
 best=$(echo "$finished" | sed -E 's/.*best lap ([0-9:.]+).*/\1/')
-seconds=$(echo "$best" | awk -F'[:.]' '{ printf "%d.%s", $1 * 60 + $2, $3 }')
+seconds=$(kw_e2e_best_lap_seconds "$finished")
 [ -s "$KW_RUN/user/hiscores.str" ] || kw_e2e_fail "no hiscores.str in the player's folder"
 "$kwdata" hiscores "$data/store.pf" "$KW_RUN/user" >"$KW_RUN/hiscores.txt" 2>&1 \
     || kw_e2e_fail "kwdata could not read the hiscores: $(cat "$KW_RUN/hiscores.txt")"

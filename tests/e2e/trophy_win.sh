@@ -17,19 +17,16 @@ kartwell=$1 data=$2 kwdata=$3
 kw_e2e_begin trophy_win
 kw_e2e_race_folder "$data"
 kw_video_player "$kwdata"
-printf 'Main.ComputerDrivesPlayer = true\nMain.LapsCount = 1\n' >>"$KW_RUN/config/Main.lua"
-kw_e2e_race_until_go "$kartwell"
+kw_e2e_computer_race "$kartwell" 1
 log=$KW_RUN/Ogre.log
-grep -qF "drives the player's car" "$log" || kw_e2e_fail "the computer does not drive the player's car"
 
 # A lap of the sample track takes the computer about 45 s.
 kw_e2e_log_after 0 "[BaseRaceMode::onLapFinished]: finished " 150 || kw_e2e_fail "no finish after 150 s"
 finished=$(grep -F "[BaseRaceMode::onLapFinished]: finished " "$log")
 kw_e2e_log "$finished"
-best=$(echo "$finished" | sed -E 's/.*best lap ([0-9:.]+).*/\1/')
-seconds=$(echo "$best" | awk -F'[:.]' '{ printf "%d.%s", $1 * 60 + $2, $3 }')
+seconds=$(kw_e2e_best_lap_seconds "$finished")
 kw_e2e_expect "awk -v s=\"$seconds\" 'BEGIN { exit !(s > 0 && s <= 60) }'" \
-    "the best lap $best does not beat the hot lap of 60 s"
+    "the best lap of $seconds s does not beat the hot lap of 60 s"
 
 # Ten seconds after the finish the race gives way to the podium; the trophy is
 # saved on the way.

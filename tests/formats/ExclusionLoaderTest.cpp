@@ -130,7 +130,9 @@ TEST(ExclusionLoaderTest, MissingOrDamagedFilesLeaveNoGroups)
         EXPECT_TRUE(state.mLightExclusions.empty());
         EXPECT_EQ(track.log.criticalCount(), c.logged ? 1u : 0u);
         if(c.logged)
+        {
             EXPECT_TRUE(track.log.contains(c.logged));
+        }
     }
 }
 

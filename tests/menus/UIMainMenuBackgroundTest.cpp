@@ -122,7 +122,9 @@ TEST(UIMainMenuBackgroundTest, ProgressWhileThePicturesLoad)
         for(size_t i = 0; i < c.characterReports.size(); ++i)
             EXPECT_FLOAT_EQ(c.characterReports[i], progress.reports[i + 2].first) << c.characters << " " << i;
         if(!c.characterReports.empty())
+        {
             EXPECT_EQ("cyber loaded", progress.reports[2].second);
+        }
     }
 }
 
