@@ -1,0 +1,69 @@
+// The client end of the lobby protocol: one TCP connection to the lobby server
+// and this client's view of the room it is in. Connects and checks the server's
+// version when constructed, creates or joins one room, sends chat and host
+// requests, turns the server's notifications into LobbyCallback calls when
+// polled (receive), and makes the Session when the room's session starts. A
+// static call fetches the room list over UDP without a connection.
+// No thread: requests that expect a reply block the caller (101 tries 100 ms
+// apart, the connect itself at most 5 s); receive never waits.
+#pragma once
+
+#include "net/lobbynet/LobbyCallback.h"
+#include "net/lobbynet/NetClock.h"
+#include "net/lobbynet/RoomInfo.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lobbynet
+{
+    class Lobby
+    {
+    public:
+        // clock: where the waits' pauses come from (tests hand in a manual one);
+        // the sessions this lobby makes use it too.
+        Lobby(const std::string& host, unsigned short port, std::shared_ptr<NetClock> clock = NetClock::system());
+        // Leaves the room first when in one (onLeft with flags 0), swallowing any error.
+        ~Lobby();
+        Lobby(const Lobby&) = delete;
+        Lobby& operator=(const Lobby&) = delete;
+
+        // 0 created (in the room as its host), 4 reply "ROOM", 1 anything else.
+        int createRoom(const std::string& playerName, const std::string& roomName, const std::string& description,
+                       unsigned playersLimit, unsigned playersReserved, const std::string& userParam,
+                       LobbyCallback* callback);
+        int createRoom(const std::string& playerName, const std::string& roomName, const std::string& description,
+                       unsigned playersLimit, unsigned playersReserved, LobbyCallback* callback);
+        // 0 joined (as a guest), 2 reply "FULL", 3 reply "NAME", 1 anything else.
+        int joinRoom(const std::string& playerName, const RoomInfo& room, LobbyCallback* callback);
+        void reconfigure(unsigned playersLimit, unsigned playersReserved);
+        void leaveRoom();
+        void eject(const std::string& playerName);
+        void closeRoom();
+        void startSession(const std::string& data);
+        void startSession();
+        void say(const std::string& message, bool toSelf);
+
+        // Handles every message that can be read now; how many it handled.
+        int receive();
+        void pollPing();
+        int getLastPing() const;
+
+        static std::vector<RoomInfo> getRooms(const std::string& host, unsigned short port,
+                                              std::shared_ptr<NetClock> clock = NetClock::system());
+
+        const RoomInfo& getRoomInfo() const;
+        const std::string& getPlayerName() const;
+        bool isHost() const;
+        bool isInRoom() const;
+        // False once the server has closed the connection or its stream broke
+        // (a value past the read size): nothing more will arrive.
+        bool isConnected() const;
+
+    private:
+        // The implementation's own state and steps.
+        struct State;
+        std::unique_ptr<State> mState;
+    };
+}

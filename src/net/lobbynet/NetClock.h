@@ -1,0 +1,36 @@
+// Time as the network clients see it: a monotonic millisecond clock and a way
+// to pause. The blocking waits of the lobby and session clients (101 tries 100
+// ms apart, wait periods of about 10 s) go through it, so tests hand in a clock
+// whose pauses only move its time on and run those waits in no time at all.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace lobbynet
+{
+    class NetClock
+    {
+    public:
+        virtual ~NetClock() = default;
+        // Milliseconds since some fixed moment; never goes back.
+        virtual uint64_t nowMs() const = 0;
+        virtual void sleepMs(unsigned ms) = 0;
+
+        // The real clock (SFML's clock and sleep), shared by every client that is
+        // given no other.
+        static std::shared_ptr<NetClock> system();
+    };
+
+    // A clock that moves only when told to, or by the pauses taken on it.
+    class ManualNetClock : public NetClock
+    {
+    public:
+        uint64_t nowMs() const override { return mNow; }
+        void sleepMs(unsigned ms) override { mNow += ms; }
+        void advance(uint64_t ms) { mNow += ms; }
+
+    private:
+        uint64_t mNow = 0;
+    };
+}
