@@ -21,16 +21,4 @@ namespace lobbynet
         // given no other.
         static std::shared_ptr<NetClock> system();
     };
-
-    // A clock that moves only when told to, or by the pauses taken on it.
-    class ManualNetClock : public NetClock
-    {
-    public:
-        uint64_t nowMs() const override { return mNow; }
-        void sleepMs(unsigned ms) override { mNow += ms; }
-        void advance(uint64_t ms) { mNow += ms; }
-
-    private:
-        uint64_t mNow = 0;
-    };
 }
