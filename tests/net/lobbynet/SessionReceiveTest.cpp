@@ -186,14 +186,15 @@ TEST_F(SessionTest, WhatKeepsASessionFromCountingAsLost)
         const char* what;
         std::string text;
         bool fromHost;
+        bool visible;   // receive shows that it read it: counted, or an error
         bool lost;
     };
     const std::vector<Case> cases = {
-        {"a message from the host", R"({"jsonClass":"BackendMessage$KeepAlive"})", true, false},
-        {"a refused message from the host", R"({"jsonClass":"BackendMessage$Quit"})", true, false},
-        {"a zero-byte datagram from the host", "", true, true},
-        {"an unknown message from the host", R"({"jsonClass":"x"})", true, true},
-        {"a message from a stranger", R"({"jsonClass":"BackendMessage$KeepAlive"})", false, true},
+        {"a message from the host", R"({"jsonClass":"BackendMessage$KeepAlive"})", true, true, false},
+        {"a refused message from the host", R"({"jsonClass":"BackendMessage$Quit"})", true, true, false},
+        {"an unknown message from the host", R"({"jsonClass":"x"})", true, true, true},
+        {"a zero-byte datagram from the host", "", true, false, true},
+        {"a message from a stranger", R"({"jsonClass":"BackendMessage$KeepAlive"})", false, false, true},
     };
     for(const Case& c : cases)
     {
@@ -201,17 +202,20 @@ TEST_F(SessionTest, WhatKeepsASessionFromCountingAsLost)
         start();
         clock->advance(9000);
         (c.fromHost ? host : stranger).sendTo(c.text, clientPort);
-        // Two passes make sure the datagram has been read, whatever it was.
-        for(int pass = 0; pass < 2; ++pass)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool read = false;
+        do
         {
             try
             {
-                session->receive();
+                read = session->receive() > 0;
             }
             catch(const lobbynet::RuntimeError&)
             {
+                read = true;
             }
-        }
+        } while(c.visible && !read && std::chrono::steady_clock::now() < end);
+        EXPECT_EQ(read, c.visible) << c.what;
         clock->advance(1001);
         session->receive(0);
         EXPECT_EQ(!session->isStarted(), c.lost) << c.what;
