@@ -2,12 +2,15 @@
 // session host (UDP at the lobby host and the port the session start announced)
 // and reports what arrives to one SessionCallback. Made by the lobby client when
 // the room's session starts and owned through std::shared_ptr with
-// details::SessionDeleter. No thread: all work happens inside its operations,
+// details::SessionDeleter. Datagrams count only when they come from the session
+// host's address and port. No thread: all work happens inside its operations,
 // on the caller's thread; startup blocks for up to about 10 s per wait period.
 #pragma once
 
 #include "net/lobbynet/NetClock.h"
 #include "net/lobbynet/SessionCallback.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <list>
@@ -18,6 +21,7 @@ namespace lobbynet
 {
     class UdpInterface;
     struct MsgInfo;
+    struct SessionDatagram;
 
     class Session
     {
@@ -60,9 +64,47 @@ namespace lobbynet
         bool isStarted() const;
 
     private:
-        // The implementation's own state and steps.
-        struct State;
-        std::unique_ptr<State> mState;
+        void requireStarted(const char* text) const;
+        // One wait period of start-up: up to 101 polls 100 ms apart. True with the
+        // datagram's bytes; false when none came (or one of zero bytes).
+        bool waitForDatagram(std::string& text);
+        void sendReady();
+        std::string makeEnvelop(const nlohmann::json& inner) const;
+        void send(const nlohmann::json& inner);
+        void handle(const SessionDatagram& datagram);
+        void applyRules();
+        void sendClockSync();
+        void updatePing(unsigned long long time);
+        unsigned int getNextSeqIdx();
+        bool checkAcknowledgement(unsigned int seqIdx);
+        void removeAcknowledged(unsigned int seqIdx);
+        // Sends the own Quit and reports it, when running.
+        void quit();
+
+        std::shared_ptr<NetClock> mClock;
+        // The clock's time at construction: local time counts from here.
+        uint64_t mClockStartMs;
+        std::shared_ptr<UdpInterface> mUdpInterface;
+        std::string mHost;
+        unsigned short mPort;
+        std::string mPlayerName;
+        std::string mSessionName;
+        unsigned int mSessionId;
+        SessionCallback* mCallback = nullptr;
+        // Synchronized milliseconds.
+        unsigned long long mLastDatagramTime = 0;
+        unsigned long long mPing = 0;
+        bool mStarted = false;
+        unsigned long long mClockOffset = 0;
+        unsigned long long mLastClockAnswerTime = 0;
+        bool mClockAnswered = false;
+        // When the latest clock request went out: a new one waits 1,000 ms for its
+        // answer, however often receive runs.
+        unsigned long long mLastClockRequestTime = 0;
+        uint8_t mClockSyncId = 0;
+        unsigned int mNextSeqIdx = 1;
+        unsigned int mLastAcceptedSeqIdx = 0;
+        std::list<std::shared_ptr<MsgInfo>> mPending;
     };
 
     namespace details
