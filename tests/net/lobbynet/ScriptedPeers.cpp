@@ -2,6 +2,7 @@
 
 #include <SFML/Network/SocketSelector.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <vector>
@@ -26,7 +27,8 @@ std::optional<ScriptedUdpPeer::Datagram> ScriptedUdpPeer::receive(unsigned timeo
 {
     sf::SocketSelector selector;
     selector.add(mSocket);
-    if(!selector.wait(sf::milliseconds(static_cast<sf::Int32>(timeoutMs))))
+    // SFML's selector waits without end for a zero time: a look that must not block asks for a moment.
+    if(!selector.wait(sf::milliseconds(static_cast<sf::Int32>(std::max(1u, timeoutMs)))))
         return std::nullopt;
     std::vector<char> buffer(65536);
     std::size_t received = 0;
@@ -60,7 +62,7 @@ bool ScriptedTcpPeer::accept(unsigned timeoutMs)
     close();
     sf::SocketSelector selector;
     selector.add(mListener);
-    if(!selector.wait(sf::milliseconds(static_cast<sf::Int32>(timeoutMs))))
+    if(!selector.wait(sf::milliseconds(static_cast<sf::Int32>(std::max(1u, timeoutMs)))))
         return false;
     return mListener.accept(mConnection) == sf::Socket::Done;
 }
