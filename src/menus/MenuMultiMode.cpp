@@ -1,5 +1,6 @@
 #include "menus/MenuMultiMode.h"
 
+#include "menus/UIMainMenuMulti.h"
 #include "net/MultiplayerController.h"
 #include "state/GameState.h"
 
@@ -14,20 +15,26 @@ namespace
 }
 
 MenuMultiMode::MenuMultiMode(const ModeContext& context)
-    : BaseMenuMode(context, true), mController(std::make_shared<MultiplayerController>()), mNewLobby(true)
+    : BaseMenuMode(context, true), mController(std::make_shared<MultiplayerController>()),
+      mMultiMenu(std::make_shared<UIMainMenuMulti>(context, this, *this)), mNewLobby(true)
 {
 }
 
 MenuMultiMode::MenuMultiMode(const ModeContext& context, const std::shared_ptr<MultiplayerController>& controller,
                              const MultiplayerSessionStartInfo& info)
-    : BaseMenuMode(context, false), mController(controller), mSessionStartInfo(info), mNewLobby(false)
+    : BaseMenuMode(context, false), mController(controller),
+      mMultiMenu(std::make_shared<UIMainMenuMulti>(context, this, *this)), mSessionStartInfo(info), mNewLobby(false)
 {
 }
 
-MenuMultiMode::~MenuMultiMode() = default;
+MenuMultiMode::~MenuMultiMode()
+{
+    mMultiMenu.reset();
+}
 
 void MenuMultiMode::doInitData(LoaderListener*)
 {
+    mMultiMenu->load(mModeContext.getTrayManager(), mModeContext.getGameState());
     if(!mNewLobby || !mController)
         return;
     const GameState& state = mModeContext.getGameState();
@@ -51,4 +58,48 @@ void MenuMultiMode::doInitData(LoaderListener*)
     }
     if(!mIsEnterToRoom)
         Ogre::LogManager::getSingleton().logMessage("[MenuMultiMode::doInitData]: no room entered: " + mLobbyError);
+}
+
+void MenuMultiMode::doClearData()
+{
+    mMultiMenu->destroy(mModeContext.getTrayManager());
+}
+
+void MenuMultiMode::frameStarted(const Ogre::FrameEvent& event)
+{
+    mMultiMenu->frameStarted(event);
+}
+
+void MenuMultiMode::keyUp(MyGUI::KeyCode key, wchar_t text)
+{
+    mMultiMenu->keyUp(key, text);
+}
+
+void MenuMultiMode::mousePressed(const Ogre::Vector2& position)
+{
+    mMultiMenu->mousePressed(position);
+}
+
+void MenuMultiMode::mouseReleased(const Ogre::Vector2& position, OIS::MouseButtonID button)
+{
+    mMultiMenu->mouseReleased(position, button);
+}
+
+void MenuMultiMode::mouseMoved(const Ogre::Vector2& position)
+{
+    mMultiMenu->mouseMoved(position);
+}
+
+bool MenuMultiMode::say(const LobbyRoom::Message&)
+{
+    // The lobby client comes with the network code; until then nothing goes out.
+    return false;
+}
+
+void MenuMultiMode::reserve(unsigned int)
+{
+}
+
+void MenuMultiMode::startSession()
+{
 }

@@ -202,3 +202,22 @@ void UIBaseMenu::playClickSound()
 {
     mModeContext.getSoundsProcesser().playUIDown();
 }
+
+Ogre::TextAreaOverlayElement* UIBaseMenu::createCaption(const Ogre::Matrix4& screen, Ogre::OverlayContainer* parent,
+                                                        const std::string& name, float x, float y, float size,
+                                                        const std::string& caption, const Ogre::ColourValue& colour,
+                                                        Ogre::TextAreaOverlayElement::Alignment alignment,
+                                                        bool fitHeight)
+{
+    const Ogre::Vector4 at = toPixels(screen, Ogre::Vector4(x, y, 0.0f, 0.0f));
+    const float height = charHeight(viewportHeight(screen), size);
+    auto* text = static_cast<Ogre::TextAreaOverlayElement*>(createTextArea(name, 0.0f, 0.0f, at.x, at.y));
+    text->setCaption(toCaption(caption));
+    setUpText(text, height, alignment);
+    text->setColour(colour);
+    if(fitHeight)
+        text->setHeight(height);
+    if(parent)
+        parent->addChild(text);
+    return text;
+}

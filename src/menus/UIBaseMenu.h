@@ -22,8 +22,8 @@
 
 namespace Ogre
 {
+    class OverlayContainer;
     class PanelOverlayElement;
-    class TextAreaOverlayElement;
 }
 class PFLoader;
 
@@ -118,6 +118,12 @@ protected:
     static bool textureExists(const std::string& texture);
     // prefix + index in decimal: how numbered pictures and materials are named.
     static std::string numbered(const std::string& prefix, unsigned int index);
+    // A plain text at a design point, text size k, added to parent when there is
+    // one; fitHeight: the element as high as its characters.
+    Ogre::TextAreaOverlayElement* createCaption(const Ogre::Matrix4& screen, Ogre::OverlayContainer* parent,
+                                                const std::string& name, float x, float y, float size,
+                                                const std::string& caption, const Ogre::ColourValue& colour,
+                                                Ogre::TextAreaOverlayElement::Alignment alignment, bool fitHeight);
 
     std::array<Ogre::PanelOverlayElement*, ControlCount> mControls{};
     std::array<Ogre::TextAreaOverlayElement*, ControlCount> mControlTexts{};

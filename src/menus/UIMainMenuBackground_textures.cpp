@@ -284,21 +284,7 @@ void UIMainMenuBackground::createCharacterMaterials()
         clone2DMaterial("OriginalCharS" + characterNumbers(key.x, key.y),
                         numbered("Test/Background_Character_Small_", p));
 
-        // Characters that share an icon share its material.
-        const std::string icon = UICharacterIcons::materialOf(key.icon);
-        if(Ogre::MaterialManager::getSingleton().resourceExists(icon, Group))
-            continue;
-        std::vector<std::string> textures;
-        if(textureExists(UICharacterIcons::textureOf(key.icon)))
-            textures.push_back(UICharacterIcons::textureOf(key.icon));
-        Ogre::MaterialPtr material = CloneMaterial(icon, "Test/DiffuseTransparent", textures, 1.0f, Group);
-        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
-        pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
-        pass->setDepthCheckEnabled(false);
-        pass->setLightingEnabled(false);
-        Ogre::TextureUnitState* unit = pass->getTextureUnitState(0);
-        unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_WRAP);
-        unit->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
+        UICharacterIcons::createMaterial(key.icon);
     }
 }
 

@@ -87,17 +87,7 @@ Ogre::TextAreaOverlayElement* UIMainMenuLabels::createCaption(const Ogre::Matrix
                                                               Ogre::TextAreaOverlayElement::Alignment alignment,
                                                               bool fitHeight)
 {
-    const Ogre::Vector4 at = toPixels(screen, Ogre::Vector4(x, y, 0.0f, 0.0f));
-    const float height = charHeight(viewportHeight(screen), size);
-    auto* text = static_cast<Ogre::TextAreaOverlayElement*>(createTextArea(name, 0.0f, 0.0f, at.x, at.y));
-    text->setCaption(toCaption(caption));
-    setUpText(text, height, alignment);
-    text->setColour(colour);
-    if(fitHeight)
-        text->setHeight(height);
-    if(mMainBackground)
-        mMainBackground->addChild(text);
-    return text;
+    return UIBaseMenu::createCaption(screen, mMainBackground, name, x, y, size, caption, colour, alignment, fitHeight);
 }
 
 void UIMainMenuLabels::destroy(CustomTrayManager* trayManager)

@@ -67,6 +67,8 @@ public:
     bool isSupercar() const;
     std::string getTrackNameAsOriginal() const;
     bool isAITrack() const;
+    // Whether a track id races with computer cars (the stunt, luge and two fox tracks do not).
+    static bool isAITrack(const std::string& track);
     bool updateHiscores(const std::string& character, const std::string& playerName, float seconds);
 
     // Bindings (GameState_input.cpp). Mouse buttons are ints: -1 means none, which

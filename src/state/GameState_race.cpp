@@ -42,8 +42,13 @@ std::string GameState::getTrackNameAsOriginal() const
 
 bool GameState::isAITrack() const
 {
-    return !(mTrackName == "stunt track" || mTrackName == "luge track" || mTrackName == "Vededadaz1 track" ||
-             mTrackName == "Vededadaz2 track");
+    return isAITrack(mTrackName);
+}
+
+bool GameState::isAITrack(const std::string& track)
+{
+    return !(track == "stunt track" || track == "luge track" || track == "Vededadaz1 track" ||
+             track == "Vededadaz2 track");
 }
 
 bool GameState::updateHiscores(const std::string& character, const std::string& playerName, float seconds)

@@ -1,5 +1,6 @@
 #include "ui/UICharacterIcons.h"
 
+#include "app/MaterialTools.h"
 #include "formats/TextureLoader.h"
 #include "state/GameState.h"
 
@@ -36,4 +37,22 @@ void UICharacterIcons::loadTextures(const GameState& gameState)
         if(made && material)
             material->getTechnique(0)->getPass(0)->getTextureUnitState(0)->setTexture(made);
     }
+}
+
+void UICharacterIcons::createMaterial(const std::string& icon)
+{
+    const std::string name = materialOf(icon);
+    if(Ogre::MaterialManager::getSingleton().resourceExists(name, "tempRes"))
+        return;
+    std::vector<std::string> textures;
+    if(Ogre::TextureManager::getSingleton().resourceExists(textureOf(icon), "tempRes"))
+        textures.push_back(textureOf(icon));
+    Ogre::MaterialPtr material = CloneMaterial(name, "Test/DiffuseTransparent", textures, 1.0f, "tempRes");
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    pass->setDepthCheckEnabled(false);
+    pass->setLightingEnabled(false);
+    Ogre::TextureUnitState* unit = pass->getTextureUnitState(0);
+    unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_WRAP);
+    unit->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
 }

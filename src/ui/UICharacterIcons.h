@@ -25,4 +25,8 @@ public:
     // exists already is pointed at its new texture. A missing file makes no
     // texture (logged by the loader).
     static void loadTextures(const GameState& gameState);
+    // The material "Test/" + icon in "tempRes" (once: characters share icons),
+    // showing the icon's texture when there is one: alpha blended, no depth check,
+    // no lighting, linear filtering without mipmaps.
+    static void createMaterial(const std::string& icon);
 };

@@ -78,6 +78,10 @@ namespace SampleMenus
                 list.push_back({numbered("grid", i, ".bmp"), Look::Flat});
             for(const char* file : {"exitsign.bmp", "1st.bmp", "2nd.bmp", "3rd.bmp"})
                 list.push_back({file, Look::Flat});
+            // The lobby room: its background and the four lamps of a player row.
+            list.push_back({"m_chat.bmp", Look::Flat});
+            for(unsigned int i = 0; i < 4; ++i)
+                list.push_back({numbered("chatbut", i, ".bmp"), Look::LampFrame});
             // The supercar's picture is also its characters' (car6_0.bmp): one file.
             std::vector<std::pair<std::string, Look>> once;
             for(const auto& entry : list)
@@ -132,6 +136,10 @@ namespace SampleMenus
             case Look::BlackFrame:
                 return PictureWriter::bmp24(Side, Side, [&](uint32_t x, uint32_t y) {
                     return frame(x, y) ? 0xFF000000u : argbOf(p.rgb);
+                });
+            case Look::LampFrame:
+                return PictureWriter::bmp24(Side, Side, [&](uint32_t x, uint32_t y) {
+                    return frame(x, y) ? 0xFFFF007Cu : argbOf(p.rgb);
                 });
             case Look::Figures:
                 // Statistics picture i belongs to car i (carSmallFiles in the menu's order is not

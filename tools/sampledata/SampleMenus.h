@@ -3,7 +3,8 @@
 // pictures, character icons, trophies, grid places, exit sign and podium. Each
 // is one flat colour of its own, so that one pixel of a screenshot names the
 // picture: this is the manifest. Keyed pictures have a frame in their key
-// colour (green for the cursor, black for controls and icons) that the game
+// colour (green for the cursor, black for controls and icons, purple-red for the
+// lobby room's lamps) that the game
 // makes transparent; the control strips darken band by band (normal, over,
 // pressed, inactive) so the band shown can be told too.
 #pragma once
@@ -25,8 +26,9 @@ namespace SampleMenus
         GreenFrame,   // one colour inside a frame of pure green
         BlackFrame,   // one colour inside a frame of black
         Strip,        // four bands of the colour, each darker, black at the left and right edges
-        Figures       // a car's seven figures (mass to stability) as white bars on the colour;
+        Figures,      // a car's seven figures (mass to stability) as white bars on the colour;
                       // the two middle rows are a gap between bars
+        LampFrame     // one colour inside a frame of the lobby lamps' key colour (255, 0, 124)
     };
 
     struct Picture

@@ -1,0 +1,421 @@
+#include "menus/LobbyRoom.h"
+
+#include "state/GameState.h"
+#include "state/PlayerNames.h"
+#include "ui/UICharacterIcons.h"
+
+#include <algorithm>
+
+namespace
+{
+    // The fox tracks are offered at level 6 to everyone who has seen them.
+    constexpr int AlwaysOpen = 6;
+    // The car index the next-car chooser never steps over.
+    constexpr unsigned int SupercarIndex = 6;
+
+    unsigned int stepped(unsigned int index, int step, size_t count)
+    {
+        const long long next = static_cast<long long>(index) + step;
+        return unsigned(std::clamp<long long>(next, 0, count == 0 ? 0 : static_cast<long long>(count) - 1));
+    }
+}
+
+bool LobbyRoom::Message::operator==(const Message& other) const
+{
+    return isReady == other.isReady && characterName == other.characterName && playerMessage == other.playerMessage &&
+           trackName == other.trackName && aiCount == other.aiCount && aiStrength == other.aiStrength &&
+           lapsCount == other.lapsCount;
+}
+
+LobbyRoom::LobbyRoom(LobbyCatalogue catalogue, const Race& race, bool isHost, int level, Link& link)
+    : mCatalogue(std::move(catalogue)), mRace(race), mIsHost(isHost), mLevel(std::clamp(level, 0, 3)), mLink(link)
+{
+    if(mCatalogue.trackIndex(mRace.track) < 0 && !mCatalogue.tracks.empty())
+        mRace.track = mCatalogue.tracks.front().id;
+    mRace.laps = std::clamp(mRace.laps, 1u, MaxLaps);
+    mRace.strength = std::min(mRace.strength, MaxStrength);
+    mRows[0].character = mRace.character;
+    mRows[0].iconShown = true;
+    markComputerPlaces(mRace.computerCars);
+}
+
+std::string LobbyRoom::cleanLine(const std::string& text, size_t length)
+{
+    std::string line;
+    size_t characters = 0;
+    for(char c : text)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if(u < 0x20 || u == 0x7F)
+            continue;
+        const bool continues = (u & 0xC0) == 0x80;
+        if(!continues && ++characters > length)
+            break;
+        line += c;
+    }
+    return line;
+}
+
+unsigned int LobbyRoom::rowOf(const std::string& name) const
+{
+    if(name.empty())
+        return RowCount;
+    for(unsigned int r = 0; r < mPlayerCount; ++r)
+    {
+        if(mRows[r].name == name)
+            return r;
+    }
+    return RowCount;
+}
+
+void LobbyRoom::enter(const std::string& localName, const std::vector<std::string>& others,
+                      const std::string& hostName)
+{
+    for(unsigned int r = 0; r < RowCount; ++r)
+    {
+        Row& row = mRows[r];
+        const Lamp lamp = r >= mPlayerCount && row.lamp == Lamp::Computer ? Lamp::Computer : Lamp::Idle;
+        row = Row();
+        row.lamp = lamp;
+    }
+    mRows[0].name = sanitizePlayerName(localName);
+    mRows[0].character = mRace.character;
+    mRows[0].iconShown = true;
+    mRows[0].lamp = Lamp::Idle;
+    mPlayerCount = 1;
+    mHostName = sanitizePlayerName(hostName);
+    for(const std::string& name : others)
+        addPlayer(name);
+}
+
+bool LobbyRoom::addPlayer(const std::string& raw)
+{
+    const std::string name = sanitizePlayerName(raw);
+    if(name.empty() || mPlayerCount == 0 || mPlayerCount >= RowCount || rowOf(name) < RowCount)
+        return false;
+    Row& row = mRows[mPlayerCount++];
+    row = Row();
+    row.name = name;
+    row.iconShown = true;
+    // The server knows best who is in: a player on a computer driver's place takes it.
+    mRace.computerCars = std::min(mRace.computerCars, RowCount - mPlayerCount);
+    return true;
+}
+
+bool LobbyRoom::join(const std::string& name)
+{
+    if(!addPlayer(name))
+        return false;
+    sayRoomState();
+    return true;
+}
+
+bool LobbyRoom::leave(const std::string& raw)
+{
+    const unsigned int gone = rowOf(sanitizePlayerName(raw));
+    if(gone == 0 || gone >= RowCount)
+        return false;
+    for(unsigned int r = gone; r + 1 < mPlayerCount; ++r)
+        mRows[r] = mRows[r + 1];
+    Row& last = mRows[--mPlayerCount];
+    last = Row();
+    return true;
+}
+
+void LobbyRoom::setHost(const std::string& name)
+{
+    mHostName = sanitizePlayerName(name);
+}
+
+bool LobbyRoom::setReady(const std::string& name, bool ready)
+{
+    const unsigned int r = rowOf(sanitizePlayerName(name));
+    if(r >= RowCount)
+        return false;
+    mRows[r].lamp = ready ? Lamp::Ready : Lamp::Idle;
+    return true;
+}
+
+bool LobbyRoom::setCharacter(const std::string& name, const std::string& character)
+{
+    const unsigned int r = rowOf(sanitizePlayerName(name));
+    if(r >= RowCount)
+        return false;
+    mRows[r].character = mCatalogue.character(character) ? character : std::string();
+    return true;
+}
+
+bool LobbyRoom::setMessage(const std::string& name, const std::string& text)
+{
+    const unsigned int r = rowOf(sanitizePlayerName(name));
+    if(r == 0 || r >= RowCount)
+        return false;
+    mRows[r].message = cleanLine(text, ChatLength);
+    return true;
+}
+
+bool LobbyRoom::takeHostRace(const std::string& sender, const Message& message)
+{
+    if(message.trackName.empty() || mHostName.empty() || sanitizePlayerName(sender) != mHostName)
+        return false;
+    // The speedway by night is the speedway at a strength above Novice.
+    const std::string track =
+        message.trackName == "speedway night track" ? std::string("speedway track") : message.trackName;
+    if(mCatalogue.trackIndex(track) < 0)
+        return false;
+    mRace.track = track;
+    mRace.strength = std::min(message.aiStrength, MaxStrength);
+    mRace.laps = std::clamp(message.lapsCount, 1u, MaxLaps);
+    markComputerPlaces(message.aiCount);
+    return true;
+}
+
+void LobbyRoom::markComputerPlaces(unsigned int count)
+{
+    // The rows below the players hold computer drivers; a track raced without
+    // them holds none.
+    const unsigned int free = RowCount - std::max(mPlayerCount, 1u);
+    count = GameState::isAITrack(mRace.track) ? std::min(count, free) : 0;
+    mRace.computerCars = count;
+    for(unsigned int r = 0; r < RowCount; ++r)
+    {
+        if(mRows[r].lamp == Lamp::Computer)
+            mRows[r].lamp = Lamp::Idle;
+        if(r >= RowCount - count)
+            mRows[r].lamp = Lamp::Computer;
+    }
+}
+
+bool LobbyRoom::toggleComputerPlace(unsigned int r)
+{
+    if(!mIsHost || r == 0 || r >= RowCount || r < mPlayerCount || !GameState::isAITrack(mRace.track))
+        return false;
+    Lamp& lamp = mRows[r].lamp;
+    if(lamp != Lamp::Computer && (r == RowCount - 1 || mRows[r + 1].lamp == Lamp::Computer))
+    {
+        lamp = Lamp::Computer;
+        ++mRace.computerCars;
+    }
+    else if(lamp == Lamp::Computer && mRows[r - 1].lamp != Lamp::Computer)
+    {
+        lamp = Lamp::Idle;
+        --mRace.computerCars;
+    }
+    else
+        return false;
+    mLink.reserve(mRace.computerCars);
+    sayRoomState();
+    return true;
+}
+
+bool LobbyRoom::switchTrack(unsigned int index)
+{
+    if(!mIsHost || index >= mCatalogue.tracks.size())
+        return false;
+    const LobbyCatalogue::Track& track = mCatalogue.tracks[index];
+    if(!opens(track.level) && track.level != AlwaysOpen)
+        return false;
+    mRace.track = track.id;
+    mRace.laps = std::clamp(track.laps, 1u, MaxLaps);
+    if(!GameState::isAITrack(track.id) && mRace.computerCars > 0)
+    {
+        // The room frees the places too, or players could not take them.
+        markComputerPlaces(0);
+        mLink.reserve(0);
+    }
+    sayRoomState();
+    return true;
+}
+
+bool LobbyRoom::stepTrack(int step)
+{
+    return switchTrack(stepped(currentTrackIndex(), step, mCatalogue.tracks.size()));
+}
+
+bool LobbyRoom::stepLaps(int step)
+{
+    if(!mIsHost)
+        return false;
+    mRace.laps = stepped(mRace.laps - 1, step, MaxLaps) + 1;
+    sayRoomState();
+    return true;
+}
+
+bool LobbyRoom::cycleStrength()
+{
+    if(!mIsHost)
+        return false;
+    // A strength above the level (chosen by a name that opens them all) starts over too.
+    const unsigned int next = mRace.strength + 1;
+    mRace.strength = int(next) > mLevel ? 0 : next;
+    sayRoomState();
+    return true;
+}
+
+std::string LobbyRoom::baseCar() const
+{
+    return mCatalogue.baseCarOf(mRace.character);
+}
+
+bool LobbyRoom::switchCar(unsigned int index)
+{
+    if(index >= mCatalogue.cars.size() || !opens(mCatalogue.cars[index].level))
+        return false;
+    const std::vector<const LobbyCatalogue::Character*> characters = mCatalogue.charactersOf(mCatalogue.cars[index].id);
+    if(characters.empty())
+        return false;
+    mRace.character = characters.front()->id;
+    mRows[0].character = mRace.character;
+    sayRoomState();
+    return true;
+}
+
+bool LobbyRoom::switchCharacter(unsigned int index)
+{
+    const std::vector<const LobbyCatalogue::Character*> characters = mCatalogue.charactersOf(baseCar());
+    if(index >= characters.size() || !opens(characters[index]->level))
+        return false;
+    mRace.character = characters[index]->id;
+    mRows[0].character = mRace.character;
+    sayRoomState();
+    return true;
+}
+
+bool LobbyRoom::stepCar(int step)
+{
+    return switchCar(step < 0 ? prevCarIndex() : nextCarIndex());
+}
+
+bool LobbyRoom::stepCharacter(int step)
+{
+    return switchCharacter(stepped(currentCharacterIndex(), step, mCatalogue.charactersOf(baseCar()).size()));
+}
+
+unsigned int LobbyRoom::prevCarIndex() const
+{
+    const unsigned int current = currentCarIndex();
+    const unsigned int prev = current > 0 ? current - 1 : 0;
+    if(prev < mCatalogue.cars.size() && !opens(mCatalogue.cars[prev].level))
+        return current == 2 ? prev : (prev > 0 ? prev - 1 : 0);
+    return prev;
+}
+
+unsigned int LobbyRoom::nextCarIndex() const
+{
+    const size_t count = mCatalogue.cars.size();
+    const unsigned int next = stepped(currentCarIndex(), 1, count);
+    if(next < count && !opens(mCatalogue.cars[next].level) && next != SupercarIndex)
+        return stepped(next, 1, count);
+    return next;
+}
+
+bool LobbyRoom::toggleReady()
+{
+    if(!mLink.say(readyMessage()))
+        return false;
+    mRows[0].lamp = mRows[0].lamp == Lamp::Idle ? Lamp::Ready : Lamp::Idle;
+    return true;
+}
+
+void LobbyRoom::chat(const std::string& text)
+{
+    mLink.say(roomState(text));
+}
+
+void LobbyRoom::sayRoomState()
+{
+    mLink.say(roomState(""));
+}
+
+std::string LobbyRoom::announcedTrack() const
+{
+    return mCatalogue.tracks.empty() ? mRace.track : mCatalogue.tracks[currentTrackIndex()].id;
+}
+
+LobbyRoom::Message LobbyRoom::readyMessage() const
+{
+    Message message;
+    message.isReady = mRows[0].lamp != Lamp::Ready;
+    message.characterName = mRace.character;
+    // A guest tells its own settings too, but without a track nobody takes them.
+    message.trackName = mIsHost ? announcedTrack() : std::string();
+    message.aiCount = mRace.computerCars;
+    message.aiStrength = mRace.strength;
+    message.lapsCount = mRace.laps;
+    return message;
+}
+
+LobbyRoom::Message LobbyRoom::roomState(const std::string& text) const
+{
+    Message message;
+    message.isReady = mRows[0].lamp == Lamp::Ready;
+    message.characterName = mRace.character;
+    message.playerMessage = text;
+    if(mIsHost)
+    {
+        message.trackName = announcedTrack();
+        message.aiCount = mRace.computerCars;
+        message.aiStrength = mRace.strength;
+        message.lapsCount = mRace.laps;
+    }
+    return message;
+}
+
+void LobbyRoom::setStartPossible(bool possible)
+{
+    mStartPossible = mIsHost && possible;
+}
+
+unsigned int LobbyRoom::currentTrackIndex() const
+{
+    return unsigned(std::max(mCatalogue.trackIndex(mRace.track), 0));
+}
+
+unsigned int LobbyRoom::currentCarIndex() const
+{
+    return unsigned(std::max(mCatalogue.carIndex(baseCar()), 0));
+}
+
+unsigned int LobbyRoom::currentCharacterIndex() const
+{
+    const std::vector<const LobbyCatalogue::Character*> characters = mCatalogue.charactersOf(baseCar());
+    for(size_t i = characters.size(); i-- > 0;)
+    {
+        if(characters[i]->id == mRace.character)
+            return unsigned(i);
+    }
+    return 0;
+}
+
+std::string LobbyRoom::trackText() const
+{
+    return mCatalogue.tracks.empty() ? std::string() : mCatalogue.tracks[currentTrackIndex()].title;
+}
+
+std::string LobbyRoom::lapsText() const
+{
+    return GameState::isAITrack(mRace.track) ? std::to_string(mRace.laps) : "N/A";
+}
+
+std::string LobbyRoom::strengthText() const
+{
+    static const char* const names[] = {"Novice", "Medium", "Hard", "Insane"};
+    return names[std::min(mRace.strength, MaxStrength)];
+}
+
+std::string LobbyRoom::carText() const
+{
+    return mCatalogue.cars.empty() ? std::string() : mCatalogue.cars[currentCarIndex()].title;
+}
+
+std::string LobbyRoom::characterText() const
+{
+    const std::vector<const LobbyCatalogue::Character*> characters = mCatalogue.charactersOf(baseCar());
+    return characters.empty() ? std::string() : characters[currentCharacterIndex()]->title;
+}
+
+std::string LobbyRoom::iconOf(unsigned int r) const
+{
+    const LobbyCatalogue::Character* character = r < RowCount ? mCatalogue.character(mRows[r].character) : nullptr;
+    return character ? character->icon : UICharacterIcons::DefaultIcon;
+}
