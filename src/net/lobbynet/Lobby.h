@@ -62,8 +62,9 @@ namespace lobbynet
         const std::string& getPlayerName() const;
         bool isHost() const;
         bool isInRoom() const;
-        // False once the server has closed the connection or its stream broke
-        // (a value past the read size): nothing more will arrive.
+        // False once the server has closed the connection, or the stream broke (a
+        // value past the read size, a message that could only be sent in part):
+        // nothing more will arrive, and what is sent goes nowhere.
         bool isConnected() const;
 
     private:

@@ -66,18 +66,6 @@ NetLogLines::~NetLogLines()
     });
 }
 
-std::string roomText(const std::string& name, const std::string& host, const std::vector<std::string>& players)
-{
-    RoomInfo room;
-    room.name = name;
-    room.host = host;
-    room.description = "about " + name;
-    room.playersLimit = 12;
-    room.playersNumber = static_cast<uint32_t>(players.size());
-    room.players = players;
-    return dumpJson(room.toJson());
-}
-
 std::string greetingText(const std::string& versionKeys)
 {
     return R"({"jsonClass":"FrontendMessage$Greeting",)" + versionKeys + "}";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PatientNetClock.h"
+#include "RoomFixtures.h"
 #include "ScriptedPeers.h"
 #include "TestClocks.h"
 
@@ -51,8 +52,6 @@ public:
     std::vector<std::string> lines;
 };
 
-// A room object as the server writes it.
-std::string roomText(const std::string& name, const std::string& host, const std::vector<std::string>& players);
 std::string greetingText(const std::string& versionKeys = R"("verMajor":0,"verMinor":8)");
 
 // Runs peer on a thread while client runs here; returns when both are done.
