@@ -41,24 +41,16 @@ TEST(LobbyConnectTest, AcceptsOnlyAGreetingOfVersionZeroEight)
         std::shared_ptr<NetClock> clock = c.sent ? std::shared_ptr<NetClock>(std::make_shared<PatientNetClock>())
                                                  : std::make_shared<FastNetClock>();
         std::string error;
-        withPeer(
-            [&] {
-                ASSERT_TRUE(peer.accept());
-                if(c.sent)
-                    peer.send(*c.sent);
-            },
-            [&] {
-                try
-                {
-                    Lobby lobby("127.0.0.1", peer.port(), clock);
-                    EXPECT_TRUE(lobby.isConnected()) << c.what;
-                    EXPECT_FALSE(lobby.isInRoom()) << c.what;
-                }
-                catch(const ProtocolError& e)
-                {
-                    error = e.what();
-                }
-            });
+        try
+        {
+            const std::unique_ptr<Lobby> lobby = connectLobby(peer, c.sent, clock);
+            EXPECT_TRUE(lobby->isConnected()) << c.what;
+            EXPECT_FALSE(lobby->isInRoom()) << c.what;
+        }
+        catch(const ProtocolError& e)
+        {
+            error = e.what();
+        }
         EXPECT_EQ(c.error, error) << c.what;
         if(c.sent)
         {

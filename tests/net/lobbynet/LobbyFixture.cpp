@@ -86,6 +86,20 @@ void withPeer(const std::function<void()>& peer, const std::function<void()>& cl
     script.join();
 }
 
+std::unique_ptr<Lobby> connectLobby(ScriptedTcpPeer& peer, const std::optional<std::string>& greeting,
+                                    std::shared_ptr<NetClock> clock)
+{
+    std::unique_ptr<Lobby> lobby;
+    withPeer(
+        [&] {
+            ASSERT_TRUE(peer.accept());
+            if(greeting)
+                peer.send(*greeting);
+        },
+        [&] { lobby = std::make_unique<Lobby>("127.0.0.1", peer.port(), std::move(clock)); });
+    return lobby;
+}
+
 int receiveUntil(Lobby& lobby, int want)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -101,12 +115,7 @@ int receiveUntil(Lobby& lobby, int want)
 
 void LobbyTest::connect()
 {
-    withPeer(
-        [this] {
-            ASSERT_TRUE(mPeer.accept());
-            mPeer.send(greetingText());
-        },
-        [this] { mLobby = std::make_unique<Lobby>("127.0.0.1", mPeer.port(), mClock); });
+    mLobby = connectLobby(mPeer, greetingText(), mClock);
 }
 
 void LobbyTest::enterRoom(bool create, const std::vector<std::string>& players)

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ std::string greetingText(const std::string& versionKeys = R"("verMajor":0,"verMi
 
 // Runs peer on a thread while client runs here; returns when both are done.
 void withPeer(const std::function<void()>& peer, const std::function<void()>& client);
+
+// A lobby connected to peer, which greets it with greeting (or stays silent).
+// The lobby's errors pass out.
+std::unique_ptr<lobbynet::Lobby> connectLobby(ScriptedTcpPeer& peer, const std::optional<std::string>& greeting,
+                                              std::shared_ptr<lobbynet::NetClock> clock);
 
 // Polls receive (never blocking) until it has handled want messages in all or
 // five seconds have passed; how many it handled.

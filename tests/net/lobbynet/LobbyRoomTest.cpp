@@ -56,13 +56,7 @@ TEST_F(LobbyTest, CreateAndJoinReplyCodes)
         std::shared_ptr<NetClock> clock = c.reply ? std::shared_ptr<NetClock>(std::make_shared<PatientNetClock>())
                                                   : std::make_shared<FastNetClock>();
         RecordingCallback callback;   // outlives the lobby, which may still call it when destroyed
-        std::unique_ptr<Lobby> lobby;
-        withPeer(
-            [&] {
-                ASSERT_TRUE(peer.accept());
-                peer.send(greetingText());
-            },
-            [&] { lobby = std::make_unique<Lobby>("127.0.0.1", peer.port(), clock); });
+        const std::unique_ptr<Lobby> lobby = connectLobby(peer, greetingText(), clock);
         const uint64_t before = clock->nowMs();
         int code = -1;
         withPeer(
