@@ -1,6 +1,12 @@
 #include "net/MultiplayerRoomInfo.h"
 
+#include "net/lobbynet/Lobby.h"
+
 #include <OgreLogManager.h>
+
+#include <stdexcept>
+
+MultiplayerRoomInfo::MultiplayerRoomInfo(std::shared_ptr<lobbynet::NetClock> clock) : mClock(std::move(clock)) {}
 
 MultiplayerRoomInfo::~MultiplayerRoomInfo() = default;
 
@@ -14,7 +20,24 @@ bool MultiplayerRoomInfo::getRoomsList(const std::string& host, unsigned int por
     hosts.clear();
     slots.clear();
     players.clear();
-    Ogre::LogManager::getSingleton().logMessage("[MultiplayerRoomInfo::getRoomsList]: no lobby client to ask " +
-                                                host + ":" + std::to_string(port));
-    return false;
+
+    std::vector<lobbynet::RoomInfo> rooms;
+    try
+    {
+        rooms = lobbynet::Lobby::getRooms(host, static_cast<unsigned short>(port), mClock);
+    }
+    catch(const std::runtime_error& e)
+    {
+        Ogre::LogManager::getSingleton().logMessage(std::string("[MultiplayerRoomInfo::getRoomsList]: ") + e.what());
+        return false;
+    }
+    for(lobbynet::RoomInfo& room : rooms)
+    {
+        names.push_back(std::move(room.name));
+        descriptions.push_back(std::move(room.description));
+        hosts.push_back(std::move(room.host));
+        slots.emplace_back(room.playersNumber, room.playersReserved);
+        players.push_back(std::move(room.players));
+    }
+    return true;
 }

@@ -8,16 +8,21 @@
 // apart, the connect itself at most 5 s); receive never waits.
 #pragma once
 
+#include "net/lobbynet/JsonFramer.h"
 #include "net/lobbynet/LobbyCallback.h"
 #include "net/lobbynet/NetClock.h"
 #include "net/lobbynet/RoomInfo.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lobbynet
 {
+    class LobbyMessage;
+    class TcpInterface;
+
     class Lobby
     {
     public:
@@ -57,13 +62,45 @@ namespace lobbynet
         const std::string& getPlayerName() const;
         bool isHost() const;
         bool isInRoom() const;
-        // False once the server has closed the connection or its stream broke
-        // (a value past the read size): nothing more will arrive.
+        // False once the server has closed the connection, or the stream broke (a
+        // value past the read size, a message that could only be sent in part):
+        // nothing more will arrive, and what is sent goes nowhere.
         bool isConnected() const;
 
     private:
-        // The implementation's own state and steps.
-        struct State;
-        std::unique_ptr<State> mState;
+        // An answer awaited after a request: the text of the first whole value,
+        // or one of the four-byte replies when it came alone (raw).
+        struct Answer
+        {
+            std::string text;
+            bool raw = false;
+        };
+
+        Json makeEnvelop(const Json& inner) const;
+        void send(const Json& message);
+        // Up to WaitPolls tries WaitPollIntervalMs apart; nothing when they run out.
+        // replyTokens: a read of exactly "ROOM", "FULL" or "NAME" with nothing
+        // buffered before it is an answer of its own.
+        std::optional<Answer> awaitAnswer(bool replyTokens);
+        int awaitRoom(bool create, const std::string& playerName, LobbyCallback* callback);
+        // One read into mReadBuffer: how many bytes (0 for none, and always once
+        // the connection is gone).
+        size_t readSome();
+        // The next whole value buffered, if any; past the size cap the connection is dropped.
+        bool takeValue(std::string& value);
+        void breakConnection(const std::string& why);
+        void handle(LobbyMessage& message);
+
+        std::shared_ptr<TcpInterface> mTcp;
+        std::string mHost;
+        RoomInfo mRoom;
+        std::string mPlayerName;
+        LobbyCallback* mCallback = nullptr;
+        bool mInRoom = false;
+        bool mIsHost = false;
+        bool mConnected = false;
+        std::shared_ptr<NetClock> mClock;
+        JsonFramer mFramer;
+        std::vector<char> mReadBuffer;
     };
 }
