@@ -25,16 +25,9 @@ void LobbyConnection::read()
     mSocket.async_read_some(asio::buffer(mReadBuffer), [this, self](const asio::error_code& ec, size_t size) {
         if(mClosed)
             return;
-        if(ec)
+        if(ec || !mStream.feed(mReadBuffer.data(), size))
         {
-            close();
-            mListener.onClosed(*this);
-            return;
-        }
-        if(!mStream.feed(mReadBuffer.data(), size))
-        {
-            close();
-            mListener.onClosed(*this);
+            end();
             return;
         }
         mListener.onRequests(*this);
@@ -84,14 +77,19 @@ void LobbyConnection::pump()
             return;
         if(ec)
         {
-            close();
-            mListener.onClosed(*this);
+            end();
             return;
         }
         mQueuedBytes -= mQueue.front().size();
         mQueue.pop_front();
         pump();
     });
+}
+
+void LobbyConnection::end()
+{
+    close();
+    mListener.onClosed(*this);
 }
 
 void LobbyConnection::close()

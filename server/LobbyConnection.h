@@ -22,8 +22,8 @@ class LobbyConnection : public std::enable_shared_from_this<LobbyConnection>
 public:
     static constexpr std::chrono::milliseconds SendGap{20};
     // Past this much waiting to be sent the client is not keeping up and is dropped.
-    static constexpr size_t MaxQueuedMessages = 1000;
-    static constexpr size_t MaxQueuedBytes = 4 * 1024 * 1024;
+    static constexpr size_t MaxQueuedMessages = 500;
+    static constexpr size_t MaxQueuedBytes = 2 * 1024 * 1024;
 
     class Listener
     {
@@ -50,6 +50,8 @@ public:
 private:
     void read();
     void pump();
+    // Closed from this side of the connection's life: the listener hears of it.
+    void end();
 
     asio::ip::tcp::socket mSocket;
     asio::steady_timer mGapTimer;

@@ -2,36 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+namespace
+{
+    std::string describe(const LobbyOptions& o)
+    {
+        std::ostringstream text;
+        text << "port=" << o.port << " bind=" << o.bind << " sessions=" << o.sessionFirst << "-" << o.sessionLast
+             << " max=" << o.maxClients << " loss=" << o.netem.loss << " delay=" << o.netem.delayMs
+             << " jitter=" << o.netem.jitterMs << " seed=" << o.netem.seed << (o.help ? " help" : "");
+        return text.str();
+    }
+}
+
 TEST(LobbyOptionsTest, ReadsEachOptionAndRefusesBadOnes)
 {
-    std::string error;
-    const std::optional<LobbyOptions> defaults = LobbyOptions::parse({}, error);
-    ASSERT_TRUE(defaults);
-    EXPECT_EQ(defaults->port, 8800);
-    EXPECT_EQ(defaults->bind, "127.0.0.1");
-    EXPECT_EQ(defaults->sessionFirst, 8801);
-    EXPECT_EQ(defaults->sessionLast, 8899);
-    EXPECT_EQ(defaults->maxClients, 1000u);
-    EXPECT_EQ(defaults->netem.loss, 0.0);
-    EXPECT_EQ(defaults->netem.delayMs, 0u);
-    EXPECT_EQ(defaults->netem.jitterMs, 0u);
-
-    const std::optional<LobbyOptions> all = LobbyOptions::parse(
-        {"--port", "0", "--bind=0.0.0.0", "--session-ports", "9000-9000", "--max-clients", "5", "--loss", "0.2",
-         "--delay", "40", "--jitter=30", "--seed", "18446744073709551615"},
-        error);
-    ASSERT_TRUE(all) << error;
-    EXPECT_EQ(all->port, 0);
-    EXPECT_EQ(all->bind, "0.0.0.0");
-    EXPECT_EQ(all->sessionFirst, 9000);
-    EXPECT_EQ(all->sessionLast, 9000);
-    EXPECT_EQ(all->maxClients, 5u);
-    EXPECT_DOUBLE_EQ(all->netem.loss, 0.2);
-    EXPECT_EQ(all->netem.delayMs, 40u);
-    EXPECT_EQ(all->netem.jitterMs, 30u);
-    EXPECT_EQ(all->netem.seed, 18446744073709551615ull);
-    EXPECT_FALSE(all->help);
-    EXPECT_TRUE(LobbyOptions::parse({"--help"}, error)->help);
+    struct Good
+    {
+        std::vector<std::string> args;
+        const char* options;
+    };
+    const std::vector<Good> good = {
+        {{}, "port=8800 bind=127.0.0.1 sessions=8801-8899 max=1000 loss=0 delay=0 jitter=0 seed=0"},
+        {{"--port", "0", "--bind=0.0.0.0", "--session-ports", "9000-9000", "--max-clients", "5", "--loss", "0.2",
+          "--delay", "40", "--jitter=30", "--seed", "18446744073709551615"},
+         "port=0 bind=0.0.0.0 sessions=9000-9000 max=5 loss=0.2 delay=40 jitter=30 seed=18446744073709551615"},
+        {{"--bind", "::1", "--loss", "1", "--port=65535"},
+         "port=65535 bind=::1 sessions=8801-8899 max=1000 loss=1 delay=0 jitter=0 seed=0"},
+        {{"--help"}, "port=8800 bind=127.0.0.1 sessions=8801-8899 max=1000 loss=0 delay=0 jitter=0 seed=0 help"},
+    };
+    for(const Good& c : good)
+    {
+        std::string error;
+        const std::optional<LobbyOptions> options = LobbyOptions::parse(c.args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(describe(*options), c.options);
+    }
 
     const std::vector<std::vector<std::string>> bad = {
         {"--port", "65536"}, {"--port", "-1"}, {"--port", "80x"}, {"--port", ""}, {"--port"},
