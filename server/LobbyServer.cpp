@@ -24,7 +24,7 @@ namespace
 }
 
 LobbyServer::LobbyServer(asio::io_context& io, const LobbyOptions& options)
-    : mIo(io), mOptions(options), mAcceptor(io), mUdp(io), mRooms(*this),
+    : mIo(io), mOptions(options), mAcceptor(io), mAcceptPause(io), mUdp(io), mRooms(*this),
       mRoomListLimiter(RoomListsPerSecond, std::chrono::seconds(1))
 {
     asio::error_code ec;
@@ -99,6 +99,7 @@ void LobbyServer::stop()
     mStopped = true;
     asio::error_code ignored;
     mAcceptor.close(ignored);
+    mAcceptPause.cancel();
     mUdp.close(ignored);
     for(auto& entry : mConnections)
         entry.second->close();
@@ -115,10 +116,15 @@ void LobbyServer::accept()
             return;
         if(ec)
         {
-            // Out of descriptors, or a connection that died while queued: the listener goes on.
-            if(ec != asio::error::operation_aborted)
-                logEvent("accept", "a connection could not be taken: " + ec.message(), true);
-            accept();
+            // Out of descriptors, or a connection that died while queued: the
+            // listener goes on after a pause, which spares the loop a spin while
+            // no descriptor is free.
+            logEvent("accept", "a connection could not be taken: " + ec.message(), true);
+            mAcceptPause.expires_after(std::chrono::milliseconds(100));
+            mAcceptPause.async_wait([this](const asio::error_code& waited) {
+                if(!waited && !mStopped)
+                    accept();
+            });
             return;
         }
         if(mConnections.size() >= mOptions.maxClients)

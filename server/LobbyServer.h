@@ -13,6 +13,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/ip/udp.hpp>
+#include <asio/steady_timer.hpp>
 
 #include <array>
 #include <map>
@@ -66,6 +67,7 @@ private:
     LobbyOptions mOptions;
     asio::ip::address mBindAddress;
     asio::ip::tcp::acceptor mAcceptor;
+    asio::steady_timer mAcceptPause;
     asio::ip::udp::socket mUdp;
     asio::ip::udp::endpoint mDatagramFrom;
     std::array<char, 65536> mDatagram{};
