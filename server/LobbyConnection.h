@@ -1,0 +1,69 @@
+// One client's TCP connection to kw-lobby: reads requests into the room rules
+// through its ClientStream, and writes what the rules send it one message per
+// write, at least 20 ms apart, so a client that takes one read for one message
+// still sees each alone. Lives on the server's event loop; its handlers keep it
+// alive until they have run. Memory: a read buffer plus what waits to be sent
+// (capped: a client that reads nothing does not grow the server without end).
+#pragma once
+
+#include "ClientStream.h"
+
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+class LobbyConnection : public std::enable_shared_from_this<LobbyConnection>
+{
+public:
+    static constexpr std::chrono::milliseconds SendGap{20};
+    // Past this much waiting to be sent the client is not keeping up and is dropped.
+    static constexpr size_t MaxQueuedMessages = 500;
+    static constexpr size_t MaxQueuedBytes = 2 * 1024 * 1024;
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        // The rules took what the connection read; their answers are waiting.
+        virtual void onRequests(LobbyConnection& connection) = 0;
+        // The connection ended on the client's side or for what it sent (logged by now).
+        virtual void onClosed(LobbyConnection& connection) = 0;
+    };
+
+    LobbyConnection(asio::ip::tcp::socket socket, ClientId id, Rooms& rooms, Listener& listener);
+
+    // Starts reading. Nothing is sent until send is called (the greeting included).
+    void start();
+    // Queues one message. False when the queue is past its cap: the caller should drop the client.
+    bool send(std::string text);
+    // Ends the connection at once, unsent messages dropped; the listener is not called.
+    void close();
+
+    ClientId id() const { return mId; }
+    const asio::ip::address& address() const { return mAddress; }
+
+private:
+    void read();
+    void pump();
+    // Closed from this side of the connection's life: the listener hears of it.
+    void end();
+
+    asio::ip::tcp::socket mSocket;
+    asio::steady_timer mGapTimer;
+    ClientId mId;
+    asio::ip::address mAddress;
+    ClientStream mStream;
+    Listener& mListener;
+    std::array<char, 8192> mReadBuffer{};
+    std::deque<std::string> mQueue;
+    size_t mQueuedBytes = 0;
+    bool mWriting = false;
+    bool mWaiting = false;   // the gap timer runs
+    bool mClosed = false;
+    std::chrono::steady_clock::time_point mNextWrite{};
+};

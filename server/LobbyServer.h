@@ -1,0 +1,81 @@
+// kw-lobby's server: the lobby's TCP listener and its connections, the room list
+// on UDP at the same port, and the race sessions the rooms start, all on one
+// event loop (one thread, no locks). The room rules are Rooms'; this class moves
+// their bytes. main makes one; the benchmarks start the real program instead.
+#pragma once
+
+#include "LobbyConnection.h"
+#include "LobbyOptions.h"
+#include "Rooms.h"
+#include "SessionHost.h"
+#include "SourceRateLimiter.h"
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/ip/udp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <random>
+#include <unordered_map>
+
+class LobbyServer : private LobbyConnection::Listener, private SessionLauncher
+{
+public:
+    // The room list is answered at most this often per source address and second.
+    static constexpr size_t RoomListsPerSecond = 5;
+
+    // Binds the lobby's TCP and UDP ports (with --port 0 a port free for both).
+    // Throws std::runtime_error with a one-line reason when it cannot.
+    LobbyServer(asio::io_context& io, const LobbyOptions& options);
+    ~LobbyServer() override;
+    LobbyServer(const LobbyServer&) = delete;
+    LobbyServer& operator=(const LobbyServer&) = delete;
+
+    // Starts accepting connections and room list requests.
+    void start();
+    // Closes every connection, session and socket; the loop then runs dry.
+    void stop();
+
+    // Where the lobby listens (the real port when --port 0 asked for any).
+    asio::ip::tcp::endpoint endpoint() const;
+
+private:
+    void bindPorts();
+    void accept();
+    void receiveDatagram();
+    void answerDatagram(size_t size);
+    // Sends what the rules have for each client, and drops those that cannot take it.
+    void deliver();
+    void drop(ClientId client);
+
+    void onRequests(LobbyConnection& connection) override;
+    void onClosed(LobbyConnection& connection) override;
+    std::optional<Launched> launch(const std::string& roomName, const std::vector<LaunchMember>& members,
+                                   const std::string& hostPlayer) override;
+    void sessionEnded(uint32_t sessionId);
+
+    struct RunningSession
+    {
+        uint16_t port = 0;
+        std::unique_ptr<SessionHost> host;
+    };
+
+    asio::io_context& mIo;
+    LobbyOptions mOptions;
+    asio::ip::address mBindAddress;
+    asio::ip::tcp::acceptor mAcceptor;
+    asio::steady_timer mAcceptPause;
+    asio::ip::udp::socket mUdp;
+    asio::ip::udp::endpoint mDatagramFrom;
+    std::array<char, 65536> mDatagram{};
+    Rooms mRooms;
+    std::unordered_map<ClientId, std::shared_ptr<LobbyConnection>> mConnections;
+    ClientId mNextClient = 1;
+    SourceRateLimiter mRoomListLimiter;
+    std::map<uint32_t, RunningSession> mSessions;   // by session id
+    std::random_device mIds;                        // session ids nobody can guess
+    bool mStopped = false;
+};

@@ -1,0 +1,471 @@
+#include "Rooms.h"
+
+#include "net/lobbynet/NetLog.h"
+#include "net/lobbynet/Protocol.h"
+#include "state/PlayerNames.h"
+
+#include <algorithm>
+#include <cstring>
+
+using lobbynet::Json;
+namespace frontend = lobbynet::frontend;
+
+namespace
+{
+    // A name or text from a client as it may appear in a log line: quoted, its
+    // control characters escaped, and cut short, so no client can forge or flood lines.
+    std::string logText(const std::string& text)
+    {
+        constexpr size_t shown = 48;
+        if(text.size() <= shown)
+            return lobbynet::dumpJson(Json(text));
+        return lobbynet::dumpJson(Json(text.substr(0, shown))) + "...";
+    }
+
+    void logEvent(const char* where, const std::string& line, bool critical = false)
+    {
+        lobbynet::netLog(std::string("[Rooms::") + where + "]: " + line, critical);
+    }
+
+    std::string jsonClassOf(const Json& object)
+    {
+        std::string name;
+        lobbynet::getString(object, "jsonClass", name);
+        return name;
+    }
+
+    bool isOneOf(const std::string& name, std::initializer_list<const char*> names)
+    {
+        return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+    }
+
+    size_t utf8Characters(const std::string& text)
+    {
+        // The JSON parser only lets valid UTF-8 through, so counting lead bytes counts characters.
+        return static_cast<size_t>(
+            std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    }
+}
+
+Rooms::Rooms(SessionLauncher& launcher) : mLauncher(launcher) {}
+
+std::string Rooms::greeting()
+{
+    Json message = Json::object();
+    message["jsonClass"] = frontend::Greeting;
+    message["verMajor"] = frontend::VersionMajor;
+    message["verMinor"] = frontend::VersionMinor;
+    return lobbynet::dumpJson(message);
+}
+
+bool Rooms::isValidName(const std::string& name)
+{
+    const size_t characters = utf8Characters(name);
+    return characters >= 1 && characters <= MaxNameCharacters && sanitizePlayerName(name) == name;
+}
+
+bool Rooms::handle(ClientId client, const Json& request)
+{
+    const std::string type = jsonClassOf(request);
+    if(type == frontend::CreateRoom)
+        createRoom(client, request);
+    else if(type == frontend::JoinRoom)
+        joinRoom(client, request);
+    else if(type == frontend::CloseRoom)
+        closeRoom(client);
+    else if(type == frontend::Envelop)
+        return envelop(client, request);
+    else if(isOneOf(type, {frontend::Reconfigure, frontend::LeaveRoom, frontend::EjectPlayer, frontend::StartSession,
+                           frontend::Message, frontend::GetRooms}))
+        logEvent("handle", "client " + std::to_string(client) + " sent " + type + " outside its envelope (or over TCP): ignored");
+    else
+        return false;
+    return true;
+}
+
+void Rooms::createRoom(ClientId client, const Json& request)
+{
+    std::string player, roomName, description, userParam;
+    uint32_t limit = 0, reserved = 0;
+    const bool complete = lobbynet::getString(request, "playerName", player) &&
+                          lobbynet::getString(request, "roomName", roomName) &&
+                          lobbynet::getString(request, "description", description) &&
+                          lobbynet::getUInt32(request, "playersLimit", limit) &&
+                          lobbynet::getUInt32(request, "playersReserved", reserved) &&
+                          lobbynet::getString(request, "userParam", userParam);
+    const char* refusal = nullptr;
+    if(!complete)
+        refusal = "the request lacks a value or has one of the wrong type";
+    else if(mSeats.count(client))
+        refusal = "the client is in a room already";
+    else if(!isValidName(player))
+        refusal = "the player name is refused";
+    else if(!isValidName(roomName))
+        refusal = "the room name is refused";
+    else if(description.size() > MaxTextBytes || userParam.size() > MaxTextBytes)
+        refusal = "the description or user parameter is too long";
+    else if(limit < 1 || limit > MaxPlayersLimit || reserved >= limit)
+        refusal = "the players limit or reserved count is out of range";
+    else if(mRooms.count(roomName))
+        refusal = "the room name is in use";
+    if(refusal)
+    {
+        logEvent("createRoom", "room " + logText(roomName) + " refused to " + logText(player) + ": " + refusal);
+        send(client, frontend::ReplyRoom);
+        return;
+    }
+
+    Room& room = mRooms[roomName];
+    room.info.name = roomName;
+    room.info.host = player;
+    room.info.description = description;
+    room.info.playersLimit = limit;
+    room.info.playersReserved = reserved;
+    room.info.userParam = userParam;
+    room.info.players = {player};
+    room.info.playersNumber = 1;
+    room.members = {client};
+    mSeats[client] = Seat{roomName, player};
+    logEvent("createRoom", "room " + logText(roomName) + " created by " + logText(player) + ", " + std::to_string(limit) +
+                               " places, " + std::to_string(reserved) + " reserved");
+    send(client, lobbynet::dumpJson(room.info.toJson()));
+}
+
+void Rooms::joinRoom(ClientId client, const Json& request)
+{
+    std::string player, roomName;
+    const bool complete =
+        lobbynet::getString(request, "playerName", player) && lobbynet::getString(request, "roomName", roomName);
+    const auto found = complete ? mRooms.find(roomName) : mRooms.end();
+    const char* reply = nullptr;
+    const char* refusal = nullptr;
+    if(!complete)
+        reply = frontend::ReplyRoom, refusal = "the request lacks a value or has one of the wrong type";
+    else if(mSeats.count(client))
+        reply = frontend::ReplyRoom, refusal = "the client is in a room already";
+    else if(!isValidName(player))
+        reply = frontend::ReplyName, refusal = "the player name is refused";
+    else if(found == mRooms.end())
+        reply = frontend::ReplyRoom, refusal = "there is no such room";
+    else if(std::count(found->second.info.players.begin(), found->second.info.players.end(), player))
+        reply = frontend::ReplyName, refusal = "the player name is taken";
+    else if(found->second.info.playersNumber + static_cast<uint64_t>(found->second.info.playersReserved) >=
+            found->second.info.playersLimit)
+        reply = frontend::ReplyFull, refusal = "the room is full";
+    if(reply)
+    {
+        logEvent("joinRoom", logText(player) + " refused room " + logText(roomName) + ": " + refusal);
+        send(client, reply);
+        return;
+    }
+
+    Room& room = found->second;
+    room.info.players.push_back(player);
+    room.info.playersNumber = static_cast<uint32_t>(room.info.players.size());
+    room.members.push_back(client);
+    mSeats[client] = Seat{roomName, player};
+    logEvent("joinRoom", logText(player) + " joined room " + logText(roomName));
+    // The joiner learns the room from its reply; an Update of its own join would
+    // make the game list it twice.
+    send(client, lobbynet::dumpJson(room.info.toJson()));
+    sendToMembers(room, update(room, frontend::FlagJoined, player), client);
+}
+
+void Rooms::closeRoom(ClientId client)
+{
+    Room* room = roomOf(client);
+    if(!room || !isHost(client, *room))
+    {
+        logEvent("closeRoom", "client " + std::to_string(client) + " is not a room's host: ignored");
+        return;
+    }
+    const std::string closed = update(*room, frontend::FlagRoomClosedByHost, room->info.host);
+    Json ejected = Json::object();
+    ejected["jsonClass"] = frontend::Ejected;
+    ejected["flags"] = frontend::FlagRoomClosedByHost;
+    const std::string ejectedText = lobbynet::dumpJson(ejected);
+    for(ClientId member : room->members)
+    {
+        if(member != client)
+        {
+            // The Update is what the game reports as the room closed; Ejected puts it out.
+            send(member, closed);
+            send(member, ejectedText);
+        }
+        mSeats.erase(member);
+    }
+    logEvent("closeRoom", "room " + logText(room->info.name) + " closed by its host " + logText(room->info.host));
+    removeRoom(room->info.name);
+}
+
+bool Rooms::envelop(ClientId client, const Json& request)
+{
+    std::string roomName, data;
+    if(!lobbynet::getString(request, "data", data))
+        return false;
+    const std::optional<Json> inner = lobbynet::parseJsonObject(data);
+    if(!inner)
+        return false;
+    const std::string type = jsonClassOf(*inner);
+    if(!isOneOf(type, {frontend::Reconfigure, frontend::LeaveRoom, frontend::EjectPlayer, frontend::StartSession,
+                       frontend::Message}))
+    {
+        if(isOneOf(type, {frontend::CreateRoom, frontend::JoinRoom, frontend::CloseRoom, frontend::Envelop,
+                          frontend::GetRooms}))
+        {
+            logEvent("envelop", "client " + std::to_string(client) + " enveloped " + type + ": ignored");
+            return true;
+        }
+        return false;
+    }
+
+    // A request counts only for the room the sender sits in.
+    lobbynet::getString(request, "roomName", roomName);
+    Room* room = roomOf(client);
+    if(!room || room->info.name != roomName)
+    {
+        logEvent("envelop", "client " + std::to_string(client) + " sent " + type + " for room " + logText(roomName) +
+                                ", which it is not in: ignored");
+        return true;
+    }
+    if(type == frontend::LeaveRoom)
+        leaveRoom(client, "left");
+    else if(type == frontend::Message)
+        relayMessage(client, *room, *inner);
+    else if(!isHost(client, *room))
+        logEvent("envelop", logText(mSeats[client].player) + " sent " + type + " but is not the host of room " +
+                                logText(roomName) + ": ignored");
+    else if(type == frontend::Reconfigure)
+        reconfigure(client, *room, *inner);
+    else if(type == frontend::EjectPlayer)
+        ejectPlayer(client, *room, *inner);
+    else
+        startSession(*room, *inner);
+    return true;
+}
+
+void Rooms::disconnect(ClientId client)
+{
+    if(mSeats.count(client))
+        leaveRoom(client, "dropped out of");
+}
+
+void Rooms::leaveRoom(ClientId client, const char* why)
+{
+    Room* room = roomOf(client);
+    if(!room)
+        return;
+    const auto at = std::find(room->members.begin(), room->members.end(), client);
+    const std::string player = room->info.players[static_cast<size_t>(at - room->members.begin())];
+    const std::optional<std::string> newHost = removeMember(*room, static_cast<size_t>(at - room->members.begin()));
+    logEvent("leaveRoom", logText(player) + " " + why + " room " + logText(room->info.name));
+    if(room->members.empty())
+    {
+        logEvent("leaveRoom", "room " + logText(room->info.name) + " removed: its last player is gone");
+        removeRoom(room->info.name);
+        return;
+    }
+    sendToMembers(*room, update(*room, frontend::FlagLeft, player));
+    if(newHost)
+    {
+        logEvent("leaveRoom", logText(*newHost) + " is now the host of room " + logText(room->info.name));
+        sendToMembers(*room, update(*room, frontend::FlagNewHost, *newHost));
+    }
+}
+
+void Rooms::ejectPlayer(ClientId client, Room& room, const Json& inner)
+{
+    std::string player;
+    lobbynet::getString(inner, "playerName", player);
+    const auto at = std::find(room.info.players.begin(), room.info.players.end(), player);
+    if(at == room.info.players.end() || room.members[static_cast<size_t>(at - room.info.players.begin())] == client)
+    {
+        logEvent("ejectPlayer", "the host of room " + logText(room.info.name) + " cannot eject " + logText(player) +
+                                    ": not a guest there");
+        return;
+    }
+    const size_t index = static_cast<size_t>(at - room.info.players.begin());
+    const ClientId target = room.members[index];
+    removeMember(room, index);
+    Json ejected = Json::object();
+    ejected["jsonClass"] = frontend::Ejected;
+    ejected["flags"] = frontend::FlagIsEjected;
+    send(target, lobbynet::dumpJson(ejected));
+    sendToMembers(room, update(room, frontend::FlagIsEjected, player));
+    logEvent("ejectPlayer", logText(player) + " ejected from room " + logText(room.info.name));
+}
+
+void Rooms::reconfigure(ClientId client, Room& room, const Json& inner)
+{
+    uint32_t limit = 0, reserved = 0;
+    const bool fits = lobbynet::getUInt32(inner, "playersLimit", limit) &&
+                      lobbynet::getUInt32(inner, "playersReserved", reserved) && limit >= 1 &&
+                      limit <= MaxPlayersLimit && reserved < limit &&
+                      room.info.playersNumber + static_cast<uint64_t>(reserved) <= limit;
+    if(!fits)
+    {
+        logEvent("reconfigure", "room " + logText(room.info.name) + " keeps its places: the new ones do not fit");
+        Json suck = Json::object();
+        suck["jsonClass"] = frontend::ReconfigureSuck;
+        send(client, lobbynet::dumpJson(suck));
+        return;
+    }
+    room.info.playersLimit = limit;
+    room.info.playersReserved = reserved;
+    logEvent("reconfigure", "room " + logText(room.info.name) + " now has " + std::to_string(limit) + " places, " +
+                                std::to_string(reserved) + " reserved");
+    Json succ = Json::object();
+    succ["jsonClass"] = frontend::ReconfigureSucc;
+    succ["room"] = room.info.toJson();
+    send(client, lobbynet::dumpJson(succ));
+    sendToMembers(room, update(room, 0, room.info.host), client);
+}
+
+void Rooms::startSession(Room& room, const Json& inner)
+{
+    if(room.session)
+    {
+        logEvent("startSession", "room " + logText(room.info.name) + " has a session running: start refused");
+        return;
+    }
+    std::string data;
+    lobbynet::getString(inner, "data", data);
+    std::vector<LaunchMember> members;
+    for(size_t i = 0; i < room.members.size(); ++i)
+        members.push_back(LaunchMember{room.info.players[i], room.members[i]});
+    const std::optional<SessionLauncher::Launched> launched = mLauncher.launch(room.info.name, members, room.info.host);
+    if(!launched)
+    {
+        logEvent("startSession", "room " + logText(room.info.name) + " cannot start its session: no session port is free",
+                 true);
+        return;
+    }
+    room.session = launched->id;
+    logEvent("startSession", "room " + logText(room.info.name) + " started session " + std::to_string(launched->id) +
+                                 " on port " + std::to_string(launched->port) + " for " +
+                                 std::to_string(members.size()) + " players");
+    Json started = Json::object();
+    started["jsonClass"] = frontend::SessionStarted;
+    started["port"] = launched->port;
+    started["name"] = launched->name;
+    started["id"] = launched->id;
+    started["data"] = data;
+    sendToMembers(room, lobbynet::dumpJson(started));
+}
+
+void Rooms::relayMessage(ClientId client, Room& room, const Json& inner)
+{
+    std::string data;
+    bool toSelf = false;
+    if(!lobbynet::getString(inner, "data", data))
+    {
+        logEvent("relayMessage", "a message without data text in room " + logText(room.info.name) + ": dropped");
+        return;
+    }
+    if(data.size() > MaxMessageBytes)
+    {
+        logEvent("relayMessage", "a message of " + std::to_string(data.size()) + " bytes in room " +
+                                     logText(room.info.name) + ": dropped");
+        return;
+    }
+    lobbynet::getBool(inner, "toSelf", toSelf);
+    Json message = Json::object();
+    message["jsonClass"] = frontend::Message;
+    // The connection's own name, whatever the client wrote: nobody speaks for another.
+    message["sender"] = mSeats[client].player;
+    message["data"] = data;
+    sendToMembers(room, lobbynet::dumpJson(message), toSelf ? std::nullopt : std::optional<ClientId>(client));
+}
+
+Rooms::Room* Rooms::roomOf(ClientId client)
+{
+    const auto seat = mSeats.find(client);
+    if(seat == mSeats.end())
+        return nullptr;
+    const auto room = mRooms.find(seat->second.room);
+    return room == mRooms.end() ? nullptr : &room->second;
+}
+
+bool Rooms::isHost(ClientId client, const Room& room) const
+{
+    const auto seat = mSeats.find(client);
+    return seat != mSeats.end() && seat->second.room == room.info.name && seat->second.player == room.info.host;
+}
+
+std::optional<std::string> Rooms::removeMember(Room& room, size_t index)
+{
+    const bool wasHost = room.info.players[index] == room.info.host;
+    mSeats.erase(room.members[index]);
+    room.members.erase(room.members.begin() + static_cast<std::ptrdiff_t>(index));
+    room.info.players.erase(room.info.players.begin() + static_cast<std::ptrdiff_t>(index));
+    room.info.playersNumber = static_cast<uint32_t>(room.info.players.size());
+    if(!wasHost || room.info.players.empty())
+        return std::nullopt;
+    // The player after the old host in the room's order, from the start again past the end.
+    room.info.host = room.info.players[index < room.info.players.size() ? index : 0];
+    return room.info.host;
+}
+
+void Rooms::removeRoom(std::string name)
+{
+    mRooms.erase(name);
+}
+
+void Rooms::sessionEnded(uint32_t sessionId)
+{
+    for(auto& entry : mRooms)
+    {
+        if(entry.second.session == sessionId)
+        {
+            entry.second.session.reset();
+            logEvent("sessionEnded", "room " + logText(entry.first) + " may start a session again");
+        }
+    }
+}
+
+std::string Rooms::roomList(size_t maxBytes) const
+{
+    std::string list = "[";
+    for(const auto& entry : mRooms)
+    {
+        const std::string room = lobbynet::dumpJson(entry.second.info.toJson());
+        // Whole rooms only, and room left for the separator and the closing bracket.
+        if(list.size() + room.size() + 2 > maxBytes)
+            break;
+        if(list.size() > 1)
+            list += ',';
+        list += room;
+    }
+    return list + "]";
+}
+
+std::vector<Rooms::Outgoing> Rooms::takeOutgoing()
+{
+    std::vector<Outgoing> out;
+    out.swap(mOutgoing);
+    return out;
+}
+
+void Rooms::send(ClientId to, std::string text)
+{
+    mOutgoing.push_back(Outgoing{to, std::move(text)});
+}
+
+void Rooms::sendToMembers(const Room& room, const std::string& text, std::optional<ClientId> except)
+{
+    for(ClientId member : room.members)
+    {
+        if(member != except)
+            send(member, text);
+    }
+}
+
+std::string Rooms::update(const Room& room, uint8_t flags, const std::string& player) const
+{
+    Json message = Json::object();
+    message["jsonClass"] = frontend::Update;
+    message["room"] = room.info.toJson();
+    message["flags"] = flags;
+    message["sender"] = player;
+    return lobbynet::dumpJson(message);
+}

@@ -1,0 +1,45 @@
+// A kw-lobby of its own for a whole-program test or a load benchmark: started on
+// 127.0.0.1 with --port 0, its listening line read for the port the system gave
+// it, its standard error kept in a file the caller can read. Killed at the
+// latest when the object goes. Waits are bounded by the times the caller gives.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class LobbyProcess
+{
+public:
+    // program: the kw-lobby binary; extraArgs follow "--port 0". Throws
+    // std::runtime_error when it does not start or prints no listening line in time.
+    LobbyProcess(const std::string& program, const std::vector<std::string>& extraArgs = {},
+                 unsigned startTimeoutMs = 20000);
+    ~LobbyProcess();
+    LobbyProcess(const LobbyProcess&) = delete;
+    LobbyProcess& operator=(const LobbyProcess&) = delete;
+
+    unsigned short port() const { return mPort; }
+    pid_t pid() const { return mPid; }
+
+    // What the server wrote to standard error so far.
+    std::string log() const;
+    // True once the log holds text; false after timeoutMs.
+    bool waitForLog(const std::string& text, unsigned timeoutMs) const;
+
+    // Sends signal and waits for the end: the exit status, or nothing when the
+    // process did not end normally within timeoutMs (it is killed then).
+    std::optional<int> stop(int signal, unsigned timeoutMs);
+
+    // Runs program with args to its end (at most timeoutMs): the exit status and
+    // its standard error, for options that stop the program at once.
+    static std::optional<int> run(const std::string& program, const std::vector<std::string>& args,
+                                  unsigned timeoutMs, std::string& errors);
+
+private:
+    pid_t mPid = -1;
+    unsigned short mPort = 0;
+    std::string mLogPath;
+};
