@@ -9,7 +9,7 @@
 
 using namespace lobbynet;
 
-void RecordingCallback::onJoined(Lobby* lobby, const RoomInfo& room)
+void RecordingLobbyCallback::onJoined(Lobby* lobby, const RoomInfo& room)
 {
     calls.push_back("joined " + room.name);
     seenAtJoin = std::string(lobby->isInRoom() ? "in room" : "out") + " as " + lobby->getPlayerName();
@@ -17,14 +17,14 @@ void RecordingCallback::onJoined(Lobby* lobby, const RoomInfo& room)
         during(lobby);
 }
 
-void RecordingCallback::onLeft(Lobby* lobby, const RoomInfo&, unsigned char flags)
+void RecordingLobbyCallback::onLeft(Lobby* lobby, const RoomInfo&, unsigned char flags)
 {
     calls.push_back("left " + std::to_string(flags));
     if(during)
         during(lobby);
 }
 
-void RecordingCallback::onRoomUpdate(Lobby* lobby, const RoomInfo& room, const std::string& playerName,
+void RecordingLobbyCallback::onRoomUpdate(Lobby* lobby, const RoomInfo& room, const std::string& playerName,
                                      unsigned char flags)
 {
     // The room handed over is the lobby's own, already changed.
@@ -34,14 +34,14 @@ void RecordingCallback::onRoomUpdate(Lobby* lobby, const RoomInfo& room, const s
         during(lobby);
 }
 
-void RecordingCallback::onMessage(Lobby* lobby, const RoomInfo&, const std::string& sender, const std::string& message)
+void RecordingLobbyCallback::onMessage(Lobby* lobby, const RoomInfo&, const std::string& sender, const std::string& message)
 {
     calls.push_back("message " + sender + ": " + message);
     if(during)
         during(lobby);
 }
 
-void RecordingCallback::onSessionStart(Lobby* lobby, const RoomInfo&, std::shared_ptr<Session> session,
+void RecordingLobbyCallback::onSessionStart(Lobby* lobby, const RoomInfo&, std::shared_ptr<Session> session,
                                        const std::string& data)
 {
     calls.push_back(std::string(session ? "session " : "no session ") + data);

@@ -21,7 +21,7 @@
 #include <vector>
 
 // Every call as one line: "joined room", "left 16", "update bob 2", "message bob: hi", "session start-data".
-class RecordingCallback : public lobbynet::LobbyCallback
+class RecordingLobbyCallback : public lobbynet::LobbyCallback
 {
 public:
     void onJoined(lobbynet::Lobby* lobby, const lobbynet::RoomInfo& room) override;
@@ -79,6 +79,6 @@ protected:
 
     ScriptedTcpPeer mPeer;
     std::shared_ptr<PatientNetClock> mClock = std::make_shared<PatientNetClock>();
-    RecordingCallback mCallback;
+    RecordingLobbyCallback mCallback;
     std::unique_ptr<lobbynet::Lobby> mLobby;
 };

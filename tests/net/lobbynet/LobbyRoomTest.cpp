@@ -55,7 +55,7 @@ TEST_F(LobbyTest, CreateAndJoinReplyCodes)
         // A silent server makes the wait run out: let it do so quickly.
         std::shared_ptr<NetClock> clock = c.reply ? std::shared_ptr<NetClock>(std::make_shared<PatientNetClock>())
                                                   : std::make_shared<FastNetClock>();
-        RecordingCallback callback;   // outlives the lobby, which may still call it when destroyed
+        RecordingLobbyCallback callback;   // outlives the lobby, which may still call it when destroyed
         const std::unique_ptr<Lobby> lobby = connectLobby(peer, greetingText(), clock);
         const uint64_t before = clock->nowMs();
         int code = -1;
@@ -172,7 +172,7 @@ TEST_F(LobbyTest, RefusesRequestsInTheWrongStateBeforeSendingAnything)
     RoomInfo noName = joinable();
     noName.name.clear();
     Lobby& lobby = *mLobby;
-    RecordingCallback* callback = &mCallback;
+    RecordingLobbyCallback* callback = &mCallback;
     struct Case
     {
         const char* what;

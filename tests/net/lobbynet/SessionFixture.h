@@ -37,7 +37,7 @@ public:
 
 // Writes down every call as one line ("start", "quit ann timed out", ...) and
 // keeps the last update.
-class RecordingCallback : public lobbynet::SessionCallback
+class RecordingSessionCallback : public lobbynet::SessionCallback
 {
 public:
     void onStart(lobbynet::Session*) override { events.push_back("start"); }
@@ -194,7 +194,7 @@ protected:
 
     std::shared_ptr<SteppedNetClock> clock = std::make_shared<SteppedNetClock>();
     ScriptedUdpPeer host;
-    RecordingCallback callback;
+    RecordingSessionCallback callback;
     std::unique_ptr<lobbynet::Session, lobbynet::details::SessionDeleter> session;
     unsigned short clientPort = 0;
     // The client's clock each time the host read a Ready.
