@@ -1,6 +1,8 @@
 #include "menus/MenuMultiMode.h"
 
-#include "net/MultiplayerController.h"
+#include "net/MultiplayerCatalogue.h"
+#include "net/MultiplayerControllerMaster.h"
+#include "net/MultiplayerControllerSlave.h"
 #include "state/GameState.h"
 
 #include <OgreLogManager.h>
@@ -10,11 +12,19 @@
 
 namespace
 {
-    constexpr unsigned int RoomPlaces = 12;
+    constexpr unsigned int RoomPlaces = MultiplayerController::RoomPlaces;
+
+    std::shared_ptr<MultiplayerController> makeController(const GameState& state)
+    {
+        const MultiplayerCatalogue catalogue = MultiplayerCatalogue::fromGameState(state);
+        if(state.mIsHost)
+            return std::make_shared<MultiplayerControllerMaster>(nullptr, state.mSendInterval, catalogue);
+        return std::make_shared<MultiplayerControllerSlave>(nullptr, state.mSendInterval, catalogue);
+    }
 }
 
 MenuMultiMode::MenuMultiMode(const ModeContext& context)
-    : BaseMenuMode(context, true), mController(std::make_shared<MultiplayerController>()), mNewLobby(true)
+    : BaseMenuMode(context, true), mController(makeController(context.getGameState())), mNewLobby(true)
 {
 }
 
