@@ -104,33 +104,15 @@ void MultiplayerController::onJoined(lobbynet::Lobby* lobby, const lobbynet::Roo
 
 void MultiplayerController::receiveData()
 {
-    if(!mInSession)
-    {
-        // Out of the room (ejected, or the room closed) the lobby client has
-        // nothing more to tell, and asking it only raises "not in a room".
-        try
-        {
-            if(mLobby && mLobby->isInRoom())
-                mLobby->receive();
-        }
-        catch(const lobbynet::RuntimeError& error)
-        {
-            logCritical("MultiplayerController::receiveData", error.what());
-        }
-        catch(const std::exception& error)
-        {
-            logCritical("MultiplayerController::receiveData", std::string("Unknown exception: ") + error.what());
-        }
-        mClock->sleepMs(LobbyPollSleepMs);
-        return;
-    }
-
-    if(!mStartDelayPassed && getSessionTime() > StartDelayMs)
+    const bool inSession = mInSession;
+    if(inSession && !mStartDelayPassed && getSessionTime() > StartDelayMs)
         mStartDelayPassed = true;
     try
     {
-        if(mSession)
+        if(inSession && mSession)
             mSession->receive();
+        // Out of the room (ejected, or the room closed) the lobby client has
+        // nothing more to tell, and asking it only raises "not in a room".
         if(mLobby && mLobby->isInRoom())
             mLobby->receive();
     }
@@ -142,6 +124,8 @@ void MultiplayerController::receiveData()
     {
         logCritical("MultiplayerController::receiveData", "Unknown exception");
     }
+    if(!inSession)
+        mClock->sleepMs(LobbyPollSleepMs);
 }
 
 unsigned MultiplayerController::getLobbyPing()
