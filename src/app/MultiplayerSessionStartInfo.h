@@ -1,7 +1,8 @@
-// What a session start hands to the networked race: the human players, the own
-// grid index, the computer cars' characters, characters by player, the track,
-// the computer strength and the laps. Copied from the lobby into the race by
-// the mode switcher, which is why it lives here.
+// What a session start hands to the networked race: the human players in the
+// room's order, the local player's place among them, whether the local client
+// hosts, the computer cars' characters, each player's character, and (on a
+// guest) the host's track, computer strength and laps. Copied from the lobby
+// into the race by the mode switcher, which is why it lives here.
 #pragma once
 
 #include <map>
@@ -10,11 +11,13 @@
 
 struct MultiplayerSessionStartInfo
 {
-    std::vector<std::string> mPlayers;
-    unsigned int mPlayerIndex = 0;
-    std::vector<std::string> mAICharacters;
-    std::map<std::string, std::string> mCharacters;
-    std::string mTrackName;
-    unsigned int mAIStrength = 0;
-    unsigned int mLapsCount = 0;
+    std::vector<std::string> humanNames;
+    unsigned localGridIndex = 0;
+    bool isHost = false;
+    std::vector<std::string> aiCharacters;
+    std::map<std::string, std::string> playerCharacters;
+    // Empty on the host, whose own race choice stays in the game state.
+    std::string trackName;
+    unsigned aiStrength = 0;
+    unsigned lapsCount = 0;
 };

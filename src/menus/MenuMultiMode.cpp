@@ -1,7 +1,9 @@
 #include "menus/MenuMultiMode.h"
 
 #include "menus/UIMainMenuMulti.h"
-#include "net/MultiplayerController.h"
+#include "net/MultiplayerCatalogue.h"
+#include "net/MultiplayerControllerMaster.h"
+#include "net/MultiplayerControllerSlave.h"
 #include "state/GameState.h"
 
 #include <OgreLogManager.h>
@@ -11,11 +13,19 @@
 
 namespace
 {
-    constexpr unsigned int RoomPlaces = 12;
+    constexpr unsigned int RoomPlaces = MultiplayerController::RoomPlaces;
+
+    std::shared_ptr<MultiplayerController> makeController(const GameState& state)
+    {
+        const MultiplayerCatalogue catalogue = MultiplayerCatalogue::fromGameState(state);
+        if(state.mIsHost)
+            return std::make_shared<MultiplayerControllerMaster>(nullptr, state.mSendInterval, catalogue);
+        return std::make_shared<MultiplayerControllerSlave>(nullptr, state.mSendInterval, catalogue);
+    }
 }
 
 MenuMultiMode::MenuMultiMode(const ModeContext& context)
-    : BaseMenuMode(context, true), mController(std::make_shared<MultiplayerController>()),
+    : BaseMenuMode(context, true), mController(makeController(context.getGameState())),
       mMultiMenu(std::make_shared<UIMainMenuMulti>(context, this, *this)), mNewLobby(true)
 {
 }

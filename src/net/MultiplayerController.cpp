@@ -1,34 +1,365 @@
 #include "net/MultiplayerController.h"
 
+#include "net/MultiplayerControllerEvents.h"
+#include "net/lobbynet/Errors.h"
+#include "net/lobbynet/Lobby.h"
+#include "net/lobbynet/NetLog.h"
+#include "net/lobbynet/Session.h"
+#include "state/GameLog.h"
+
 #include <OgreLogManager.h>
 
-namespace
+#include <algorithm>
+
+const char* const MultiplayerController::DefaultCharacter = "frantic";
+const char* const MultiplayerController::DefaultTrack = "dam";
+
+MultiplayerController::MultiplayerController(MultiplayerControllerEvents* events, unsigned sendIntervalMs,
+                                             const MultiplayerCatalogue& catalogue,
+                                             std::shared_ptr<lobbynet::NetClock> clock)
+    : mEvents(events), mSendIntervalMs(sendIntervalMs), mCatalogue(catalogue),
+      mClock(clock ? std::move(clock) : lobbynet::NetClock::system())
 {
-    const char* const NoLobbyClient = "networked play is not available in this build";
+    mSendTimerStartMs = mSessionTimerStartMs = mClock->nowMs();
+    // The network client's own lines (a broken stream, a refused value) belong in the game's log too.
+    lobbynet::setNetLogSink([](const std::string& line, bool critical) {
+        if(critical)
+            logCriticalText("[CRITICAL]: " + line);
+        else
+            logMessage(line);
+    });
 }
 
-MultiplayerController::MultiplayerController() = default;
-
-MultiplayerController::~MultiplayerController() = default;
-
-bool MultiplayerController::startLobbyMaster(std::string host, unsigned short port, std::string, std::string,
-                                             unsigned int, unsigned int, const std::string&)
+MultiplayerController::~MultiplayerController()
 {
-    mLastError = NoLobbyClient;
-    Ogre::LogManager::getSingleton().logMessage("[MultiplayerController::startLobbyMaster]: " + host + ":" +
-                                                std::to_string(port) + ": " + mLastError);
+    // The session's Quit reaches onQuit while the lobby still knows the room.
+    mSession.reset();
+    mInSession = false;
+    mStartDelayPassed = false;
+    mLobby.reset();
+}
+
+void MultiplayerController::logMessage(const std::string& line)
+{
+    if(Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logMessage(line);
+}
+
+std::string MultiplayerController::printable(const std::string& text)
+{
+    std::string line = text;
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    return line;
+}
+
+void MultiplayerController::reportError(const std::string& text)
+{
+    mLastError = text;
+    if(mEvents)
+        mEvents->onError(text);
+}
+
+std::shared_ptr<lobbynet::Lobby> MultiplayerController::connectLobby(const std::string& host,
+                                                                     unsigned short port) const
+{
+    return std::make_shared<lobbynet::Lobby>(host, port, mClock);
+}
+
+bool MultiplayerController::isLobbyHost() const
+{
+    return mLobby && mLobby->isHost();
+}
+
+const lobbynet::RoomInfo& MultiplayerController::getRoomInfo() const
+{
+    static const lobbynet::RoomInfo none;
+    return mLobby ? mLobby->getRoomInfo() : none;
+}
+
+const std::string& MultiplayerController::getPlayerName() const
+{
+    static const std::string none;
+    return mLobby ? mLobby->getPlayerName() : none;
+}
+
+uint64_t MultiplayerController::getSessionTime() const
+{
+    return mClock->nowMs() - mSessionTimerStartMs;
+}
+
+void MultiplayerController::onJoined(lobbynet::Lobby* lobby, const lobbynet::RoomInfo& room)
+{
+    if(!mEvents || !lobby)
+        return;
+    const std::string& self = lobby->getPlayerName();
+    std::vector<std::string> others;
+    for(const std::string& name : room.players)
+    {
+        if(name != self)
+            others.push_back(name);
+    }
+    mEvents->onRoomEnter(room.name, self, others);
+}
+
+void MultiplayerController::receiveData()
+{
+    const bool inSession = mInSession;
+    if(inSession && !mStartDelayPassed && getSessionTime() > StartDelayMs)
+        mStartDelayPassed = true;
+    try
+    {
+        if(inSession && mSession)
+            mSession->receive();
+        // Out of the room (ejected, or the room closed) the lobby client has
+        // nothing more to tell, and asking it only raises "not in a room".
+        if(mLobby && mLobby->isInRoom())
+            mLobby->receive();
+    }
+    catch(const lobbynet::RuntimeError& error)
+    {
+        logCritical("MultiplayerController::receiveData", error.what());
+    }
+    catch(...)
+    {
+        logCritical("MultiplayerController::receiveData", "Unknown exception");
+    }
+    if(!inSession)
+        mClock->sleepMs(LobbyPollSleepMs);
+}
+
+unsigned MultiplayerController::getLobbyPing()
+{
+    if(!mLobby || !mLobby->isInRoom())
+        return 0;
+    try
+    {
+        mLobby->pollPing();
+        return static_cast<unsigned>(std::max(0, mLobby->getLastPing()));
+    }
+    catch(const std::runtime_error& error)
+    {
+        logCritical("MultiplayerController::getLobbyPing", error.what());
+        return 0;
+    }
+}
+
+unsigned MultiplayerController::getSessionPing() const
+{
+    if(!mInSession || !mSession)
+        return 0;
+    return static_cast<unsigned>(std::min<unsigned long long>(mSession->getLastPing(), ~0u));
+}
+
+bool MultiplayerController::sendLobbyMessage(const MultiplayerLobbyData& data, bool toSelf, unsigned tries)
+{
+    logMessage("[MultiplayerController::sendLobbyMessage]");
+    if(tries == 0)
+        return true;
+    if(!mLobby)
+    {
+        logCritical("MultiplayerController::sendLobbyMessage", "no lobby client");
+        return false;
+    }
+    const std::string text = fillLobbyMessage(data);
+    for(unsigned attempt = 0; attempt < tries; ++attempt)
+    {
+        try
+        {
+            mLobby->say(text, toSelf);
+            return true;
+        }
+        catch(const std::runtime_error& error)
+        {
+            logCritical("MultiplayerControllerSlave::sendLobbyMessage", error.what());
+        }
+    }
     return false;
 }
 
-bool MultiplayerController::startLobbySlave(std::string host, unsigned short port, std::string, std::string)
+void MultiplayerController::updateSessionData(const MultiplayerSessionData& own,
+                                              const std::vector<MultiplayerSessionData>& aiCars)
 {
-    mLastError = NoLobbyClient;
-    Ogre::LogManager::getSingleton().logMessage("[MultiplayerController::startLobbySlave]: " + host + ":" +
-                                                std::to_string(port) + ": " + mLastError);
-    return false;
+    // A session that stopped by itself (lost, or quit) takes no more updates.
+    if(!mInSession || !mSession || !mSession->isStarted())
+        return;
+    const uint64_t now = mClock->nowMs();
+    if(!(now - mSendTimerStartMs > mSendIntervalMs))
+        return;
+    mSendTimerStartMs = now;
+
+    const uint64_t timestamp = getSessionTime();
+    const std::string shared = isLobbyHost() ? fillSharedData(aiCars, timestamp) : std::string();
+    try
+    {
+        mSession->broadcast(fillDataPacket(own, timestamp), shared, false);
+    }
+    catch(const lobbynet::RuntimeError& error)
+    {
+        logCritical("MultiplayerController::updateSessionData", error.what());
+    }
+    catch(...)
+    {
+        logCritical("MultiplayerController::updateSessionData", "Unknown exception");
+    }
 }
 
 void MultiplayerController::clearSession()
 {
-    mHasSession = false;
+    mSession.reset();
+    mInSession = false;
+    mStartDelayPassed = false;
+}
+
+void MultiplayerController::clearLobby()
+{
+    mLobby.reset();
+}
+
+void MultiplayerController::onStart(lobbynet::Session*)
+{
+    logMessage("[MultiplayerController::onStart]");
+    mSessionTimerStartMs = mClock->nowMs();
+}
+
+void MultiplayerController::onUpdate(lobbynet::Session*, const std::map<std::string, lobbynet::PlayerData>& players,
+                                     const lobbynet::PlayerData& shared)
+{
+    for(auto& [name, record] : mPlayersData)
+    {
+        const auto found = players.find(name);
+        if(found == players.end() || found->second.data.empty())
+            continue;
+        parseDataPacket(record, found->second.data);
+    }
+    const bool host = isLobbyHost();
+    if(!host && !shared.data.empty())
+        parseSharedData(shared.data, mAIData);
+    if(mEvents)
+        mEvents->onSessionUpdate(mPlayersData, mAIData, host);
+}
+
+void MultiplayerController::onQuit(lobbynet::Session*, const std::string& name, bool)
+{
+    logMessage("[MultiplayerController::onQuit]: " + printable(name));
+    const bool quitterIsHost = mLobby && name == mLobby->getRoomInfo().host;
+    if(mEvents)
+        mEvents->onPlayerQuitSession(name, quitterIsHost);
+    mPlayersData.erase(name);
+    // Only the host drives the computer cars: without it they get no more states.
+    if(quitterIsHost)
+        mAIData.clear();
+}
+
+bool MultiplayerController::placeOnGrid(const char* where, const lobbynet::RoomInfo& room,
+                                        MultiplayerSessionStartInfo& info)
+{
+    info.humanNames.assign(room.players.begin(),
+                           room.players.begin() + std::min<size_t>(room.players.size(), RoomPlaces));
+    info.isHost = isLobbyHost();
+    const std::string& self = getPlayerName();
+    const auto own = std::find(info.humanNames.begin(), info.humanNames.end(), self);
+    if(self.empty() || own == info.humanNames.end())
+    {
+        logCritical(where, "the own player [" + printable(self) + "] is not on the session's grid");
+        reportError("session not started");
+        return false;
+    }
+    info.localGridIndex = static_cast<unsigned>(own - info.humanNames.begin());
+    return true;
+}
+
+void MultiplayerController::fitAICars(const char* where, std::vector<std::string>& aiCharacters, size_t humans)
+{
+    const size_t places = humans >= RoomPlaces ? 0 : std::min<size_t>(MaxAICars, RoomPlaces - humans);
+    if(aiCharacters.size() <= places)
+        return;
+    logCritical(where, std::to_string(aiCharacters.size()) + " computer cars do not fit the grid beside " +
+                           std::to_string(humans) + " players: " + std::to_string(places) + " kept");
+    aiCharacters.resize(places);
+}
+
+void MultiplayerController::enterSession(const char* where, std::shared_ptr<lobbynet::Session> session,
+                                         const MultiplayerSessionStartInfo& info)
+{
+    mPlayersData.clear();
+    mSession = std::move(session);
+    try
+    {
+        if(!mSession)
+            throw lobbynet::RuntimeError("no session to start");
+        mSession->startup(this, SessionStartupTimeoutMs);
+    }
+    catch(const std::runtime_error& error)
+    {
+        logCritical(where, error.what());
+        // Never started, so letting it go sends nothing.
+        mSession.reset();
+        reportError("session not started");
+        return;
+    }
+    mInSession = true;
+
+    for(size_t i = 0; i < info.humanNames.size(); ++i)
+    {
+        if(i == info.localGridIndex)
+            continue;
+        const std::string& name = info.humanNames[i];
+        mPlayersData.emplace(name, MultiplayerSessionData());
+        if(mEvents)
+            mEvents->onPlayerAddedToSession(name);
+        logMessage(std::string("[") + where + "]: player added to list [" + printable(name) + "]");
+    }
+    if(mEvents)
+        mEvents->onSessionStart(info);
+}
+
+void MultiplayerController::reportRoomUpdate(const std::string& name, unsigned char flags, unsigned char mask,
+                                             const std::function<void(unsigned char)>& change,
+                                             const std::function<void()>& settle)
+{
+    using Event = void (MultiplayerControllerEvents::*)(const std::string&);
+    static const std::pair<unsigned char, Event> events[] = {
+        {FLAG_IS_EJECTED, &MultiplayerControllerEvents::onPlayerEjected},
+        {FLAG_JOINED, &MultiplayerControllerEvents::onPlayerJoined},
+        {FLAG_LEFT, &MultiplayerControllerEvents::onPlayerLeft},
+        {FLAG_NEW_HOST, &MultiplayerControllerEvents::onNewHost},
+        {FLAG_RECONFIGURED_BY_HOST, &MultiplayerControllerEvents::onReconfigure},
+        {FLAG_RECONFIGURE_FAIL, &MultiplayerControllerEvents::onReconfigureFailed},
+        {FLAG_ROOM_CLOSED_BY_HOST, &MultiplayerControllerEvents::onRoomClosed},
+    };
+    const unsigned char membership = FLAG_IS_EJECTED | FLAG_JOINED | FLAG_LEFT;
+    for(const auto& [flag, event] : events)
+    {
+        if(!(flags & mask & flag) || !mEvents)
+            continue;
+        if((flag & membership) && change)
+            change(flag);
+        (mEvents->*event)(name);
+        if((flag & membership) && settle)
+            settle();
+    }
+}
+
+bool MultiplayerController::readLobbyMessage(const char* where, const lobbynet::RoomInfo& room,
+                                             const std::string& sender, const std::string& text,
+                                             MultiplayerLobbyData& data) const
+{
+    if(std::find(room.players.begin(), room.players.end(), sender) == room.players.end())
+    {
+        logCritical(where, "message from [" + printable(sender) + "], who is not in the room: dropped");
+        return false;
+    }
+    if(!parseLobbyMessage(text, data, mCatalogue))
+    {
+        logCritical(where, "not a lobby message: dropped");
+        return false;
+    }
+    // Everybody's room state reaches everybody, but the race is the host's to set.
+    if(sender != room.host)
+    {
+        data.trackName.clear();
+        data.aiCount = data.aiStrength = data.lapsCount = 0;
+    }
+    return true;
 }

@@ -118,7 +118,7 @@ namespace RecordingModes
         }
         void initCamera() override { mJournal.add("camera lobby"); }
         void clearData() override { mJournal.add("clear lobby"); }
-        void setSession(const std::string& track) { mSessionStartInfo.mTrackName = track; }
+        void setSession(const std::string& track) { mSessionStartInfo.trackName = track; }
 
     private:
         Journal& mJournal;
@@ -238,7 +238,7 @@ namespace RecordingModes
                                                            const std::shared_ptr<MultiplayerController>& controller,
                                                            const MultiplayerSessionStartInfo& info) override
         {
-            mJournal.add("build lobby after race, track " + info.mTrackName);
+            mJournal.add("build lobby after race, track " + info.trackName);
             lastController = controller;
             return std::make_shared<Lobby>(c, controller, info, mJournal);
         }
