@@ -33,7 +33,7 @@ void UIRaceMulti::load(CustomTrayManager* trayManager, const GameState& gameStat
 
 void UIRaceMulti::load(Ogre::OverlayContainer* freeTray, float width, float height, const GameState&)
 {
-    if(mIsLoaded || width <= 0.0f || height <= 0.0f)
+    if(mIsLoaded || !freeTray || width <= 0.0f || height <= 0.0f)
         return;
     if(!Ogre::TextureManager::getSingleton().resourceExists(BackgroundTexture, "tempRes"))
         TextureLoader().generate(BackgroundTexture, 64, 64, Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.5f), "tempRes",

@@ -33,7 +33,8 @@ public:
                 MillisecondClock* clock = nullptr);
 
     // Makes the background and the box, hidden and empty, in the tray
-    // manager's free container at the overlays' viewport size.
+    // manager's free container at the overlays' viewport size. Without a
+    // container (no trays: a race run without a window) there is no line.
     void load(CustomTrayManager* trayManager, const GameState& gameState);
     void load(Ogre::OverlayContainer* freeTray, float width, float height, const GameState& gameState);
     void frameStarted(const Ogre::FrameEvent& event);

@@ -67,8 +67,7 @@ void UIEditBox::init(const Ogre::Matrix4& screen, Ogre::OverlayContainer* parent
     const Ogre::Vector4 pixels = toPixels(screen, designRect(rect.x, rect.y, rect.z, rect.w));
     mPanel = static_cast<Ogre::PanelOverlayElement*>(createPanel(mPanelName, pixels, mMaterialName));
     mPanel->setUV(0.0f, 0.0f, 1.0f, 1.0f);
-    if(parent)
-        parent->addChild(mPanel);
+    parent->addChild(mPanel);
 
     const Ogre::Vector4 inset = toPixels(screen, Ogre::Vector4(2.0f, 0.0f, 0.0f, 0.0f));
     mTextArea = static_cast<Ogre::TextAreaOverlayElement*>(createTextArea(mTextName, 0.0f, 0.0f, inset.x, inset.y));

@@ -47,8 +47,7 @@ public:
     void setBackgroundMaterial(const std::string& material);
 
     // rect: (left, top, width, height) in design units; textSize in 1/1024 of
-    // the viewport height. Makes the panel, added to parent (when there is
-    // one: a display without trays keeps it unattached), and the text on it.
+    // the viewport height. Makes the panel, added to parent, and the text on it.
     void init(const Ogre::Matrix4& screen, Ogre::OverlayContainer* parent, const Ogre::Vector4& rect,
               float textSize, bool focused);
 

@@ -69,6 +69,16 @@ namespace
                     all.push_back(display().getMessage(line));
             return all;
         }
+
+    protected:
+        // Without trays, the chat line goes on a screen of its own.
+        void customInitUI() override
+        {
+            mUIRaceMulti->load(mScreen.parent(), 640.0f, 480.0f, mModeContext.getGameState());
+        }
+
+    private:
+        OverlayFixture::Screen mScreen;
     };
 
     std::vector<std::string> characterIds()
