@@ -61,7 +61,9 @@ namespace RaceWorld
 {
     inline std::string sourceFile(const std::string& name)
     {
-        return std::string(std::getenv("KW_SOURCE_DIR")) + "/" + name;
+        // As the engine fixture reads its media scripts: the project's folder, or here.
+        const char* source = std::getenv("KW_SOURCE_DIR");
+        return std::string(source ? source : ".") + "/" + name;
     }
 
     // The engine as far as a race needs it without a window: vertex buffers in
