@@ -35,8 +35,7 @@ kw_menu_mark
 kw_e2e_key BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace T e s t e r
 kw_e2e_start_race on_screen
 grid_at=$(kw_e2e_elapsed)
-kw_menu_since_mark "[GameModeSwitcher::frameEnded]"
-sleep 3
+kw_menu_since_mark "[BaseRaceMode::initCamera]: the race's viewport added"
 kw_menu_shot race
 
 # ESC pauses, ESC again leaves the race for the podium.

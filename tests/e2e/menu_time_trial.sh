@@ -10,15 +10,23 @@ source "$(dirname "$0")/menu_walk.sh"
 kartwell=$1 data=$2
 
 kw_e2e_begin menu_time_trial
-kw_e2e_game_folder "$data"
+kw_e2e_race_folder "$data"
 kw_e2e_start_game "$kartwell"
 
 # The driver starts the time trial: no grid, and the race runs without lights.
 kw_menu_start_time_trial
 kw_menu_since_mark "[GameModeSwitcher::frameEnded]"
 kw_menu_not_since_mark '[UIMainMenu::switchState]: screen 19'
-# Longer than the lights of a race take to go green.
-sleep 12
+# Longer than the lights of a race take to go green (8 s of race time): nine
+# frame statistics lines, each after a second of the race's frames.
+waited=0
+until [ "$(tail -n +"$((KW_MENU_MARK + 1))" "$KW_RUN/Ogre.log" \
+    | grep -cF "[BaseRaceMode::frameStatistics]: average frame ")" -ge 9 ]; do
+    kw_e2e_running || kw_e2e_fail "the game ended during the time trial"
+    waited=$((waited + 1))
+    [ $waited -gt 1200 ] && kw_e2e_fail "no nine seconds of the time trial within 120 s"
+    sleep 0.1
+done
 kw_menu_not_since_mark "[BaseRaceMode::beforeStartSequence]: go"
 kw_menu_shot race
 

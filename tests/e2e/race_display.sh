@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The race display on the sample data, as a player sees it: paused right after
-# the race shows (before "ready", 5 s of race time), no start light is lit and
-# the "PAUSED" panel stands in the middle; once the race runs again and says
-# "go", the three green go lights stand in a row across the top (they stay 6 s,
-# and a pause holds them). Leaving the race and closing the window at once ends
-# the game. The race clock stands still while paused, so no step
-# depends on how fast the machine is.
+# The race display on the sample data, as a player sees it: held paused at the
+# race's first frame ("Main.HoldStart", as ESC pauses it), no start light is
+# lit and the "PAUSED" panel stands in the middle; Return runs the race on to
+# "go", where it holds again: the three green go lights stand in a row across
+# the top (they stay 6 s of race time, and a pause holds them). ESC then leaves
+# the race and closing the window at once ends the game. Each picture is taken
+# while the race stands still and once the window shows it, so no step depends
+# on how fast the machine is.
 # usage: race_display.sh KARTWELL SAMPLE_DATA_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
@@ -13,13 +14,10 @@ kartwell=$1 data=$2
 
 kw_e2e_begin race_display
 kw_e2e_race_folder "$data"
-# The first frame statistics come after the race's first second, well before
-# "ready" at 5 s, however slowly the machine draws.
-kw_e2e_race_until "$kartwell" "[BaseRaceMode::frameStatistics]: average frame "
-kw_e2e_key Escape
-sleep 2
+kw_e2e_hold_start
+kw_e2e_race_held "$kartwell"
 log=$KW_RUN/Ogre.log
-grep -qF "[BaseRaceMode::beforeStartSequence]: go" "$log" && kw_e2e_fail "the race said go before it was paused"
+grep -qF "[BaseRaceMode::beforeStartSequence]: go" "$log" && kw_e2e_fail "the race said go before it was held"
 
 eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
 # The sample's lights: (40..200, 240..400, 440..600) x (40..200) of half the
@@ -47,11 +45,8 @@ dark=$(convert "$KW_RUN/before.png" -crop $((WIDTH / 10 - 8))x$((WIDTH / 40))+$(
     -colorspace Gray -threshold 30% -negate -format "%[fx:round(mean*w*h)]" info:)
 kw_e2e_expect "[ $dark -gt 20 ]" "no dark PAUSED text on the panel ($dark dark pixels)"
 
-# Running again: "go" comes at 8 s of race time; a pause then holds the go lights.
-kw_e2e_key Return
-kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: go"
-kw_e2e_key Escape
-sleep 2
+# Running again: "go" comes at 8 s of race time, where the race holds the go lights.
+kw_e2e_held_at_go
 kw_e2e_screenshot "$KW_RUN/go.png"
 expected=("120 20 220 60" "320 50 240 20" "520 10 200 110")
 for entry in "${expected[@]}"; do

@@ -24,13 +24,12 @@ message_pixels()
     convert "$1" -crop 200x80+"$X"+$((Y + 10)) -fx "r > 0.94 && g > 0.94 && b > 0.94" \
         -format "%[fx:round(mean*w*h)]" info:
 }
-kw_e2e_screenshot "$KW_RUN/racing.png"
+kw_e2e_shot_drawn "$KW_RUN/racing.png"
 before=$(message_pixels "$KW_RUN/racing.png")
 
 # A lap of the sample track takes the computer about 45 s.
 kw_e2e_log_after 0 "[BaseRaceMode::onLapFinished]: lap 1 in " 150 || kw_e2e_fail "no first lap after 150 s"
-kw_e2e_key Escape
-sleep 1
+kw_e2e_pause
 kw_e2e_screenshot "$KW_RUN/lap.png"
 after=$(message_pixels "$KW_RUN/lap.png")
 kw_e2e_log "$(grep -F "[BaseRaceMode::onLapFinished]: lap 1 in " "$log"); message pixels $before, then $after"
@@ -39,8 +38,8 @@ grep -qF "[BaseRaceMode::onLapFinished]: finished" "$log" && kw_e2e_fail "the ra
 kw_e2e_key Return
 
 kw_e2e_log_after 0 "[BaseRaceMode::onLapFinished]: finished " 150 || kw_e2e_fail "no finish after 150 s more"
-sleep 1
-kw_e2e_screenshot "$KW_RUN/finish.png"
+# The sign stays for the ten seconds before the race leaves.
+kw_e2e_shot_drawn "$KW_RUN/finish.png"
 finished=$(grep -F "[BaseRaceMode::onLapFinished]: finished " "$log")
 kw_e2e_log "$finished"
 # The finish sign, a square a tenth of the width a third from the left, in the colour of the place.
@@ -73,8 +72,7 @@ echo "$table" | awk -v s="$seconds" '{ for(i = 1; i < NF; ++i) if($(i + 1) == "f
 # Ten seconds after the finish the race gives way to the menu.
 kw_e2e_log_after 0 "game mode switching started [4-" 40 || kw_e2e_fail "the race did not go back to the menu"
 kw_e2e_wait_log "[UIMainMenu::switchState]: screen 20 \"Podium\""
-sleep 3
-kw_e2e_screenshot "$KW_RUN/menu.png"
+kw_e2e_shot_drawn "$KW_RUN/menu.png"
 
 kw_e2e_close_game
 # Every resource group the game let go was made as often (the race's "tempRes" each race).

@@ -29,17 +29,14 @@ panel_count()
 
 kw_e2e_begin race_mirror
 kw_e2e_race_folder "$data"
-# Paused before "ready" (5 s of race time), while the mirror shows: the first
-# frame statistics come after the race's first second, however slowly the
-# machine draws. The cars stand on the grid until "go" and the cameras start
-# behind the player's car, so the mirror looks the same at any moment before it.
-kw_e2e_race_until "$kartwell" "[BaseRaceMode::frameStatistics]: average frame "
-kw_e2e_key Escape
-sleep 2
+kw_e2e_hold_start
+# Held at the race's first frame, before "ready" hides the mirror: the cars
+# stand on the grid and the cameras behind the player's car.
+kw_e2e_race_held "$kartwell"
 log=$KW_RUN/Ogre.log
 grep -qF "[BaseRaceMode::initCamera]: the mirror's viewport added (RearViewCamera)" "$log" \
     || kw_e2e_fail "no mirror viewport with the mirror on"
-grep -qF "[BaseRaceMode::beforeStartSequence]: go" "$log" && kw_e2e_fail "the race said go before it was paused"
+grep -qF "[BaseRaceMode::beforeStartSequence]: go" "$log" && kw_e2e_fail "the race said go before it was held"
 kw_e2e_screenshot "$KW_RUN/mirror.png"
 white=$(panel_count "$KW_RUN/mirror.png" all "r > 0.9 && g > 0.9 && b > 0.9")
 all=$(panel_count "$KW_RUN/mirror.png" all "1")
@@ -52,9 +49,9 @@ kw_e2e_expect "[ $left -gt 20 ] && [ $left -gt $((right * 4)) ]" \
     "the pillar on the cars' left does not rise in the mirror's left half: $left pixels left, $right right"
 
 # On to "go" and a second of racing: the frame statistics with the mirror on.
-kw_e2e_key Return
-kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: go"
+kw_e2e_held_at_go
 from=$(wc -l <"$log")
+kw_e2e_key Return
 kw_e2e_log_after "$from" "[BaseRaceMode::frameStatistics]: average frame " 60 \
     || kw_e2e_fail "no frame statistics after go"
 grep -F "[BaseRaceMode::frameStatistics]" "$log" | tail -n 1 >&2
@@ -68,9 +65,8 @@ kw_e2e_race_folder "$data"
 mkdir -p "$KW_RUN/user"
 printf 'mirror = 0\r\n' | "$kwdata" str encode >"$KW_RUN/user/player.str" \
     || kw_e2e_fail "kwdata could not write player.str"
-kw_e2e_race_until "$kartwell" "[BaseRaceMode::frameStatistics]: average frame "
-kw_e2e_key Escape
-sleep 2
+kw_e2e_hold_start
+kw_e2e_race_held "$kartwell"
 log=$KW_RUN/Ogre.log
 kw_e2e_screenshot "$KW_RUN/no-mirror.png"
 grep -F "RearViewCamera" "$log" && kw_e2e_fail "a mirror camera with the mirror off"

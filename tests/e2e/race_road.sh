@@ -35,12 +35,12 @@ in_order "$log" "game mode switching started [0-4]" "[BaseRaceMode::initData]: E
     "0.84 ai model loaded" "0.87 ai model loaded" "0.9 misc loading" "0.95 light list loading" "1 all loaded" \
     "[BaseRaceMode::initData]: Exit"
 
-# Before "go" (8 s of race time): the sky above (below the start lights), the
-# road below (above the display's position strip), the grid ahead. The race is on
-# screen once its first second has been counted (the display loads after the
-# loading screen's last report).
+# On the grid: the sky above (below the start lights), the road below (above
+# the display's position strip), the player's car ahead, which stays there
+# until the player drives it. The race is on screen once its first second has
+# been counted (the display loads after the loading screen's last report).
 kw_e2e_wait_log "[BaseRaceMode::frameStatistics]: average frame "
-kw_e2e_screenshot "$KW_RUN/grid.png"
+kw_e2e_shot_drawn "$KW_RUN/grid.png"
 read -r cx cy < <(kw_e2e_window_centre "Kartwell Vavura")
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/grid.png" "$cx" $((cy * 2 / 3)))
 # The race picture stands 12.436 % of the window higher: its bottom lies behind the dashboard.
@@ -60,8 +60,7 @@ grep -E '\[BaseRaceMode::frameStatistics\]: average frame [0-9.]+ ms \([0-9.]+ f
     "$log" >/dev/null || kw_e2e_fail "the frame statistics line does not read as it should"
 
 # ESC pauses: the race shows PAUSED; a second ESC leaves for the menu.
-kw_e2e_key Escape
-sleep 1
+kw_e2e_pause
 kw_e2e_screenshot "$KW_RUN/paused.png"
 bright=$(convert "$KW_RUN/paused.png" -crop 200x40+$((cx - 100))+$((cy * 9 / 10)) -fuzz 8% -fill black \
     +opaque white -fill white -opaque white -format "%[fx:round(mean*w*h)]" info:)
@@ -70,8 +69,7 @@ kw_e2e_key Escape
 kw_e2e_wait_log "game mode switching started [4-0]"
 # The menu is on screen (its podium) before the window is closed.
 kw_e2e_wait_log "[UIMainMenu::switchState]: screen 20 \"Podium\""
-sleep 2
-kw_e2e_screenshot "$KW_RUN/menu.png"
+kw_e2e_shot_drawn "$KW_RUN/menu.png"
 
 kw_e2e_close_game
 created=$(grep -cF "Creating resource group tempRes" "$log")

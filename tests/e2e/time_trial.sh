@@ -42,8 +42,7 @@ kw_menu_since_mark "[BaseRaceMode::initCamera]: the race's viewport added"
 kw_menu_since_mark "[BaseRaceMode::initGhostCars]: the stored ghost of frantic"
 kw_e2e_log "$(tail -n +"$((KW_MENU_MARK + 1))" "$log" | grep -F "[BaseRaceMode::initGhostCars]")"
 kw_menu_since_mark "[BaseRaceMode::frameStatistics]: player's car at"
-sleep 3
-kw_e2e_screenshot "$KW_RUN/ghost.png"
+kw_e2e_shot_drawn "$KW_RUN/ghost.png"
 
 kw_e2e_close_game
 exit 0

@@ -41,15 +41,13 @@ kw_e2e_log "Mordane's fruit after the race: {$fruit}"
 # The game writes every flag it keeps, more than the 31 fruits: only number 22 is set.
 kw_e2e_expect "echo '$fruit' | awk -F, '{ for(i = 1; i <= NF; ++i) if(\$i != (i == 23)) exit 1; exit NF <= 22 }'" \
     "player.str holds fruit {$fruit}, not the raspberry alone"
-sleep 2
 kw_menu_shot podium
 
 # The raspberry on the Trophies screen, its video and its sentence.
 kw_menu_pick 372 433 '9 "Options: Graphics"' options
 kw_menu_pick 345 224 '15 ""' trophies
 kw_video_park
-sleep 0.5
-kw_e2e_screenshot "$KW_RUN/trophies.png"
+kw_e2e_shot_drawn "$KW_RUN/trophies.png"
 kw_video_fruits trophies "raspberry 264 184 1" "apple 86 175 0" "banana 126 170 0" "mango 270 226 0"
 kw_video_trophy raspberry 264 184 "$(kw_video_white trophies)"
 # The sentence runs along the top from the left edge and names the track: it

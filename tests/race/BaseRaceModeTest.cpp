@@ -543,6 +543,69 @@ TEST(BaseRaceModeTest, StartLightsBeepsAndTheStartSignalFollowTheRaceTime)
     EXPECT_NE(fixture.race->display().getReadoutText().find("Gear 1"), std::string::npos);
 }
 
+TEST(BaseRaceModeTest, HoldStartPausesBeforeTheLightsAndAtGo)
+{
+    // The sample start: ready at 5 s, set at 6.5 s, go at 8 s for 6 s. The
+    // first frame comes late, past "ready", as on a busy machine.
+    struct Step
+    {
+        uint32_t advance;
+        bool resume;            // before the frame
+        std::string lights;
+        bool paused, started;
+    } steps[] = {
+        {6000, false, "", true, false},          // held before any light
+        {20000, false, "", true, false},         // the race clock stands still
+        {0, true, "READY", false, false},
+        {2000, false, "GO!", true, true},        // held at go
+        {20000, false, "GO!", true, true},
+        {5500, true, "GO!", false, true},        // the go lights' whole length follows
+        {1000, false, "", false, true},
+    };
+    RaceFixture fixture;
+    ASSERT_EQ(0, luaL_dostring(fixture.lua.L, "Main.HoldStart = true"));
+    fixture.race->initData(nullptr);
+    ASSERT_FALSE(fixture.race->hasLoadFailed());
+    fixture.race->initCamera();
+    GameState& state = fixture.state;
+    for(size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i)
+    {
+        const Step& s = steps[i];
+        SCOPED_TRACE(i);
+        fixture.clock.advance(s.advance);
+        if(s.resume)
+            state.resetGamePaused();
+        fixture.race->frameRenderingQueued(Ogre::FrameEvent{});
+        EXPECT_EQ(fixture.race->display().getStartText(), s.lights);
+        EXPECT_EQ(state.isGamePaused(), s.paused);
+        EXPECT_EQ(fixture.race->display().isPausedShown(), s.paused);
+        EXPECT_EQ(state.mRaceStarted, s.started);
+    }
+    EXPECT_EQ(1u, fixture.log.count("[BaseRaceMode::beforeStartSequence]: held before the start lights"));
+    EXPECT_EQ(1u, fixture.log.count("[BaseRaceMode::beforeStartSequence]: held at go"));
+    EXPECT_EQ(2u, fixture.log.count("[GameState::setGamePaused]: paused"));
+    EXPECT_EQ(2u, fixture.log.count("[GameState::resetGamePaused]: running again"));
+
+    // As shipped, and in a networked race whatever "Main.lua" says, nothing holds.
+    for(const bool networked : {false, true})
+    {
+        SCOPED_TRACE(networked ? "networked" : "as shipped");
+        RaceFixture other(networked ? RaceMultiplayer : RaceSingle);
+        if(networked)
+        {
+            ASSERT_EQ(0, luaL_dostring(other.lua.L, "Main.HoldStart = true"));
+        }
+        other.race->initData(nullptr);
+        ASSERT_FALSE(other.race->hasLoadFailed());
+        other.race->initCamera();
+        other.clock.advance(8500);
+        other.race->frameRenderingQueued(Ogre::FrameEvent{});
+        EXPECT_FALSE(other.state.isGamePaused());
+        EXPECT_TRUE(other.state.mRaceStarted);
+        EXPECT_EQ(0u, other.log.count("held"));
+    }
+}
+
 TEST(BaseRaceModeTest, ThePlayersCarDrivesOffWithTheChaseCameraBehindIt)
 {
     RaceFixture fixture;
