@@ -75,6 +75,10 @@
 #                                      until a frame statistics line after the press
 #                                      meets the awk CONDITION on $1..$4 = X Y Z SPEED
 #   kw_e2e_key_up KEY                  releases a key kw_e2e_drive held
+#   kw_e2e_mirror_pixels FILE PART EXPR  pixels of the race's mirror panel on a
+#                                      screenshot that pass the ImageMagick EXPR, in
+#                                      PART: all of it, or the left or right half
+#                                      of its upper 40 % (above the walls and sand)
 #   kw_e2e_best_lap_seconds LINE       the best lap of a "[BaseRaceMode::onLapFinished]:
 #                                      finished ..." line (MM:SS.hh), in seconds
 #
@@ -520,6 +524,21 @@ kw_e2e_drive()
 kw_e2e_key_up()
 {
     DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keyup "$1" || kw_e2e_fail "xdotool keyup $1 failed"
+}
+
+# The mirror panel: a quarter of the width, a tenth of the height, centred, a fortieth down.
+kw_e2e_mirror_pixels()
+{
+    local file=$1 half=$2 expr=$3 X Y WIDTH HEIGHT SCREEN WINDOW w h x y
+    eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
+    w=$((WIDTH / 4)) h=$((HEIGHT / 10)) x=$((X + (WIDTH - WIDTH / 4) / 2)) y=$((Y + HEIGHT / 40))
+    # A pixel in from each edge: the panel's border blends with the race.
+    x=$((x + 2)) y=$((y + 2)) w=$((w - 4)) h=$((h - 4))
+    case $half in
+        left) w=$((w / 2)) h=$((h * 2 / 5)) ;;
+        right) x=$((x + w / 2)) w=$((w / 2)) h=$((h * 2 / 5)) ;;
+    esac
+    convert "$file" -crop "${w}x${h}+${x}+${y}" -fx "$expr" -format "%[fx:round(mean*w*h)]" info:
 }
 
 kw_e2e_best_lap_seconds()

@@ -2,11 +2,15 @@
 # The dashboard over the race on the sample data, as a player sees it once the
 # start lights say "go": the bar across the bottom with the position strip on
 # it, the tachometer in the bottom right corner showing speed 0 (its tens digit
-# not yet lit), and the glyphs of the lap, the gear and the race time. Holding
-# the accelerate key (Up) until the frame statistics say the speed is past 15,
-# then pausing the race (which holds the display still), shows the tens digit
-# of the speed lit and the needle turned across the dial. The sample pictures are flat colours per part and per glyph (see the
-# sample data's HUD pictures), so one pixel names what shows there.
+# not yet lit), and the glyphs of the lap, the gear and the race time. Then the
+# player drives: holding the accelerate key (Up by default) until the frame
+# statistics (asked for by "Main.lua") say the car has gone more than 10 from
+# where it stood and its speed is past 15 moves the car down the road with the
+# chase camera, so the race picture changes; pausing the race, which holds
+# the display still, then shows the tens digit of the speed lit and the
+# needle turned across the dial. No critical line. The sample pictures are
+# flat colours per part and per glyph (see the sample data's HUD pictures),
+# so one pixel names what shows there.
 # usage: race_dashboard.sh KARTWELL SAMPLE_DATA_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
@@ -46,7 +50,19 @@ expect_colour "$KW_RUN/start.png" 215 461 70 237 255 "lap 1"
 expect_colour "$KW_RUN/start.png" 520 461 70 237 255 "gear 1"
 expect_colour "$KW_RUN/start.png" 351 461 255 237 80 "the race time's minutes"
 
-kw_e2e_drive Up '$4 > 15'
+# Where the car stands: it does not move before the player drives it.
+log=$KW_RUN/Ogre.log
+kw_e2e_log_after 0 "[BaseRaceMode::frameStatistics]: player's car at " 60 || kw_e2e_fail "no position of the player's car in Ogre.log"
+read -r x0 y0 z0 _ < <(kw_e2e_car_positions 0 | tail -n 1)
+from=$(wc -l <"$log")
+kw_e2e_drive Up "\$4 > 15 && sqrt((\$1 - $x0) ^ 2 + (\$3 - $z0) ^ 2) > 10"
+read -r x1 y1 z1 speed < <(kw_e2e_car_positions "$from" | tail -n 1)
+kw_e2e_log "the player's car went from $x0 $y0 $z0 to $x1 $y1 $z1, speed $speed"
+# The chase camera came with the car: the picture changed.
+kw_e2e_shot_drawn "$KW_RUN/driven.png"
+changed=$(compare -metric AE -fuzz 10% "$KW_RUN/start.png" "$KW_RUN/driven.png" null: 2>&1 | cut -d' ' -f1)
+kw_e2e_expect "[ \"${changed%.*}\" -gt 5000 ]" "the race picture hardly changed while driving ($changed pixels)"
+
 kw_e2e_pause
 kw_e2e_screenshot "$KW_RUN/driving.png"
 kw_e2e_key_up Up

@@ -2,7 +2,7 @@
 # The trophies a player holds and their videos, on the sample data. The
 # player's "player.str" is written beforehand with two fruits: the novice
 # championship's apple and the first track's hot-lap raspberry (winning them
-# in play takes a championship of three races; trophy_win.sh wins the
+# in play takes a championship of three races; race_finish.sh wins the
 # raspberry in a race). "Trophies" on the options shows both; a click on
 # the apple plays its video, then its award sentence; Return goes back, and
 # the raspberry's video, left with ESC, leads to the options. "Mode" leads

@@ -2,7 +2,7 @@
 // (scene, world, track files, terrain, cars) on an engine without a render
 // system, its reports and its refusals, the teardown, the start sequence and
 // the player's laps and finish. What a race looks like is checked under Xvfb
-// (e2e race_road).
+// (e2e main_menu, race_display, race_dashboard).
 #include "race/SinglePlayerMode.h"
 
 #include "SampleAI.h"
