@@ -246,15 +246,24 @@ kw_e2e_wait_window()
     done
 }
 
-kw_e2e_wait_log()
+# Until the command succeeds, tried every 0.1 s while the program runs; after
+# SECONDS the test fails: WHAT did not happen in time.
+kw_e2e_until()
 {
-    local text=$1 tries=0
-    until grep -qF -- "$text" "$KW_RUN/Ogre.log" 2>/dev/null; do
-        kw_e2e_running || kw_e2e_fail "the program ended before Ogre.log said \"$text\""
+    local seconds=$1 what=$2 tries=0
+    shift 2
+    until "$@"; do
+        kw_e2e_running || kw_e2e_fail "the program ended before $what"
         tries=$((tries + 1))
-        [ $tries -gt 600 ] && kw_e2e_fail "Ogre.log did not say \"$text\" within 60 s"
+        [ $tries -gt $((seconds * 10)) ] && kw_e2e_fail "not within $seconds s: $what"
         sleep 0.1
     done
+    return 0
+}
+
+kw_e2e_wait_log()
+{
+    kw_e2e_until 60 "Ogre.log said \"$1\"" grep -qF -- "$1" "$KW_RUN/Ogre.log"
 }
 
 kw_e2e_screenshot()
@@ -373,19 +382,18 @@ kw_e2e_hold_start()
     printf 'Main.HoldStart = true\n' >>"$KW_RUN/config/Main.lua"
 }
 
+# True once N frames reached the window after the first FROM lines of Ogre.log.
+kw_e2e_frames_since()
+{
+    [ "$(tail -n +"$(($1 + 1))" "$KW_RUN/Ogre.log" | grep -cF -- "$KW_FRAME_MARK")" -ge "$2" ]
+}
+
 kw_e2e_wait_drawn()
 {
-    local from tries=0
-    from=$(wc -l <"$KW_RUN/Ogre.log")
     # The first frame to end after the last line may have been drawn before it,
     # and may have read its input before the last key or click came; the next
     # reads it, the one after that shows what it did.
-    until [ "$(tail -n +"$((from + 1))" "$KW_RUN/Ogre.log" | grep -cF -- "$KW_FRAME_MARK")" -ge 3 ]; do
-        kw_e2e_running || kw_e2e_fail "the program ended before the window showed what Ogre.log said"
-        tries=$((tries + 1))
-        [ $tries -gt 600 ] && kw_e2e_fail "no frame reached the window within 60 s"
-        sleep 0.1
-    done
+    kw_e2e_until 60 "the window showed what Ogre.log said" kw_e2e_frames_since "$(wc -l <"$KW_RUN/Ogre.log")" 3
 }
 
 kw_e2e_shot_drawn()
