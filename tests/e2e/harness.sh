@@ -263,7 +263,7 @@ kw_e2e_until()
 
 kw_e2e_wait_log()
 {
-    kw_e2e_until 60 "Ogre.log said \"$1\"" grep -qF -- "$1" "$KW_RUN/Ogre.log"
+    kw_e2e_until 60 "Ogre.log said \"$1\"" grep -qsF -- "$1" "$KW_RUN/Ogre.log"
 }
 
 kw_e2e_screenshot()
