@@ -565,9 +565,10 @@ TEST(BaseRaceModeTest, HoldStartPausesBeforeTheLightsAndAtGo)
         {6000, false, false, "", false, true},         // held before any light
         {20000, false, false, "", false, true},        // the race clock stands still
         {0, false, true, "READY", false, false},
-        {2000, false, false, "GO!", true, true},       // held at go
+        {2500, false, false, "GO!", true, true},       // held at go
         {20000, false, false, "GO!", true, true},
-        {5500, false, true, "GO!", true, false},       // the go lights' whole length follows
+        {0, false, true, "GO!", true, false},
+        {5000, false, false, "GO!", true, false},      // the go lights' whole length follows
         {1000, false, false, "", true, false},
     });
     EXPECT_EQ(1u, log.count("[BaseRaceMode::beforeStartSequence]: held before the start lights"));
@@ -576,7 +577,10 @@ TEST(BaseRaceModeTest, HoldStartPausesBeforeTheLightsAndAtGo)
     EXPECT_EQ(2u, log.count("[GameState::resetGamePaused]: running again"));
 
     // In a networked race nothing holds, whatever "Main.lua" says.
-    RaceFixture networked(RaceMultiplayer);
+    RaceFixture networked(MenuMultiplayer);
+    networked.switcher->switchMode(RaceMultiplayer);
+    networked.switcher->frameEnded();
+    ASSERT_EQ(RaceMultiplayer, networked.switcher->getMode());
     ASSERT_EQ(0, luaL_dostring(networked.lua.L, "Main.HoldStart = true"));
     networked.race->initData(nullptr);
     ASSERT_FALSE(networked.race->hasLoadFailed());
