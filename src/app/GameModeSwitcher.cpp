@@ -3,6 +3,7 @@
 #include "app/GameModeFactory.h"
 #include "app/InputContext.h"
 #include "app/InputHandler.h"
+#include "app/JxLuaManager.h"
 #include "menus/MenuMode.h"
 #include "menus/MenuMultiMode.h"
 #include "net/MultiPlayerMode.h"
@@ -15,6 +16,8 @@ GameModeSwitcher::GameModeSwitcher(const ModeContext& context, GameModeFactory& 
     : mFactory(&factory),
       mContext(context)
 {
+    if(lua_State* pipeline = mContext.getPipeline())
+        mLogFrames = JxLuaManager().ReadScalarBool("Main.LogFrames", pipeline);
     mSplashScreen = mFactory->createSplashScreen(mContext);
     mContext.setGameModeSwitcher(this);
 

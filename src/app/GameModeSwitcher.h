@@ -113,6 +113,9 @@ private:
     void leaveUnloadedRace();
     template <typename Mode>
     void buildQuietly(const std::shared_ptr<Mode>& mode);
+    // With "Main.LogFrames" each frame that reached the window says so in the
+    // log, so that a watcher knows what the screen shows.
+    void markFrame();
 
     GameModeFactory* mFactory;
     ModeContext mContext;
@@ -123,6 +126,8 @@ private:
     unsigned int mRecreateFramesCount = 0;
     bool mIsLoadPassed = false;     // progress allowed
     bool mIsModeReady = true;
+    bool mLogFrames = false;
+    unsigned long mFramesShown = 0;
 
     std::shared_ptr<UIBackground> mSplashScreen;
     std::shared_ptr<UIBackgroundLoaderProgressTracks> mTrackLoadingScreen;

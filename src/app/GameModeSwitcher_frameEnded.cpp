@@ -37,8 +37,18 @@ namespace
     bool loadFailed(const BaseMode&) { return false; }
 }
 
+void GameModeSwitcher::markFrame()
+{
+    ++mFramesShown;
+    if(mLogFrames)
+        Ogre::LogManager::getSingleton().logMessage("[GameModeSwitcher::markFrame]: frame " +
+                                                    std::to_string(mFramesShown) + " shown");
+}
+
 void GameModeSwitcher::frameEnded()
 {
+    // Called after the frame went to the window: whatever this call changes shows from the next one.
+    markFrame();
     if(mIsRecreateMenuRequested)
     {
         // The frame recreateMenu was called in counts as the first.

@@ -117,9 +117,13 @@ void BaseRaceMode::initData(LoaderListener* listener)
         // A race of fewer laps than the track's, for unattended runs; 0 keeps the track's.
         // A networked race keeps the laps its room agreed on.
         const GameModeSwitcher* switcher = mModeContext.getGameModeSwitcher();
+        const bool networked = switcher && switcher->getMode() == RaceMultiplayer;
         const int laps = lua.ReadScalarInt("Main.LapsCount", pipeline);
-        if(laps > 0 && !(switcher && switcher->getMode() == RaceMultiplayer))
+        if(laps > 0 && !networked)
             state.mLapsCount = static_cast<unsigned int>(laps);
+        // A networked race has no pause to hold its start with.
+        mStartHold = lua.ReadScalarBool("Main.HoldStart", pipeline) && !networked ? StartHold::BeforeReady
+                                                                                  : StartHold::None;
     }
 
     initScene(listener);

@@ -243,6 +243,14 @@ protected:
     // The computer driver of the player's car ("Main.ComputerDrivesPlayer"); null: the player drives.
     bool mComputerDrivesPlayer = false;
     std::unique_ptr<AIUtils> mPlayerDriver;
+    // "Main.HoldStart": where the start sequence still pauses the race by itself.
+    enum class StartHold
+    {
+        None,
+        BeforeReady,
+        AtGo
+    };
+    StartHold mStartHold = StartHold::None;
     // Seconds between two frame statistics lines ("Main.FrameStatistics"; 0: none).
     float mStatisticsInterval = 0.0f;
     bool mStatisticsSkipFrame = true;

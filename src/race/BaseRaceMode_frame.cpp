@@ -150,9 +150,22 @@ void BaseRaceMode::beforeStartSequence()
     GameState& state = mModeContext.getGameState();
     const STRRacecrud& settings = state.getSTRRacecrud();
     const float t = static_cast<float>(state.mRaceTimer.getMilliseconds());
-    const bool paused = state.isGamePaused();
     const auto seconds = [&settings](const char* key) { return settings.getFloatValue("on-grid parameters", key) * 1000.0f; };
     SoundsProcesser& sounds = mModeContext.getSoundsProcesser();
+    Ogre::LogManager& log = Ogre::LogManager::getSingleton();
+
+    // "Main.HoldStart": paused as by ESC at the first frame, whatever the race
+    // clock says, so that no light is lit yet.
+    if(mStartHold == StartHold::BeforeReady && !state.mRaceStarted)
+    {
+        if(!state.isGamePaused())
+        {
+            state.setGamePaused();
+            log.logMessage("[BaseRaceMode::beforeStartSequence]: held before the start lights");
+        }
+        mStartHold = StartHold::AtGo;
+    }
+    const bool paused = state.isGamePaused();
 
     if(!state.mRaceStarted)
     {
@@ -184,7 +197,15 @@ void BaseRaceMode::beforeStartSequence()
             for(KWAICar* car : mRacingAICars)
                 resetLapTimers(*car);
             state.mRaceStarted = true;
-            Ogre::LogManager::getSingleton().logMessage("[BaseRaceMode::beforeStartSequence]: go");
+            log.logMessage("[BaseRaceMode::beforeStartSequence]: go");
+            if(mStartHold == StartHold::AtGo)
+            {
+                // The go lights stay for the whole of their length after the pause.
+                state.setGamePaused();
+                mStartHold = StartHold::None;
+                log.logMessage("[BaseRaceMode::beforeStartSequence]: held at go");
+                return;
+            }
         }
     }
     if(t > seconds("go left start") + seconds("go left length") && !paused)

@@ -9,6 +9,7 @@
 #include "vehicles/KWPlayerCar.h"
 
 #include <OgreControllerManager.h>
+#include <OgreLogManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,13 @@ namespace
     float volumeInRange(float volume)
     {
         return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    }
+
+    // Pauses also happen in tests that run without the engine's log.
+    void log(const std::string& line)
+    {
+        if(Ogre::LogManager* manager = Ogre::LogManager::getSingletonPtr())
+            manager->logMessage(line);
     }
 }
 
@@ -88,6 +96,7 @@ void GameState::setGamePaused()
     if(mGamePaused)
         return;
     mGamePaused = true;
+    log("[GameState::setGamePaused]: paused");
     if(Ogre::ControllerManager* controllers = Ogre::ControllerManager::getSingletonPtr())
         controllers->setTimeFactor(0.0f);
     mRaceTimer.pause();
@@ -98,6 +107,8 @@ void GameState::setGamePaused()
 
 void GameState::resetGamePaused()
 {
+    if(mGamePaused)
+        log("[GameState::resetGamePaused]: running again");
     mGamePaused = false;
     if(Ogre::ControllerManager* controllers = Ogre::ControllerManager::getSingletonPtr())
         controllers->setTimeFactor(1.0f);

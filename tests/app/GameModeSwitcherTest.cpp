@@ -11,6 +11,12 @@
 
 #include <algorithm>
 
+extern "C"
+{
+#include <lauxlib.h>
+#include <lua.h>
+}
+
 using namespace RecordingModes;
 
 namespace
@@ -81,6 +87,44 @@ TEST_F(GameModeSwitcherTest, FirstMenuIsTheNameEntryBehindTheSplash)
     EXPECT_EQ(MenuSinglePlayer, switcher->getMode());
     EXPECT_EQ(OptionChangeName, switcher->getSubmenuState());
     EXPECT_TRUE(frame().empty()) << "nothing happens without a request";
+}
+
+TEST(GameModeSwitcherFramesTest, LogFramesMarksEachFrameThatReachedTheWindow)
+{
+    for(const bool on : {false, true})
+    {
+        SCOPED_TRACE(on ? "Main.LogFrames = true" : "as shipped");
+        lua_State* lua = luaL_newstate();
+        ASSERT_EQ(0, luaL_dostring(lua, on ? "Main = { LogFrames = true }" : "Main = { LogFrames = false }"));
+        RaceState race;
+        const ModeContext base = race.context();
+        const ModeContext context(nullptr, nullptr, nullptr, nullptr, nullptr, lua, race.state, nullptr,
+                                  base.getSoundsProcesser(), base.getMusicProcessor());
+        Journal journal;
+        Factory factory(journal);
+        GameModeSwitcher switcher(context, factory);
+        race.log.clear();
+        switcher.frameEnded();
+        switcher.switchMode(RaceSingle);
+        switcher.frameEnded();
+        // The mark comes before the switch it ended with: what the switch built shows from the next frame.
+        const std::vector<std::string> expected =
+            on ? std::vector<std::string>{"[GameModeSwitcher::markFrame]: frame 1 shown",
+                                          "[GameModeSwitcher::markFrame]: frame 2 shown"}
+               : std::vector<std::string>{};
+        std::vector<std::string> marks;
+        bool markBeforeSwitch = false;
+        for(const std::string& line : race.log.lines())
+        {
+            if(line.find("markFrame") != std::string::npos)
+                marks.push_back(line);
+            if(line.find("switching started") != std::string::npos)
+                markBeforeSwitch = marks.size() == 2;
+        }
+        EXPECT_EQ(expected, marks);
+        EXPECT_EQ(on, markBeforeSwitch);
+        lua_close(lua);
+    }
 }
 
 TEST_F(GameModeSwitcherTest, MenuRebuildHappensAtTheEndOfTheNextFrame)

@@ -71,6 +71,7 @@ CheckEngine::~CheckEngine()
 int CheckEngine::runFrames(double maxSeconds, const std::function<void()>& perFrame)
 {
     const auto start = std::chrono::steady_clock::now();
+    unsigned long frames = 0;
     while(!platform::isStopRequested())
     {
         OgreBites::WindowEventUtilities::messagePump();
@@ -78,6 +79,9 @@ int CheckEngine::runFrames(double maxSeconds, const std::function<void()>& perFr
             perFrame();
         if(mWindow->isClosed() || !mRoot->renderOneFrame())
             return 4;
+        // The test script waits for these before it looks at what input did.
+        Ogre::LogManager::getSingleton().logMessage("[CheckEngine::runFrames]: frame " + std::to_string(++frames) +
+                                                    " shown");
         if(mInput)
             mInput->getInputContext().capture();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

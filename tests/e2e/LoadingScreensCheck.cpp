@@ -302,7 +302,7 @@ namespace
         {
             mWatch.onInit(mKind, listener);
             // The watched race is on a track of pictures only: what it shows while
-            // it loads is the point here; a race's own loading is checked by race_road.
+            // it loads is the point here; a race's own loading is checked by main_menu.
             // Its display still builds in initCamera, into the group a race's loading makes.
             if constexpr(!std::is_base_of_v<BaseRaceMode, Mode>)
                 Mode::initData(nullptr);

@@ -7,8 +7,8 @@
 // Checks that every picture reached the texture as the decoder gave it, the
 // power-of-two path too, and that the sound was the video's tone from start to
 // end. Then writes the decoder's last picture ("last.ppm") and its first
-// ("first.ppm") into the working folder, says "[VideoCheck]: failures N" and
-// "showing the last picture", and keeps drawing until SIGTERM (exit 0 when
+// ("first.ppm") into the working folder, says "[VideoCheck]: failures N",
+// draws, says "showing the last picture", and keeps drawing until SIGTERM (exit 0 when
 // nothing failed, else 5).
 #include "CheckLog.h"
 #include "CheckProgram.h"
@@ -194,11 +194,16 @@ namespace
         checkPowerOf2Path(gameshell);
         listen(wavFile);
         checks.finish();
-        checks.say("showing the last picture");
-
+        // Said once a frame with the last picture has reached the window.
+        bool said = false;
         while(!platform::isStopRequested())
+        {
             if(!CheckScene::renderFrame(*root, window))
                 return 4;
+            if(!said)
+                checks.say("showing the last picture");
+            said = true;
+        }
         return checks.getFailures() == 0 ? 0 : 5;
     }
 }

@@ -28,8 +28,8 @@ expect_log "tray cursor hidden$"
 expect_log "tray cursor shown at 200 150$"
 expect_log "keyboard and mouse open$"
 
-# The white caption lies in the box from (40, 40), 64 pixels high, on dark blue.
-sleep 1
+# The white caption lies in the box from (40, 40), 64 pixels high, on dark blue;
+# the program draws the same picture from its third frame on.
 kw_e2e_screenshot
 read -r cx cy < <(kw_e2e_window_centre "$title")
 x0=$((cx - 320)) y0=$((cy - 240))

@@ -45,22 +45,21 @@ kw_menu_click 475 433
 kw_menu_since_mark '[UIMainMenu::switchState]: screen 19 "Starting Grid Championship"'
 kw_menu_shot grid
 kw_menu_since_mark "game mode switching started [0-5]"
-kw_e2e_screenshot "$KW_RUN/loading.png"
-differ=$(compare -metric AE -fuzz 5% "$KW_RUN/grid.png" "$KW_RUN/loading.png" null: 2>&1 | cut -d' ' -f1)
-kw_e2e_expect "[ \"$differ\" -gt 500 ]" "no loading screen after the grid ($differ pixels differ)"
-kw_menu_since_mark "[BaseRaceMode::initData]: Exit"
-sleep 2
+# Shots while the race loads (Ogre.log does not yet say its loading ended once
+# the shot is taken) until one is not the grid.
+differ=0
+while [ "${differ%.*}" -le 500 ]; do
+    kw_e2e_running || kw_e2e_fail "the game ended while the race loaded"
+    kw_e2e_screenshot "$KW_RUN/loading.png"
+    tail -n +"$((KW_MENU_MARK + 1))" "$log" | grep -qF "[BaseRaceMode::initData]: Exit" && break
+    differ=$(compare -metric AE -fuzz 5% "$KW_RUN/grid.png" "$KW_RUN/loading.png" null: 2>&1 | cut -d' ' -f1)
+done
+kw_e2e_expect "[ \"${differ%.*}\" -gt 500 ]" "no loading screen after the grid ($differ pixels differ)"
+kw_menu_since_mark "[BaseRaceMode::initCamera]: the race's viewport added"
 kw_menu_shot race
 
 # ESC ESC: the championship's podium; "Race": the standings.
-kw_menu_mark
-kw_e2e_key Escape
-sleep 1
-kw_e2e_key Escape
-kw_menu_since_mark "game mode switching started [5-1]"
-kw_menu_since_mark '[UIMainMenu::switchState]: screen 20 "Podium"'
-sleep 2
-kw_menu_shot podium
+kw_menu_leave_race 5-1 '[UIMainMenu::switchState]: screen 20 "Podium"' podium
 kw_menu_mark
 kw_menu_click 475 433
 kw_menu_since_mark '[UIMainMenu::switchState]: screen 21 "Leaderboard"'

@@ -15,8 +15,7 @@ kw_e2e_begin credits_about
 kw_e2e_game_folder "$data"
 kw_video_options "$kartwell"
 kw_video_park
-sleep 0.5
-kw_e2e_screenshot "$KW_RUN/options.png"
+kw_e2e_shot_drawn "$KW_RUN/options.png"
 options_white=$(kw_video_white options)
 
 # screen NAME NUMBER Y: the option list's entry at Y opens screen NUMBER; its

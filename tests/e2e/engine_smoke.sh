@@ -9,8 +9,8 @@ title="Kartwell Vavura engine smoke"
 kw_e2e_begin engine_smoke
 kw_e2e_start "$smoke" "$config/plugins.cfg" --max-seconds 90
 kw_e2e_wait_window "$title"
+# The program draws the same picture from its first frame on.
 kw_e2e_wait_log "[EngineSmoke]: frame rendered"
-sleep 1
 kw_e2e_screenshot
 read -r cx cy < <(kw_e2e_window_centre "$title")
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/screenshot.png" "$cx" "$cy")

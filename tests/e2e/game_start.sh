@@ -11,8 +11,7 @@ kw_e2e_begin game_start
 kw_e2e_game_folder "$data"
 kw_e2e_start_game "$kartwell"
 kw_e2e_log "start-up to the first screen: $(kw_e2e_elapsed) ms"
-sleep 1
-kw_e2e_screenshot
+kw_e2e_shot_drawn
 read -r cx cy < <(kw_e2e_window_centre "Kartwell Vavura")
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/screenshot.png" "$cx" "$cy")
 colours=$(convert "$KW_RUN/screenshot.png" -format %k info:)
@@ -21,8 +20,7 @@ kw_e2e_expect "[ $((r + g + b)) -gt 30 ] && [ $colours -gt 2 ]" \
 
 # Keys reach the menus: letters typed on the name entry show up on the screen.
 kw_e2e_key a b c
-sleep 1
-kw_e2e_screenshot "$KW_RUN/typed.png"
+kw_e2e_shot_drawn "$KW_RUN/typed.png"
 difference=$(compare -metric AE "$KW_RUN/screenshot.png" "$KW_RUN/typed.png" null: 2>&1 || true)
 kw_e2e_expect "[ \"\${difference%% *}\" != 0 ]" "typing on the name entry changed nothing on the screen"
 

@@ -24,9 +24,6 @@ trap - EXIT
 
 kw_e2e_begin game_with_broken_lua
 kw_e2e_game_folder "$data"
-rm "$KW_RUN/config"
-mkdir "$KW_RUN/config"
-cp "$(dirname "$0")/../../config/"* "$KW_RUN/config/"
 printf '\nMain = { LevelLogDetailed = \n' >>"$KW_RUN/config/Main.lua"
 kw_e2e_start "$kartwell"
 kw_e2e_wait_exit
@@ -41,9 +38,6 @@ trap - EXIT
 for key in '"abc"' 256; do
     kw_e2e_begin "game_with_settings_key_$(tr -dc 'a-z0-9' <<<"$key")"
     kw_e2e_game_folder "$data"
-    rm "$KW_RUN/config"
-    mkdir "$KW_RUN/config"
-    cp "$(dirname "$0")/../../config/"* "$KW_RUN/config/"
     printf '\nData = { SettingsKey = %s }\n' "$key" >>"$KW_RUN/config/Main.lua"
     kw_e2e_start "$kartwell"
     kw_e2e_wait_exit

@@ -29,9 +29,21 @@
 #   kw_e2e_fail MESSAGE                ends the test as failed, with the evidence
 #
 #   kw_e2e_game_folder DATA_DIR        makes $KW_RUN a folder the game runs in (the
-#                                      project's config and media, the given data)
-#   kw_e2e_race_folder DATA_DIR        the same, with a config of its own that asks
-#                                      for the race's frame statistics (each second)
+#                                      project's media, the given data, a copy of the
+#                                      project's config whose "Main.lua" asks the game
+#                                      to log each frame that reached the window)
+#   kw_e2e_race_folder DATA_DIR        the same, and "Main.lua" asks for the race's
+#                                      frame statistics (each second)
+#   kw_e2e_hold_start                  "Main.lua" asks a race to pause itself before
+#                                      its start lights and at "go" (Main.HoldStart)
+#   kw_e2e_wait_drawn                  until the window shows what Ogre.log said so
+#                                      far and the input sent so far: three frames
+#                                      reached it since (the game in a
+#                                      kw_e2e_game_folder; a check program whose
+#                                      frame lines KW_FRAME_MARK names)
+#   kw_e2e_shot_drawn [FILE]           kw_e2e_wait_drawn, then kw_e2e_screenshot
+#   kw_e2e_pause                       ESC in a running race, until the game says it
+#                                      paused and the window shows it
 #   kw_e2e_elapsed                     milliseconds since kw_e2e_start
 #   kw_e2e_menu_point X Y              "x y" on the screen of a point of the menu's
 #                                      640 x 480 design space
@@ -49,14 +61,31 @@
 #   kw_e2e_race_until PROGRAM TEXT     kw_e2e_start_game, kw_e2e_start_race, then
 #                                      until Ogre.log holds TEXT
 #   kw_e2e_race_until_go PROGRAM       the same until the start lights say "go"
+#   kw_e2e_race_held PROGRAM           with kw_e2e_hold_start: kw_e2e_race_until the
+#                                      race holds before its lights, shown on screen
+#   kw_e2e_held_at_go                  Return on that hold, until the race holds at
+#                                      "go", shown on screen
 #   kw_e2e_computer_race PROGRAM LAPS  kw_e2e_race_until_go on a race of LAPS laps in
 #                                      which the computer drives the player's car
 #                                      ("Main.lua" of a kw_e2e_race_folder)
+#   kw_e2e_car_positions FROM          "X Y Z SPEED" of the player's car from each
+#                                      frame statistics line after the first FROM
+#                                      lines of Ogre.log (a kw_e2e_race_folder)
+#   kw_e2e_drive KEY CONDITION         KEY held down (it stays down: kw_e2e_key_up)
+#                                      until a frame statistics line after the press
+#                                      meets the awk CONDITION on $1..$4 = X Y Z SPEED
+#   kw_e2e_key_up KEY                  releases a key kw_e2e_drive held
+#   kw_e2e_mirror_pixels FILE PART EXPR  pixels of the race's mirror panel on a
+#                                      screenshot that pass the ImageMagick EXPR, in
+#                                      PART: all of it, or the left or right half
+#                                      of its upper 40 % (above the walls and sand)
 #   kw_e2e_best_lap_seconds LINE       the best lap of a "[BaseRaceMode::onLapFinished]:
 #                                      finished ..." line (MM:SS.hh), in seconds
 #
 # Settings: KW_E2E_TIME_LIMIT (seconds, default 120), KW_E2E_SCREEN (default
-# 800x600x24), KW_E2E_OUT (where run folders go, default the working directory).
+# 800x600x24), KW_E2E_OUT (where run folders go, default the working directory),
+# KW_FRAME_MARK (the start of the program's line for each frame that reached the
+# window, default the game's).
 
 set -u
 
@@ -65,6 +94,7 @@ KW_E2E_SCREEN=${KW_E2E_SCREEN:-800x600x24}
 KW_E2E_OUT=${KW_E2E_OUT:-$PWD/e2e-runs}
 KW_E2E_SOUND=${KW_E2E_SOUND:-null}
 KW_E2E_TOOLS=${KW_E2E_TOOLS:-$(dirname "${BASH_SOURCE[0]}")}
+KW_FRAME_MARK=${KW_FRAME_MARK:-[GameModeSwitcher::markFrame]: frame }
 KW_START_NS=0
 
 KW_RUN=""
@@ -113,7 +143,8 @@ kw_e2e_fail()
         for f in stderr stdout Ogre.log; do
             if [ -s "$KW_RUN/$f" ]; then
                 kw_e2e_log "--- last lines of $f"
-                tail -n 25 "$KW_RUN/$f" >&2
+                # Without the frame marks, which would hide what happened.
+                grep -vF -- "$KW_FRAME_MARK" "$KW_RUN/$f" | tail -n 25 >&2
             fi
         done
     fi
@@ -169,6 +200,9 @@ kw_e2e_start()
         export XDG_DATA_HOME="$KW_RUN/xdg-data"
         export XDG_CACHE_HOME="$KW_RUN/xdg-cache"
         export LIBGL_ALWAYS_SOFTWARE=1
+        # Software OpenGL draws with as many threads as it sees cores; a test
+        # declares two (ctest's PROCESSORS), so it takes two.
+        export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
         exec timeout --kill-after=10 "$KW_E2E_TIME_LIMIT" "$@" >"$KW_RUN/stdout" 2>"$KW_RUN/stderr"
     ) &
     KW_PID=$!
@@ -212,15 +246,24 @@ kw_e2e_wait_window()
     done
 }
 
-kw_e2e_wait_log()
+# Until the command succeeds, tried every 0.1 s while the program runs; after
+# SECONDS the test fails: WHAT did not happen in time.
+kw_e2e_until()
 {
-    local text=$1 tries=0
-    until grep -qF -- "$text" "$KW_RUN/Ogre.log" 2>/dev/null; do
-        kw_e2e_running || kw_e2e_fail "the program ended before Ogre.log said \"$text\""
+    local seconds=$1 what=$2 tries=0
+    shift 2
+    until "$@"; do
+        kw_e2e_running || kw_e2e_fail "the program ended before $what"
         tries=$((tries + 1))
-        [ $tries -gt 600 ] && kw_e2e_fail "Ogre.log did not say \"$text\" within 60 s"
+        [ $tries -gt $((seconds * 10)) ] && kw_e2e_fail "not within $seconds s: $what"
         sleep 0.1
     done
+    return 0
+}
+
+kw_e2e_wait_log()
+{
+    kw_e2e_until 60 "Ogre.log said \"$1\"" grep -qsF -- "$1" "$KW_RUN/Ogre.log"
 }
 
 kw_e2e_screenshot()
@@ -319,7 +362,9 @@ kw_e2e_game_folder()
 {
     local data=$1 top
     top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-    ln -s "$top/config" "$KW_RUN/config"
+    mkdir "$KW_RUN/config"
+    cp "$top/config/"* "$KW_RUN/config/"
+    printf '\nMain.LogFrames = true\n' >>"$KW_RUN/config/Main.lua"
     ln -s "$top/media" "$KW_RUN/media"
     cp "$top/config/plugins.cfg" "$top/config/resources.cfg" "$KW_RUN/"
     export KW_DATA_DIR=$data
@@ -328,13 +373,42 @@ kw_e2e_game_folder()
 
 kw_e2e_race_folder()
 {
-    local top
-    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     kw_e2e_game_folder "$1"
-    rm "$KW_RUN/config"
-    mkdir "$KW_RUN/config"
-    cp "$top/config/"* "$KW_RUN/config/"
-    printf '\nMain.FrameStatistics = 1\n' >>"$KW_RUN/config/Main.lua"
+    printf 'Main.FrameStatistics = 1\n' >>"$KW_RUN/config/Main.lua"
+}
+
+kw_e2e_hold_start()
+{
+    printf 'Main.HoldStart = true\n' >>"$KW_RUN/config/Main.lua"
+}
+
+# True once N frames reached the window after the first FROM lines of Ogre.log.
+kw_e2e_frames_since()
+{
+    [ "$(tail -n +"$(($1 + 1))" "$KW_RUN/Ogre.log" | grep -cF -- "$KW_FRAME_MARK")" -ge "$2" ]
+}
+
+kw_e2e_wait_drawn()
+{
+    # The first frame to end after the last line may have been drawn before it,
+    # and may have read its input before the last key or click came; the next
+    # reads it, the one after that shows what it did.
+    kw_e2e_until 60 "the window showed what Ogre.log said" kw_e2e_frames_since "$(wc -l <"$KW_RUN/Ogre.log")" 3
+}
+
+kw_e2e_shot_drawn()
+{
+    kw_e2e_wait_drawn
+    kw_e2e_screenshot "$@"
+}
+
+kw_e2e_pause()
+{
+    local from
+    from=$(wc -l <"$KW_RUN/Ogre.log")
+    kw_e2e_key Escape
+    kw_e2e_log_after "$from" "[GameState::setGamePaused]: paused" 60 || kw_e2e_fail "ESC did not pause the race"
+    kw_e2e_wait_drawn
 }
 
 kw_e2e_elapsed()
@@ -413,11 +487,66 @@ kw_e2e_race_until_go()
     kw_e2e_race_until "$1" "[BaseRaceMode::beforeStartSequence]: go"
 }
 
+kw_e2e_race_held()
+{
+    kw_e2e_race_until "$1" "[BaseRaceMode::beforeStartSequence]: held before the start lights"
+    kw_e2e_wait_drawn
+}
+
+kw_e2e_held_at_go()
+{
+    kw_e2e_key Return
+    kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: held at go"
+    kw_e2e_wait_drawn
+}
+
 kw_e2e_computer_race()
 {
     printf 'Main.ComputerDrivesPlayer = true\nMain.LapsCount = %d\n' "$2" >>"$KW_RUN/config/Main.lua"
     kw_e2e_race_until_go "$1"
     grep -qF "drives the player's car" "$KW_RUN/Ogre.log" || kw_e2e_fail "the computer does not drive the player's car"
+}
+
+kw_e2e_car_positions()
+{
+    tail -n +"$(($1 + 1))" "$KW_RUN/Ogre.log" | sed -n -E \
+        's/.*\[BaseRaceMode::frameStatistics\]: player.s car at ([-0-9.]+) ([-0-9.]+) ([-0-9.]+), speed ([-0-9.]+)$/\1 \2 \3 \4/p'
+}
+
+kw_e2e_drive()
+{
+    local key=$1 condition=$2 from tries=0
+    from=$(wc -l <"$KW_RUN/Ogre.log")
+    DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keydown "$key" || kw_e2e_fail "xdotool keydown $key failed"
+    until kw_e2e_car_positions "$from" | awk "$condition { found = 1 } END { exit !found }"; do
+        kw_e2e_running || kw_e2e_fail "the program ended while $key was held"
+        tries=$((tries + 1))
+        if [ $tries -gt 900 ]; then
+            kw_e2e_key_up "$key"
+            kw_e2e_fail "with $key held 90 s the player's car never met: $condition (last: $(kw_e2e_car_positions "$from" | tail -n 1))"
+        fi
+        sleep 0.1
+    done
+}
+
+kw_e2e_key_up()
+{
+    DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keyup "$1" || kw_e2e_fail "xdotool keyup $1 failed"
+}
+
+# The mirror panel: a quarter of the width, a tenth of the height, centred, a fortieth down.
+kw_e2e_mirror_pixels()
+{
+    local file=$1 half=$2 expr=$3 X Y WIDTH HEIGHT SCREEN WINDOW w h x y
+    eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
+    w=$((WIDTH / 4)) h=$((HEIGHT / 10)) x=$((X + (WIDTH - WIDTH / 4) / 2)) y=$((Y + HEIGHT / 40))
+    # A pixel in from each edge: the panel's border blends with the race.
+    x=$((x + 2)) y=$((y + 2)) w=$((w - 4)) h=$((h - 4))
+    case $half in
+        left) w=$((w / 2)) h=$((h * 2 / 5)) ;;
+        right) x=$((x + w / 2)) w=$((w / 2)) h=$((h * 2 / 5)) ;;
+    esac
+    convert "$file" -crop "${w}x${h}+${x}+${y}" -fx "$expr" -format "%[fx:round(mean*w*h)]" info:
 }
 
 kw_e2e_best_lap_seconds()

@@ -5,12 +5,13 @@
 #   kw_menu_mark                       the log's lines so far are the last step's
 #   kw_menu_since_mark TEXT            until a line after the mark holds TEXT (90 s)
 #   kw_menu_not_since_mark TEXT        fails when a line after the mark holds TEXT
-#   kw_menu_shot NAME                  $KW_RUN/NAME.png, unlike the shot before it
+#   kw_menu_shot NAME                  $KW_RUN/NAME.png once the window shows what
+#                                      Ogre.log said, unlike the shot before it
 #   kw_menu_pick X Y SCREEN NAME       a click at the design point (X, Y), then the
 #                                      menu's "[UIMainMenu::switchState]: screen
 #                                      SCREEN" line and the shot NAME
 #   kw_menu_click X Y                  a click at the design point (X, Y)
-#   kw_menu_leave_race SWITCH TEXT NAME  ESC pauses, ESC again leaves: the
+#   kw_menu_leave_race SWITCH TEXT NAME  ESC pauses (the game says so), ESC again leaves: the
 #                                      switch "[SWITCH]", then TEXT, then the shot NAME
 #   kw_menu_start_time_trial           from the name entry, shot by shot: "Single
 #                                      Player", "Time Trial", the first track, car
@@ -42,8 +43,7 @@ kw_menu_not_since_mark()
 
 kw_menu_shot()
 {
-    sleep 1
-    kw_e2e_screenshot "$KW_RUN/$1.png"
+    kw_e2e_shot_drawn "$KW_RUN/$1.png"
     if [ -n "$KW_MENU_LAST_SHOT" ]; then
         local differ
         differ=$(compare -metric AE -fuzz 5% "$KW_RUN/$KW_MENU_LAST_SHOT.png" "$KW_RUN/$1.png" null: 2>&1 | cut -d' ' -f1)
@@ -81,8 +81,7 @@ kw_menu_white_in()
 kw_menu_leave_race()
 {
     kw_menu_mark
-    kw_e2e_key Escape
-    sleep 1
+    kw_e2e_pause
     kw_e2e_key Escape
     kw_menu_since_mark "game mode switching started [$1]"
     kw_menu_since_mark "$2"

@@ -33,7 +33,7 @@ screen()
     mark
     click "$3" "$4"
     since_mark "[UIMainMenu::switchState]: screen $1 \"$2\""
-    sleep 1
+    kw_e2e_wait_drawn
 }
 # crop SHOT NAME X Y W H: the part of a screenshot at a design rectangle.
 crop()
@@ -50,8 +50,7 @@ shot()
     local x y
     read -r x y < <(kw_e2e_menu_point 620 250)
     kw_e2e_move "$x" "$y"
-    sleep 0.5
-    kw_e2e_screenshot "$KW_RUN/$1.png"
+    kw_e2e_shot_drawn "$KW_RUN/$1.png"
 }
 start_game()
 {
@@ -68,15 +67,14 @@ accelerate_key() { crop "$1" "$2" 198 121 80 20; }
 start_game
 screen 11 "Options: Sound" 350 124
 shot sound_before
-for _ in 1 2 3; do click 256 88; sleep 0.3; done
-sleep 1
+# One click at a time, each taken and shown before the next.
+for _ in 1 2 3; do click 256 88; kw_e2e_wait_drawn; done
 shot sound_after
 screen 10 "Options: Input Devices" 350 99
 shot input_before
 click 204 127
-sleep 1
+kw_e2e_wait_drawn
 kw_e2e_key w
-sleep 1
 shot input_after
 mark
 kw_e2e_key Escape
@@ -122,21 +120,14 @@ click 475 433
 since_mark '[UIMainMenu::switchState]: screen 19 "Starting Grid"'
 kw_e2e_log_after "$marked" "game mode switching started [0-4]" 60 || kw_e2e_fail "the grid did not start the race"
 kw_e2e_log_after "$marked" "[BaseRaceMode::beforeStartSequence]: go" 90 || kw_e2e_fail "the race did not start"
-position()
-{
-    grep -F "[BaseRaceMode::frameStatistics]: player's car at " "$log" | tail -n 1 \
-        | sed -E 's/.* at ([-0-9.]+) ([-0-9.]+) ([-0-9.]+),.*/\1 \3/'
-}
-sleep 1
-read -r x0 z0 < <(position)
-[ -n "$z0" ] || kw_e2e_fail "no position of the player's car in Ogre.log"
-DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keydown w || kw_e2e_fail "xdotool keydown w failed"
-sleep 4
-read -r x1 z1 < <(position)
-DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" keyup w || kw_e2e_fail "xdotool keyup w failed"
-moved=$(awk -v a="$x0" -v b="$z0" -v c="$x1" -v d="$z1" 'BEGIN { printf "%d", sqrt((c - a) ^ 2 + (d - b) ^ 2) }')
-kw_e2e_log "with W held the player's car went from $x0 $z0 to $x1 $z1 ($moved)"
-kw_e2e_expect "[ $moved -gt 10 ]" "W did not drive the car: it moved $moved"
+# W held until the car has gone more than 10 from where it stood on the grid.
+from=$(wc -l <"$log")
+kw_e2e_log_after 0 "[BaseRaceMode::frameStatistics]: player's car at " 60 || kw_e2e_fail "no position of the player's car in Ogre.log"
+read -r x0 _ z0 _ < <(kw_e2e_car_positions 0 | tail -n 1)
+kw_e2e_drive w "sqrt((\$1 - $x0) ^ 2 + (\$3 - $z0) ^ 2) > 10"
+read -r x1 _ z1 _ < <(kw_e2e_car_positions "$from" | tail -n 1)
+kw_e2e_key_up w
+kw_e2e_log "with W held the player's car went from $x0 $z0 to $x1 $z1"
 
 kw_e2e_close_window
 kw_e2e_wait_exit

@@ -60,7 +60,6 @@ kw_e2e_expect "[ \"$(geometry)\" = 800x600+112+84 ]" "the window opened as $(geo
 options options
 # A click on "800 x 600": the screen's mode in its place, "apply" right of it.
 kw_menu_click 210 168
-sleep 1
 kw_menu_shot next_mode
 read -r x0 y0 < <(kw_e2e_menu_point 194 162)
 read -r x1 y1 < <(kw_e2e_menu_point 330 178)

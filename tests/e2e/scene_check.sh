@@ -15,7 +15,7 @@ kw_e2e_wait_log "[SceneCheck]: frame rendered"
 grep -q "\[SceneCheck\]: failures 0$" "$KW_RUN/Ogre.log" || kw_e2e_fail "checks failed: $(grep 'FAILED' "$KW_RUN/Ogre.log")"
 grep -q "CRITICAL" "$KW_RUN/Ogre.log" && kw_e2e_fail "critical lines: $(grep CRITICAL "$KW_RUN/Ogre.log")"
 
-sleep 1
+# The program draws the same picture from its first frame on.
 kw_e2e_screenshot
 read -r cx cy < <(kw_e2e_window_centre "$title")
 # The road right of the centre line's dashes, near the bottom.

@@ -17,7 +17,7 @@ grep -q "\[TextureLoader::loadChroma\]: \[key.BMP\]" "$KW_RUN/Ogre.log" || kw_e2
 grep -q "\[CRITICAL\]: \[TextureLoader::loadPicture\]: bad.bmp is not a whole bmp picture" "$KW_RUN/Ogre.log" \
     || kw_e2e_fail "the damaged bitmap was not logged"
 
-sleep 1
+# The program draws the same picture from its first frame on.
 kw_e2e_screenshot
 read -r cx cy < <(kw_e2e_window_centre "$title")
 read -r r g b < <(kw_e2e_pixel "$KW_RUN/screenshot.png" "$((cx - 200))" "$cy")

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Two time trials on the sample data, unattended ("Main.lua" lets the track's
 # computer driver steer the player's car), chosen as a player chooses them on the
-# menu's labels: Single Player, Time Trial, the first track, car and driver; the
-# driver starts the time trial at once, without start lights. After the first
-# lap the lap is the ghost and the ghost file stands in the player's folder (read
-# back with kwdata); ESC twice goes back to the time trial's track list, whose
-# "Race" starts the second time trial, which replays that ghost beside the
-# player's car. Closing the window ends the game with 0, without a critical line.
+# menu's labels: Single Player, Time Trial (no strength), the first track, car
+# and driver; the driver starts the time trial at once, with no starting grid
+# and no start lights (no "go" in a lap longer than the lights take). After the
+# first lap the lap is the ghost and the ghost file stands in the player's
+# folder (read back with kwdata); ESC pauses, ESC again goes back to the time
+# trial's track list, whose "Race" starts the second time trial, which replays
+# that ghost beside the player's car. Every step of the menus is checked in
+# Ogre.log and on a screenshot. Closing the window ends the game with 0,
+# without a critical line.
 # usage: time_trial.sh KARTWELL SAMPLE_DATA_DIR KWDATA
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
@@ -20,11 +23,18 @@ kw_e2e_start_game "$kartwell"
 log=$KW_RUN/Ogre.log
 kw_menu_start_time_trial
 kw_menu_since_mark "[BaseRaceMode::initCamera]: the race's viewport added"
+kw_menu_not_since_mark '[UIMainMenu::switchState]: screen 19'
 grep -qF "[BaseRaceMode::initGhostCars]: the stored ghost" "$log" && kw_e2e_fail "a ghost before the first lap"
+kw_menu_shot race
 
 # A lap of the sample track takes the computer about 45 s.
 kw_e2e_log_after 0 "[BaseRaceMode::onLapFinished]: lap 1 in " 150 || kw_e2e_fail "no first lap after 150 s"
-kw_e2e_log "$(grep -F "[BaseRaceMode::onLapFinished]: lap 1 in " "$log")"
+lap=$(grep -F "[BaseRaceMode::onLapFinished]: lap 1 in " "$log")
+kw_e2e_log "$lap"
+# Longer than the lights of a race take to go green (8 s of race time), and no "go".
+lap_seconds=$(echo "$lap" | sed -E 's/.* in ([0-9]+):([0-9]+)\..*/\1 \2/' | awk '{ print $1 * 60 + $2 }')
+kw_e2e_expect "[ \"$lap_seconds\" -gt 8 ]" "the first lap took only $lap_seconds s"
+kw_menu_not_since_mark "[BaseRaceMode::beforeStartSequence]: go"
 kw_e2e_wait_log "[BaseRaceMode::onLapFinished]: the lap is the new ghost"
 ghosts=$KW_RUN/user/hiscores.dat
 [ -s "$ghosts" ] || kw_e2e_fail "no ghost file in the player's folder after the first lap"
@@ -42,8 +52,7 @@ kw_menu_since_mark "[BaseRaceMode::initCamera]: the race's viewport added"
 kw_menu_since_mark "[BaseRaceMode::initGhostCars]: the stored ghost of frantic"
 kw_e2e_log "$(tail -n +"$((KW_MENU_MARK + 1))" "$log" | grep -F "[BaseRaceMode::initGhostCars]")"
 kw_menu_since_mark "[BaseRaceMode::frameStatistics]: player's car at"
-sleep 3
-kw_e2e_screenshot "$KW_RUN/ghost.png"
+kw_e2e_shot_drawn "$KW_RUN/ghost.png"
 
 kw_e2e_close_game
 exit 0

@@ -2,7 +2,7 @@
 # The trophies a player holds and their videos, on the sample data. The
 # player's "player.str" is written beforehand with two fruits: the novice
 # championship's apple and the first track's hot-lap raspberry (winning them
-# in play takes a championship of three races; trophy_win.sh wins the
+# in play takes a championship of three races; race_finish.sh wins the
 # raspberry in a race). "Trophies" on the options shows both; a click on
 # the apple plays its video, then its award sentence; Return goes back, and
 # the raspberry's video, left with ESC, leads to the options. "Mode" leads
@@ -21,8 +21,7 @@ kw_video_player "$kwdata" 0 22
 kw_video_options "$kartwell"
 kw_menu_pick 345 224 '15 ""' trophies
 kw_video_park
-sleep 0.5
-kw_e2e_screenshot "$KW_RUN/trophies.png"
+kw_e2e_shot_drawn "$KW_RUN/trophies.png"
 trophies_white=$(kw_video_white trophies)
 # The two fruits held stand out of the background; a fruit not held does not.
 kw_video_fruits trophies "apple 86 175 1" "raspberry 264 184 1" "banana 126 170 0" "mango 270 226 0"

@@ -7,6 +7,7 @@
 # end of a long text measured with the real font.
 # usage: ui_widgets.sh CHECK_PROGRAM CONFIG_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-240}
+KW_FRAME_MARK="[CheckEngine::runFrames]: frame "
 source "$(dirname "$0")/harness.sh"
 check=$1 config=$2
 title="Kartwell Vavura widgets check"
@@ -26,8 +27,7 @@ expect_colour()
 {
     local what=$1 x=$2 y=$3 r g b
     shot=$((shot + 1))
-    sleep 0.5
-    kw_e2e_screenshot "$KW_RUN/shot$shot.png"
+    kw_e2e_shot_drawn "$KW_RUN/shot$shot.png"
     read -r r g b < <(kw_e2e_pixel "$KW_RUN/shot$shot.png" $((x + x0)) $((y + y0)))
     local dr=$((r - $4)) dg=$((g - $5)) db=$((b - $6))
     kw_e2e_expect "[ \${dr#-} -le 40 ] && [ \${dg#-} -le 40 ] && [ \${db#-} -le 40 ]" \
@@ -84,8 +84,7 @@ kw_e2e_key a b c
 event "edit text 'abc'"
 kw_e2e_key BackSpace
 event "edit text 'ab'"
-sleep 0.5
-kw_e2e_screenshot "$KW_RUN/typed.png"
+kw_e2e_shot_drawn "$KW_RUN/typed.png"
 bright=$(convert "$KW_RUN/typed.png" -crop "196x24+$((42 + x0))+$((200 + y0))" +repage \
     -colorspace Gray -threshold 75% -format "%[fx:round(1000*mean)]" info:)
 kw_e2e_log "bright pixels in the edit box: $bright per mille"

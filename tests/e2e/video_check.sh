@@ -17,7 +17,7 @@ kw_e2e_wait_log "[VideoCheck]: showing the last picture"
 grep '\[VideoCheck\]' "$KW_RUN/Ogre.log" >&2
 grep -q "\[VideoCheck\]: failures 0$" "$KW_RUN/Ogre.log" || kw_e2e_fail "checks failed: $(grep 'FAILED' "$KW_RUN/Ogre.log")"
 
-sleep 1
+# Said once the last picture reached the window, which shows it from then on.
 kw_e2e_screenshot
 read -r cx cy < <(kw_e2e_window_centre "$title")
 convert "$KW_RUN/screenshot.png" -crop "640x480+$((cx - 320))+$((cy - 240))" +repage "$KW_RUN/window.png" \

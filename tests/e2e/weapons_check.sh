@@ -16,7 +16,7 @@ grep "\[WeaponsCheck\]: .* pixels" "$KW_RUN/Ogre.log" | while read -r line; do k
 grep -q "\[WeaponsCheck\]: failures 0$" "$KW_RUN/Ogre.log" || kw_e2e_fail "checks failed: $(grep 'FAILED' "$KW_RUN/Ogre.log")"
 grep -q "CRITICAL" "$KW_RUN/Ogre.log" && kw_e2e_fail "critical lines: $(grep CRITICAL "$KW_RUN/Ogre.log")"
 
-sleep 1
+# Kept for a person to look at: fireballs on their way past the camera.
 kw_e2e_screenshot
 kw_e2e_stop
 kw_e2e_wait_exit

@@ -2,7 +2,7 @@
 // (scene, world, track files, terrain, cars) on an engine without a render
 // system, its reports and its refusals, the teardown, the start sequence and
 // the player's laps and finish. What a race looks like is checked under Xvfb
-// (e2e race_road).
+// (e2e main_menu, race_display, race_dashboard).
 #include "race/SinglePlayerMode.h"
 
 #include "app/LoaderListener.h"
@@ -281,49 +281,98 @@ TEST(BaseRaceModeTest, TeardownClearsTheCarsThenTheWorldThenTheResources)
     EXPECT_FALSE(fixture.race->display().isLoaded());
 }
 
-TEST(BaseRaceModeTest, StartLightsBeepsAndTheStartSignalFollowTheRaceTime)
+namespace
 {
-    // The sample start: ready at 5 s, set at 6.5 s, go at 8 s for 6 s.
-    struct Step
+    // One frame of the start: race time passed before it, a pause or its end
+    // before it, and what the race shows and does in it.
+    struct StartStep
     {
         uint32_t advance;       // ms of race time before the frame
         bool pause, resume;     // before the frame
         std::string lights;
-        bool started;
-    } steps[] = {
-        {500, false, false, "", false},
-        {5000, false, false, "READY", false},
-        {1500, false, false, "SET", false},
-        {1500, true, false, "SET", false},      // paused past "go": no start
-        {5000, false, false, "SET", false},     // the race clock stands still
-        {0, false, true, "GO!", true},          // the first frame after the pause
-        {500, false, false, "GO!", true},
-        {5600, false, false, "", true},         // "go left length" over
+        bool started, paused;
     };
-    RaceFixture fixture;
-    fixture.race->initData(nullptr);
-    ASSERT_FALSE(fixture.race->hasLoadFailed());
-    fixture.race->initCamera();
-    GameState& state = fixture.state;
-    const Ogre::FrameEvent frame{};
-    for(size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i)
+
+    // The sample start, "Main.lua" amended by the script, frame by frame.
+    void runStart(const char* script, const std::vector<StartStep>& steps)
     {
-        const Step& s = steps[i];
-        SCOPED_TRACE(i);
-        fixture.clock.advance(s.advance);
-        if(s.pause)
-            state.setGamePaused();
-        if(s.resume)
-            state.resetGamePaused();
-        fixture.race->frameRenderingQueued(frame);
-        EXPECT_EQ(fixture.race->display().getStartText(), s.lights);
-        EXPECT_EQ(state.mRaceStarted, s.started);
-        EXPECT_EQ(state.getPlayerCar().getPhysicsVehicle()->isEnabled(), s.started);
-        for(unsigned int k = 0; k < 3; ++k)
-            EXPECT_EQ(state.getAICar(k).getPhysicsVehicle()->isEnabled(), s.started) << k;
+        RaceFixture fixture;
+        ASSERT_EQ(0, luaL_dostring(fixture.lua.L, script));
+        fixture.race->initData(nullptr);
+        ASSERT_FALSE(fixture.race->hasLoadFailed());
+        fixture.race->initCamera();
+        GameState& state = fixture.state;
+        for(size_t i = 0; i < steps.size(); ++i)
+        {
+            const StartStep& s = steps[i];
+            SCOPED_TRACE(i);
+            fixture.clock.advance(s.advance);
+            if(s.pause)
+                state.setGamePaused();
+            if(s.resume)
+                state.resetGamePaused();
+            fixture.race->frameRenderingQueued(Ogre::FrameEvent{});
+            EXPECT_EQ(fixture.race->display().getStartText(), s.lights);
+            EXPECT_EQ(state.mRaceStarted, s.started);
+            EXPECT_EQ(state.isGamePaused(), s.paused);
+            EXPECT_EQ(fixture.race->display().isPausedShown(), s.paused);
+            EXPECT_EQ(state.getPlayerCar().getPhysicsVehicle()->isEnabled(), s.started);
+            for(unsigned int k = 0; k < 3; ++k)
+                EXPECT_EQ(state.getAICar(k).getPhysicsVehicle()->isEnabled(), s.started) << k;
+        }
+        // Nobody drove: the display shows gear 1.
+        EXPECT_NE(fixture.race->display().getReadoutText().find("Gear 1"), std::string::npos);
     }
-    // Before the start the display shows gear 1 and no time.
-    EXPECT_NE(fixture.race->display().getReadoutText().find("Gear 1"), std::string::npos);
+}
+
+TEST(BaseRaceModeTest, StartLightsBeepsAndTheStartSignalFollowTheRaceTime)
+{
+    // The sample start: ready at 5 s, set at 6.5 s, go at 8 s for 6 s.
+    runStart("", {
+        {500, false, false, "", false, false},
+        {5000, false, false, "READY", false, false},
+        {1500, false, false, "SET", false, false},
+        {1500, true, false, "SET", false, true},       // paused past "go": no start
+        {5000, false, false, "SET", false, true},      // the race clock stands still
+        {0, false, true, "GO!", true, false},          // the first frame after the pause
+        {500, false, false, "GO!", true, false},
+        {5600, false, false, "", true, false},         // "go left length" over
+    });
+}
+
+TEST(BaseRaceModeTest, HoldStartPausesBeforeTheLightsAndAtGo)
+{
+    // The first frame comes late, past "ready", as on a busy machine.
+    const LogCapture log;
+    runStart("Main.HoldStart = true", {
+        {6000, false, false, "", false, true},         // held before any light
+        {20000, false, false, "", false, true},        // the race clock stands still
+        {0, false, true, "READY", false, false},
+        {2500, false, false, "GO!", true, true},       // held at go
+        {20000, false, false, "GO!", true, true},
+        {0, false, true, "GO!", true, false},
+        {5000, false, false, "GO!", true, false},      // the go lights' whole length follows
+        {1000, false, false, "", true, false},
+    });
+    EXPECT_EQ(1u, log.count("[BaseRaceMode::beforeStartSequence]: held before the start lights"));
+    EXPECT_EQ(1u, log.count("[BaseRaceMode::beforeStartSequence]: held at go"));
+    EXPECT_EQ(2u, log.count("[GameState::setGamePaused]: paused"));
+    EXPECT_EQ(2u, log.count("[GameState::resetGamePaused]: running again"));
+
+    // In a networked race nothing holds, whatever "Main.lua" says.
+    RaceFixture networked(MenuMultiplayer);
+    networked.switcher->switchMode(RaceMultiplayer);
+    networked.switcher->frameEnded();
+    ASSERT_EQ(RaceMultiplayer, networked.switcher->getMode());
+    ASSERT_EQ(0, luaL_dostring(networked.lua.L, "Main.HoldStart = true"));
+    networked.race->initData(nullptr);
+    ASSERT_FALSE(networked.race->hasLoadFailed());
+    networked.race->initCamera();
+    networked.clock.advance(8500);
+    networked.race->frameRenderingQueued(Ogre::FrameEvent{});
+    EXPECT_FALSE(networked.state.isGamePaused());
+    EXPECT_TRUE(networked.state.mRaceStarted);
+    EXPECT_EQ(0u, networked.log.count("held"));
 }
 
 TEST(BaseRaceModeTest, ThePlayersCarDrivesOffWithTheChaseCameraBehindIt)
