@@ -83,6 +83,7 @@ void MenuMultiMode::doInitData(LoaderListener*)
     }
     const lobbynet::RoomInfo& room = mController->getRoomInfo();
     mMultiMenu->refill(mController->getPlayerName(), room.players, room.host, mSessionStartInfo.playerCharacters);
+    mMultiMenu->hostTrackUpdate(room.playersReserved);
 }
 
 bool MenuMultiMode::startLobby()

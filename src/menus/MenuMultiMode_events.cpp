@@ -15,8 +15,11 @@
 void MenuMultiMode::onRoomEnter(const std::string& roomName, const std::string& playerName,
                                 const std::vector<std::string>& otherPlayers)
 {
-    const std::string host = mController ? mController->getRoomInfo().host : std::string();
-    mMultiMenu->roomEnter(roomName, playerName, otherPlayers, host);
+    const lobbynet::RoomInfo none;
+    const lobbynet::RoomInfo& room = mController ? mController->getRoomInfo() : none;
+    mMultiMenu->roomEnter(roomName, playerName, otherPlayers, room.host);
+    // The room holds the computer drivers' places; a guest's own count was its options'.
+    mMultiMenu->hostTrackUpdate(room.playersReserved);
     event("room entered: " + roomName + " by player: " + playerName);
     for(const std::string& name : otherPlayers)
         event("player: " + name);

@@ -190,6 +190,8 @@ TEST_F(MenuMultiModeTest, AGuestTakesTheHostsRaceAndSeesTheHostLeave)
     ASSERT_TRUE(kid.isEnterToRoom()) << kid.getLobbyError();
     EXPECT_EQ(kid.getController().get(), dynamic_cast<MultiplayerControllerSlave*>(kid.getController().get()));
     EXPECT_EQ("boss", kid.room().row(1).name);
+    EXPECT_EQ(2u, kid.room().race().computerCars) << "the places the room holds, not the guest's own opponents";
+    EXPECT_EQ(2u, sample.state.getAICountInRace());
 
     MultiplayerLobbyData race = roomState(false, "cyber", "hi");
     race.trackName = "speedway track";
