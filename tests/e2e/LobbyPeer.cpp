@@ -1,18 +1,21 @@
-// A second player for the whole-game lobby tests: the game's own guest
-// controller, driven line by line from standard input, writing what it hears to
-// standard output (one line each, flushed) and the controller's own lines to
+// Another player for the whole-game lobby tests: the game's own controllers (a
+// guest's, or a host's), driven line by line from standard input, writing what
+// they hear to standard output (one line each, flushed) and their own lines to
 // "peer.log" in the working folder. It knows the tracks and characters of the
 // data folder's "kartwell.str", as the game does.
 //
 // usage: kw-lobby-peer DATA_DIR HOST PORT ROOM NAME [SECONDS]
 // commands:
 //   join                            joins ROOM as NAME: "entered ..." or "join failed: REASON"
+//   host                            creates ROOM, all 12 places for players: "entered ..." or
+//                                   "host failed: REASON"
 //   state READY CHARACTER [CHAT]    a room-state message (READY 0 or 1) to the room, itself included
 //   quit                            leaves the room and ends with 0 (so does the end of the input)
 // It ends with 2 after SECONDS (default 240) whatever happens, and with 1 on
 // wrong arguments or data it cannot read.
 #include "menus/LobbyCatalogue.h"
 #include "net/MultiplayerControllerEvents.h"
+#include "net/MultiplayerControllerMaster.h"
 #include "net/MultiplayerControllerSlave.h"
 #include "state/PFLoader.h"
 #include "state/STRKartwell.h"
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -145,7 +149,8 @@ int main(int argc, char** argv)
     kartwell.parse(store);
 
     Printer printer;
-    MultiplayerControllerSlave guest(&printer, 350, LobbyCatalogue::read(kartwell).forPeers());
+    const MultiplayerCatalogue catalogue = LobbyCatalogue::read(kartwell).forPeers();
+    std::unique_ptr<MultiplayerController> player;
     Commands commands;
     bool joined = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -157,11 +162,21 @@ int main(int argc, char** argv)
             std::istringstream words(line);
             std::string command;
             words >> command;
-            if(command == "join")
+            if((command == "join" || command == "host") && !player)
             {
-                joined = guest.startLobbySlave(host, static_cast<unsigned short>(port), name, room);
+                const auto lobbyPort = static_cast<unsigned short>(port);
+                if(command == "join")
+                {
+                    player = std::make_unique<MultiplayerControllerSlave>(&printer, 350, catalogue);
+                    joined = player->startLobbySlave(host, lobbyPort, name, room);
+                }
+                else
+                {
+                    player = std::make_unique<MultiplayerControllerMaster>(&printer, 350, catalogue);
+                    joined = player->startLobbyMaster(host, lobbyPort, name, room, 12, 0, "kw-lobby-peer");
+                }
                 if(!joined)
-                    say("join failed: " + guest.getLastError());
+                    say(command + " failed: " + player->getLastError());
             }
             else if(command == "state")
             {
@@ -170,7 +185,7 @@ int main(int argc, char** argv)
                 words >> ready >> state.characterName;
                 std::getline(words >> std::ws, state.playerMessage);
                 state.isReady = ready != 0;
-                say(guest.sendLobbyMessage(state, true, 1) ? "sent" : "not sent");
+                say(player && player->sendLobbyMessage(state, true, 1) ? "sent" : "not sent");
             }
             else if(command == "quit")
                 return 0;
@@ -180,7 +195,7 @@ int main(int argc, char** argv)
         if(commands.done())
             return 0;
         if(joined)
-            guest.receiveData();
+            player->receiveData();
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

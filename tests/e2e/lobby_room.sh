@@ -3,14 +3,16 @@
 # the system picks (written into the player's "player.str" as "lobby port", where
 # the rooms screen takes it from). The game's player, on the default address
 # 127.0.0.1: "Multi Player", "Get List of Rooms" (the address turns green),
-# "Create Room". A second player, kw-lobby-peer (the game's own guest
-# controller, fed commands through a pipe), joins: the room screen shows both
+# "Create Room". A second player, kw-lobby-peer (the game's own controllers,
+# fed commands through a pipe), joins as a guest: the room screen shows both
 # names. A line typed in the game reaches the other player as it is typed, and
 # the other player's line shows in its row; both say ready and "Race" becomes
 # live, the other takes it back and "Race" is dead again; "Exit" leaves the
-# room (the other player sees it) for "Game Mode". Then the room is entered
-# again and the lobby server stopped: the game goes back to the rooms screen,
-# says why, and a new "Create Room" fails with a message instead of a hang.
+# room (the other player sees it) for "Game Mode". Then another kw-lobby-peer
+# hosts a room: the game picks it from the room list, joins it ("Join Room") and
+# shows its host, says ready as a guest and leaves again. Last, a room of the
+# game's own and the lobby server stopped: the game goes back to the rooms
+# screen, says why, and a new "Create Room" fails with a message, not a hang.
 # ESC and Return end the game with 0; its log holds no critical line but the
 # lobby client's own about the lost server and the failed connection.
 # Every step is checked in Ogre.log, in what the other player heard and on a
@@ -21,7 +23,7 @@ source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/menu_walk.sh"
 kartwell=$1 data=$2 lobby=$3 peer=$4 kwdata=$5
 
-LOBBY_PID="" PEER_PID=""
+LOBBY_PID="" PEER_PID="" PEER_OUT=""
 lobby_cleanup()
 {
     exec 7>&- 2>/dev/null
@@ -35,15 +37,37 @@ lobby_cleanup()
 peer_heard()
 {
     local from=$1 text=$2 tries=0
-    until tail -n +"$((from + 1))" "$KW_RUN/peer.out" | grep -qF -- "$text"; do
+    until tail -n +"$((from + 1))" "$PEER_OUT" | grep -qF -- "$text"; do
         kill -0 "$PEER_PID" 2>/dev/null || kw_e2e_fail "the other player ended before it heard \"$text\""
         tries=$((tries + 1))
         [ $tries -gt 600 ] && kw_e2e_fail "the other player did not hear \"$text\" within 60 s"
         sleep 0.1
     done
 }
-peer_lines() { wc -l <"$KW_RUN/peer.out"; }
+peer_lines() { wc -l <"$PEER_OUT"; }
 peer_do() { echo "$*" >&7; }
+# Another player in its own folder, waiting for its commands on descriptor 7:
+# start_peer FOLDER ROOM NAME.
+start_peer()
+{
+    mkdir -p "$KW_RUN/$1"
+    mkfifo "$KW_RUN/$1/in"
+    (cd "$KW_RUN/$1" && exec "$peer" "$data" 127.0.0.1 "$port" "$2" "$3" 200 <in >out 2>err) &
+    PEER_PID=$!
+    PEER_OUT=$KW_RUN/$1/out
+    exec 7>"$KW_RUN/$1/in"
+}
+# The other player leaves the room and ends well.
+quit_peer()
+{
+    local status
+    peer_do quit
+    wait "$PEER_PID"
+    status=$?
+    exec 7>&-
+    PEER_PID=""
+    kw_e2e_expect "[ $status -eq 0 ]" "the other player ended with $status: $(cat "${PEER_OUT%/out}/err")"
+}
 
 # The pixels of a design rectangle of a shot that are near a colour.
 pixels_near()
@@ -86,12 +110,6 @@ mkdir -p "$KW_RUN/user"
 printf 'lobby port = %s\r\n' "$port" | "$kwdata" str encode >"$KW_RUN/user/player.str" \
     || kw_e2e_fail "kwdata could not write player.str"
 
-# The other player, waiting for its commands.
-mkfifo "$KW_RUN/peer.in"
-(cd "$KW_RUN" && exec "$peer" "$data" 127.0.0.1 "$port" 'Kartwell!' Tyro 260 <peer.in >peer.out 2>peer.err) &
-PEER_PID=$!
-exec 7>"$KW_RUN/peer.in"
-
 kw_e2e_start_game "$kartwell"
 log=$KW_RUN/Ogre.log
 kw_menu_shot name
@@ -117,8 +135,9 @@ kw_menu_since_mark "[UIMainMenuMulti::addEvent]: room entered: Kartwell! by play
 kw_menu_shot room_alone
 
 # The other player joins and hears the host's state and race at once.
+start_peer tyro 'Kartwell!' Tyro
 kw_menu_mark
-from=$(peer_lines)
+from=0
 peer_do join
 peer_heard "$from" "entered Kartwell! as Tyro with Mordane"
 kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Tyro] joined"
@@ -136,9 +155,9 @@ from=$(peer_lines)
 kw_e2e_key h e l l o
 peer_heard "$from" "chat=hello"
 kw_e2e_key Return
-line=$(grep -nF "chat=hello" "$KW_RUN/peer.out" | tail -n 1 | cut -d: -f1)
+line=$(grep -nF "chat=hello" "$PEER_OUT" | tail -n 1 | cut -d: -f1)
 peer_heard "$line" "message from Mordane: type=0 ready=0 character=frantic track=desert track ai=3 laps=3 chat="
-kw_e2e_expect "tail -n 1 '$KW_RUN/peer.out' | grep -q 'chat=\$'" "Return did not empty the line for the other player"
+kw_e2e_expect "tail -n 1 '$PEER_OUT' | grep -q 'chat=\$'" "Return did not empty the line for the other player"
 
 # The other player's line shows in its row; its ready lamp lights.
 kw_menu_mark
@@ -182,10 +201,43 @@ kw_menu_since_mark '[UIMainMenu::switchState]: screen 0 "Game Mode"'
 peer_heard "$from" "left Mordane"
 kw_menu_shot left_room
 kw_e2e_no_unexpected_errors
-peer_do quit
-wait "$PEER_PID"
-kw_e2e_expect "[ $? -eq 0 ]" "the other player did not end well: $(cat "$KW_RUN/peer.err")"
-PEER_PID=""
+quit_peer
+
+# A room another player hosts, chosen from the list and joined as a guest.
+start_peer boss Den Boss
+peer_do host
+peer_heard 0 "entered Den as Boss with"
+kw_menu_pick 340 145 '1 "Rooms"' rooms_join
+kw_menu_click 340 357
+sleep 1
+kw_menu_click 400 84
+kw_menu_shot room_details
+join=$(shots_differ 455 345 560 365 rooms_join room_details)
+kw_e2e_expect "[ $join -gt 50 ]" "\"Join Room\" did not show for the room picked ($join pixels changed)"
+kw_menu_mark
+from=$(peer_lines)
+kw_menu_click 475 357
+kw_menu_since_mark "game mode switching started [0-3]"
+kw_menu_since_mark "[MultiplayerControllerSlave::startLobbySlave]: room joined [Den]"
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: room entered: Den by player: Mordane"
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player: Boss"
+peer_heard "$from" "joined Mordane"
+peer_do "state 1 cyber welcome"
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Boss] select character: cyber"
+kw_menu_shot guest_room
+boss=$(kw_menu_white_in 40 128 125 146 guest_room)
+kw_e2e_expect "[ $boss -gt 30 ]" "the host's name is not shown in row 1 ($boss white pixels)"
+# A guest's ready goes out without a race of its own.
+from=$(peer_lines)
+kw_menu_click 22 113
+peer_heard "$from" "message from Mordane: type=0 ready=1 character=frantic track= ai=0 laps=0"
+kw_menu_mark
+from=$(peer_lines)
+kw_menu_click 575 433
+kw_menu_since_mark '[UIMainMenu::switchState]: screen 0 "Game Mode"'
+peer_heard "$from" "left Mordane"
+kw_menu_shot left_guest_room
+quit_peer
 
 # The room again, then the lobby server goes: back to the rooms screen, saying why.
 kw_menu_pick 340 145 '1 "Rooms"' rooms_again
