@@ -341,8 +341,12 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
         std::shared_ptr<MultiPlayerMode> race = mFactory->createMultiPlayerMode(mContext, harvested.mController);
         mRaceMode = race;
         mNetworkedRace = race.get();
-        buildBehind(mRaceMode, Build::BehindTrackScreen, 0, true);
-        race->prepareDataForSession(harvested.mSessionStartInfo);
+        // A race that cannot load goes back to the main menu, saying why; its
+        // controller goes with it, and leaves the session and the room.
+        if(!buildBehind(mRaceMode, Build::BehindTrackScreen, 0, true))
+            leaveUnloadedRace();
+        else
+            race->prepareDataForSession(harvested.mSessionStartInfo);
     }
     else if(oldMode == MenuMultiplayer && to == MenuSinglePlayer)
     {

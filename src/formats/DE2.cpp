@@ -209,8 +209,14 @@ namespace DE2
                 mFile.mVertexCount = n;
                 mFile.mVertices.resize(n);
                 for(DE2_Vertex& v : mFile.mVertices)
+                {
                     if(!mView.readF32(v.x) || !mView.readF32(v.y) || !mView.readF32(v.z))
                         return false;
+                    // A part's scene node stands at its corners' centre, where the
+                    // engine stops the game on a position that is not a number.
+                    if(!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+                        return refuse("a vertex is not a finite number");
+                }
                 return true;
             }
 
@@ -278,11 +284,19 @@ namespace DE2
                     return false;
                 mFile.mLights.resize(n);
                 for(DE2_Light& l : mFile.mLights)
+                {
                     if(!mView.readF32(l.mPosition.x) || !mView.readF32(l.mPosition.y) ||
                        !mView.readF32(l.mPosition.z) || !mView.readF32(l.mRed) || !mView.readF32(l.mGreen) ||
                        !mView.readF32(l.mBlue) || !mView.readF32(l.mRange) ||
                        !mView.readF32(l.mConstantAttenuation) || !mView.skip(4))
                         return false;
+                    // A lamp's scene node stands at its position (see the vertices).
+                    const float values[] = {l.mPosition.x, l.mPosition.y, l.mPosition.z, l.mRed, l.mGreen,
+                                            l.mBlue, l.mRange, l.mConstantAttenuation};
+                    for(float value : values)
+                        if(!std::isfinite(value))
+                            return refuse("a light's value is not a finite number");
+                }
                 return true;
             }
 

@@ -1,5 +1,6 @@
 #include "formats/PictureDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -288,17 +289,15 @@ bool PictureDecoder::decodeBmp(const std::string& bytes, Ogre::Image& image, std
     }
     if(compression == 3)
     {
-        // The masks follow a 40-byte header and belong to every longer one.
-        size_t masksAt = 54;
-        if(infoSize == 40)
+        // The masks follow a 40-byte header and belong to a header of 52 bytes or
+        // more; an odd size between the two holds part of them, the rest follows.
+        constexpr size_t masksAt = 54, masksSize = 12;
+        if(!fits(bytes, masksAt, masksSize))
         {
-            if(!fits(bytes, 54, 12))
-            {
-                error = "the colour masks are cut short";
-                return false;
-            }
-            tablesAt += 12;
+            error = "the colour masks are cut short";
+            return false;
         }
+        tablesAt = std::max(tablesAt, masksAt + masksSize);
         red = Mask(le(bytes, masksAt, 4));
         green = Mask(le(bytes, masksAt + 4, 4));
         blue = Mask(le(bytes, masksAt + 8, 4));

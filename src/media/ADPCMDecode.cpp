@@ -113,9 +113,10 @@ bool ADPCMDecode::decode(const unsigned char* bytes, size_t size, std::vector<sh
     }
     const size_t blocks = size / mBlockSize;
     const size_t blockSamples = static_cast<size_t>(perBlock) * mChannels;
-    // Zeroed first: a block that cannot be decoded stays silent.
+    // Zeroed first: the blocks from one that cannot be decoded on stay silent.
     samples.assign(blocks * blockSamples, 0);
     for(size_t b = 0; b < blocks; ++b)
-        decodeBlock(bytes + b * mBlockSize, mBlockSize, mChannels, samples.data() + b * blockSamples);
+        if(!decodeBlock(bytes + b * mBlockSize, mBlockSize, mChannels, samples.data() + b * blockSamples))
+            break;
     return true;
 }

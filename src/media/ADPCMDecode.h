@@ -22,8 +22,9 @@ public:
 
     // One chunk: every whole block, in order. False, samples untouched, when the
     // stream is not ADPCM; false with no samples when samplesPerBlock() is 0.
-    // A block whose predictor index is above 6 decodes to silence. Bytes after
-    // the last whole block are not sound.
+    // A block whose predictor index is above 6 ends the decoding: that block and
+    // the ones after it are silence (never a previous chunk's samples), and the
+    // result is still true. Bytes after the last whole block are not sound.
     bool decode(const std::vector<unsigned char>& bytes, std::vector<short>& samples) const;
     bool decode(const unsigned char* bytes, size_t size, std::vector<short>& samples) const;
 

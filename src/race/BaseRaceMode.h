@@ -141,6 +141,8 @@ protected:
     virtual void customFrameRenderingQueuedDoBegining() {}
     virtual void customFrameRenderingQueuedDoRaceStarted() {}
     virtual void customFrameRenderingQueuedDo2DUI() {}
+    // After the frame statistics lines ("Main.FrameStatistics"), what the mode adds to them.
+    virtual void customLogFrameStatistics() {}
 
     // Loading steps (BaseRaceMode_load.cpp, BaseRaceMode_cars.cpp).
     void initWorld();
@@ -169,6 +171,10 @@ protected:
     // (frame times, physics steps) go to the log every few seconds.
     void logFrameStatistics(float seconds);
     void resetFrameStatistics();
+    // The race is over for the player (BaseRaceMode_finish.cpp): the finish
+    // timer starts, "Race finished" with the time shown, the camera stands at the
+    // track's finish camera, the mirror goes and the sign of the position shows.
+    void finishRace(float shownTime, unsigned int position);
     // The time trial's two replay cars (BaseRaceMode_finish.cpp).
     void showGhostCar(KWBaseGraphicsVehicle& ghost, bool visible);
     bool isGhostCarShown(const KWBaseGraphicsVehicle& ghost) const;
@@ -193,6 +199,8 @@ protected:
     // The player's car, its particles and the tachometer needle around a mirror update.
     void showWhatTheMirrorMustNotSee(bool visible);
 
+    // The start set-up of grid slot `slot`; null when the track has no start record for it.
+    static const InitialVehicleSetup* startSetupOfSlot(const GameState& state, unsigned int slot);
     // Ends the loading: one critical line (none when the reader wrote it), and the reason for the menu.
     void failLoading(const std::string& where, const std::string& why, bool logged = false);
     // A progress report to the listener (when there is one), also written to the log.

@@ -18,18 +18,14 @@
 
 #include <OgreLogManager.h>
 
-namespace
+const InitialVehicleSetup* BaseRaceMode::startSetupOfSlot(const GameState& state, unsigned int slot)
 {
-    // The set-up of the car on grid slot `slot`; null when the track has no start record for it.
-    const InitialVehicleSetup* startSetupOfSlot(const GameState& state, unsigned int slot)
+    for(size_t i = 0; i < state.mInitialVehicleSlots.size() && i < state.mInitialVehicleSetups.size(); ++i)
     {
-        for(size_t i = 0; i < state.mInitialVehicleSlots.size() && i < state.mInitialVehicleSetups.size(); ++i)
-        {
-            if(state.mInitialVehicleSlots[i] == slot)
-                return &state.mInitialVehicleSetups[i];
-        }
-        return nullptr;
+        if(state.mInitialVehicleSlots[i] == slot)
+            return &state.mInitialVehicleSetups[i];
     }
+    return nullptr;
 }
 
 bool BaseRaceMode::prepareCar(KWControllableCar& car, const std::string& character,

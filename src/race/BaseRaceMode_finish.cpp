@@ -57,17 +57,7 @@ void BaseRaceMode::onLapFinished()
 
     if(lap != state.mLapsCount)
         return;
-    // Ten seconds from now the switcher leaves the race for the results.
-    state.mFinishTimer.reset();
-    mUIRace->addMiscPanelText("Race finished: [" + Tools::SecondsToString(laps.getTotalTime()) + "]", colour);
-    // The camera stands still at the finish and turns to follow the car.
-    player.mCameraAttached = false;
-    // The camera hangs from the node the camera man moved; that node goes to the finish.
-    if(Ogre::SceneNode* node = mCamera ? mCamera->getParentSceneNode() : nullptr)
-        node->setPosition(state.getSTRKartwell().getFinishCameraPos(state.mTrackName));
-    mUIRace->setRearViewMirrorPanelShow(false);
-    mUIRace->setVisibleFinishSign(true, mLapController.getTotalPosition(0));
-    state.mRaceFinished = true;
+    finishRace(laps.getTotalTime(), mLapController.getTotalPosition(0));
     const bool record = state.updateHiscores(player.getCharacterName(), state.mPlayerName, best);
     if(record)
         mUIRace->addMiscPanelText("Track record updated: [" + Tools::SecondsToString(best) + "]",
@@ -76,6 +66,23 @@ void BaseRaceMode::onLapFinished()
         "[BaseRaceMode::onLapFinished]: finished " + UIRace::ordinal(mLapController.getTotalPosition(0)) + " in " +
         Tools::SecondsToString(laps.getTotalTime()) + ", best lap " + Tools::SecondsToString(best) +
         (record ? ", a track record" : ""));
+}
+
+void BaseRaceMode::finishRace(float shownTime, unsigned int position)
+{
+    GameState& state = mModeContext.getGameState();
+    // Ten seconds from now the switcher leaves the race for the results.
+    state.mFinishTimer.reset();
+    mUIRace->addMiscPanelText("Race finished: [" + Tools::SecondsToString(shownTime) + "]",
+                              state.getSTRKartwell().getTrackTimeTrialColor(state.mTrackName));
+    // The camera stands still at the finish and turns to follow the car.
+    state.getPlayerCar().mCameraAttached = false;
+    // The camera hangs from the node the camera man moved; that node goes to the finish.
+    if(Ogre::SceneNode* node = mCamera ? mCamera->getParentSceneNode() : nullptr)
+        node->setPosition(state.getSTRKartwell().getFinishCameraPos(state.mTrackName));
+    mUIRace->setRearViewMirrorPanelShow(false);
+    mUIRace->setVisibleFinishSign(true, position);
+    state.mRaceFinished = true;
 }
 
 void BaseRaceMode::showGhostCar(KWBaseGraphicsVehicle& ghost, bool visible)

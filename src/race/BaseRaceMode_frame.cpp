@@ -359,6 +359,7 @@ void BaseRaceMode::logFrameStatistics(float seconds)
     where << "[BaseRaceMode::frameStatistics]: player's car at " << position.x << " " << position.y << " "
           << position.z << ", speed " << speedometer(player.getPhysicsVehicle());
     Ogre::LogManager::getSingleton().logMessage(where.str());
+    customLogFrameStatistics();
     resetFrameStatistics();
 }
 

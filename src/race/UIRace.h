@@ -196,9 +196,6 @@ public:
     static std::string iconMaterial(const std::string& icon);
 
 private:
-    // The size the overlays were last drawn at; before any drawing, the window's
-    // (640 x 480 without a window).
-    Ogre::Vector2 overlayViewportSize() const;
     Ogre::TextAreaOverlayElement* makeText(const std::string& name, float width, float height, float left,
                                            float top, const std::string& caption, float charHeight,
                                            Ogre::TextAreaOverlayElement::Alignment alignment,

@@ -64,22 +64,9 @@ void UIRace::attach(Ogre::OverlayContainer* parent, Ogre::OverlayElement* elemen
         parent->addChild(element);
 }
 
-Ogre::Vector2 UIRace::overlayViewportSize() const
-{
-    // The size the overlays were last drawn at; before any drawing, the window's.
-    const Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-    const Ogre::Vector2 drawn(static_cast<float>(overlays.getViewportWidth()),
-                              static_cast<float>(overlays.getViewportHeight()));
-    if(drawn.x > 0.0f && drawn.y > 0.0f)
-        return drawn;
-    if(const Ogre::RenderWindow* window = mModeContext.getRenderWindow())
-        return {static_cast<float>(window->getWidth()), static_cast<float>(window->getHeight())};
-    return {DesignWidth, DesignHeight};
-}
-
 void UIRace::load(CustomTrayManager* trayManager, const GameState& state)
 {
-    const Ogre::Vector2 size = overlayViewportSize();
+    const Ogre::Vector2 size = overlayViewportSize(mModeContext.getRenderWindow());
     load(trayManager ? trayManager->getTrayContainer(OgreBites::TL_NONE) : nullptr, size.x, size.y, state);
 }
 

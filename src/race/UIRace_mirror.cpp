@@ -58,7 +58,7 @@ Ogre::Vector4 UIRace::rearViewMirrorPanelRect(float width, float height)
 
 void UIRace::createRearViewMirrorPanel(CustomTrayManager* trayManager, bool withMirror)
 {
-    const Ogre::Vector2 size = overlayViewportSize();
+    const Ogre::Vector2 size = overlayViewportSize(mModeContext.getRenderWindow());
     createRearViewMirrorPanel(trayManager ? trayManager->getTrayContainer(OgreBites::TL_NONE) : nullptr, size.x,
                               size.y, withMirror);
 }

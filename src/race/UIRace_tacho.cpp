@@ -59,7 +59,7 @@ namespace
 
 void UIRace::initTachoNeedleAndPointer(Ogre::SceneManager* sceneManager, const GameState& gameState)
 {
-    const Ogre::Vector2 size = overlayViewportSize();
+    const Ogre::Vector2 size = overlayViewportSize(mModeContext.getRenderWindow());
     initTachoNeedleAndPointer(sceneManager, gameState, size.x, size.y);
 }
 

@@ -4,6 +4,7 @@
 
 #include "state/Conversions.h"
 #include "state/GameLog.h"
+#include "state/InputType.h"
 #include "state/PlayerNames.h"
 #include "vehicles/KWPlayerCar.h"   // the character name: an inline accessor
 
@@ -96,7 +97,14 @@ void GameState::readPlayerOptions()
     setGamma(s.getFloatValue("", "gamma", mGamma));
     mSpeedo = flag("speedo", mSpeedo);
     mTransmission = s.getIntValue("", "transmission", mTransmission);
-    mInputType = s.getIntValue("", "input", mInputType);
+    // Only keyboard and mouse exist: another number would leave the car without controls.
+    const int input = s.getIntValue("", "input", mInputType);
+    if(input == InputType_Keyboard || input == InputType_Mouse)
+        mInputType = input;
+    else
+        logCritical("GameState::readPlayerOptions",
+                    "\"input\" " + std::to_string(input) + " is no input type (0 keyboard, 1 mouse); " +
+                        std::to_string(mInputType) + " is kept");
     // The race camera has four views; anything else would start it nowhere.
     const int camera = s.getIntValue("", "camera setting", mCameraSetting);
     if(camera >= 0 && camera <= 3)

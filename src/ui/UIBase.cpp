@@ -8,6 +8,7 @@
 #include <OgreMaterial.h>
 #include <OgreOverlayManager.h>
 #include <OgrePass.h>
+#include <OgreRenderWindow.h>
 #include <OgreTechnique.h>
 #include <OgreTextAreaOverlayElement.h>
 #include <OgreTextureUnitState.h>
@@ -165,6 +166,18 @@ Ogre::DisplayString UIBase::toCaption(const std::string& utf8)
     // The engine's text areas skip the characters their font lacks; only
     // broken UTF-8 would throw.
     return Ogre::DisplayString(toDisplayText(utf8));
+}
+
+Ogre::Vector2 UIBase::overlayViewportSize(const Ogre::RenderWindow* window)
+{
+    const Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    const Ogre::Vector2 drawn(static_cast<float>(overlays.getViewportWidth()),
+                              static_cast<float>(overlays.getViewportHeight()));
+    if(drawn.x > 0.0f && drawn.y > 0.0f)
+        return drawn;
+    if(window)
+        return {static_cast<float>(window->getWidth()), static_cast<float>(window->getHeight())};
+    return {DesignWidth, DesignHeight};
 }
 
 Ogre::MaterialPtr UIBase::createScreenMaterial(const std::string& name, const std::string& base,

@@ -20,6 +20,10 @@ namespace OgreBites
 {
     class Widget;
 }
+namespace Ogre
+{
+    class RenderWindow;
+}
 class CustomTrayManager;
 class UIElementMetrics;
 
@@ -71,6 +75,16 @@ public:
     // Edges inside.
     static bool isInside(const Ogre::Vector4& rect, const Ogre::Vector2& point);
 
+    // The size the overlays were last drawn at; before any drawing, the
+    // window's (when given), else the design space's.
+    static Ogre::Vector2 overlayViewportSize(const Ogre::RenderWindow* window);
+
+    // A screen material: a clone of base in "tempRes" showing the texture (none
+    // when empty), no depth check, no lighting, clamped, linear filtering
+    // without mipmaps.
+    static Ogre::MaterialPtr createScreenMaterial(const std::string& name, const std::string& base,
+                                                  const std::string& texture);
+
     // Text from files and peers as a caption: bytes that break UTF-8 and
     // characters the caption font cannot draw show as '?', so no caption throws.
     static Ogre::DisplayString toCaption(const std::string& utf8);
@@ -91,11 +105,6 @@ protected:
     // Tray widgets follow setVisible and destroy like elements.
     void registerWidget(OgreBites::Widget* widget);
 
-    // A screen material: a clone of base in "tempRes" showing the texture (none
-    // when empty), no depth check, no lighting, clamped, linear filtering
-    // without mipmaps.
-    static Ogre::MaterialPtr createScreenMaterial(const std::string& name, const std::string& base,
-                                                  const std::string& texture);
     // The widget material: a screen material of "Test/Diffuse".
     static void createWidgetMaterial(const std::string& name, const std::string& texture);
 

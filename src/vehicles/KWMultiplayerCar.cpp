@@ -60,10 +60,10 @@ bool KWMultiplayerCar::initModel(lua_State* lua, const GameState& state, Ogre::S
                                  const std::string& characterName, InitialVehicleSetup& setup, bool drivesCamera,
                                  const std::string& playerName, bool showName)
 {
+    // The sender's session clock starts again with each session: a new race
+    // compares with nothing of the last one.
     mLastStateTime = 0;
-    mStateAccepted = false;
     mLapFloor = 0;
-    mStampRefusals = 0;
     mDroppedStates = 0;
     mPlayerName = nameTagCaption(playerName);
     // A tag of an earlier race hangs on that race's scene.
@@ -118,24 +118,15 @@ bool KWMultiplayerCar::acceptState(const NetworkState& state, const StaticMeshPr
         return false;
     }
 
-    const bool resync = mStampRefusals >= ResyncAfterRefusals;
-    if(mStateAccepted && !resync)
-    {
-        if(state.timestamp <= mLastStateTime)
-        {
-            // Older or repeated: the network reordered it. Not worth a line.
-            ++mStampRefusals;
-            return false;
-        }
-        if(state.timestamp - mLastStateTime > MaxStampStep)
-        {
-            ++mStampRefusals;
-            dropState("its time stamp lies far ahead of the last one");
-            return false;
-        }
-    }
-    else if(!mStateAccepted && state.timestamp == 0)
+    // Older or repeated: the network reordered it. Not worth a line.
+    if(state.timestamp <= mLastStateTime)
         return false;
+    // The first state of a race has nothing to be far ahead of.
+    if(mLastStateTime != 0 && state.timestamp - mLastStateTime > MaxStampStep)
+    {
+        dropState("its time stamp lies far ahead of the last one");
+        return false;
+    }
 
     if(state.lap < mLapFloor)
     {
@@ -143,8 +134,6 @@ bool KWMultiplayerCar::acceptState(const NetworkState& state, const StaticMeshPr
         return false;
     }
 
-    mStateAccepted = true;
-    mStampRefusals = 0;
     mLastStateTime = state.timestamp;
     mLapFloor = state.lap;
     mNetworkLap = static_cast<int32_t>(state.lap);

@@ -34,9 +34,6 @@ public:
     // A time stamp (the sender's session clock, ms) this far ahead of the last
     // one accepted is no newer state but a broken one.
     static constexpr uint64_t MaxStampStep = 60000;
-    // After this many states in a row refused for their time stamp, the next
-    // sound one is taken whatever its stamp: a bad stamp never freezes the car.
-    static constexpr unsigned int ResyncAfterRefusals = 10;
 
     // One received car state, as the networked race mode reads it from a peer.
     struct NetworkState
@@ -66,10 +63,12 @@ public:
     // finite number or a rotation that is none, a position outside the track's
     // box grown by StateBoxMargin (no track: no box test), a lap above the
     // race's laps + 1 (the lap after the finish) or below the last one accepted,
-    // a time stamp not above the last one accepted or far ahead of it. An
-    // accepted state's time stamp, lap and lap position are stored; the race
-    // mode then moves the car. Refusals other than an older time stamp are
-    // counted, and the first of a race is logged.
+    // a time stamp not above the last one accepted (however many such come: the
+    // sender's session clock only goes forward within a race, and initModel
+    // starts each race from 0) or far ahead of it. An accepted state's time
+    // stamp, lap and lap position are stored; the race mode then moves the car.
+    // Refusals other than an older time stamp are counted, and the first of a
+    // race is logged.
     bool acceptState(const NetworkState& state, const StaticMeshProcesser* track, unsigned int raceLaps);
 
     // The simulated car's momentum and angular momentum, once the model exists.
@@ -100,8 +99,6 @@ private:
 
     std::shared_ptr<Ogre::MovableText> mNameTag;
     std::string mPlayerName;            // for the log
-    bool mStateAccepted = false;        // since initModel
     uint32_t mLapFloor = 0;             // the lap of the last state accepted this race
-    unsigned int mStampRefusals = 0;    // in a row
     unsigned int mDroppedStates = 0;    // this race
 };

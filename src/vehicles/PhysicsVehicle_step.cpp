@@ -27,10 +27,12 @@ namespace
     constexpr float NitroPower = 5.0f;
 
     constexpr float FallOffMargin = 50.0f;
-    constexpr float HeightCapFactor = 0.2f;
-    // The cap stays at least this far above the track's top, so that tracks whose
-    // top is low, at 0 or below, do not pin their cars.
+    constexpr float HeightCapFactor = 1.2f;
+    // A track whose top is at 0 or below would have its cars held at or under
+    // that top by the factor alone: for those the cap is this far above the top,
+    // or a fifth of its depth when that is more.
     constexpr float HeightCapHeadroom = 10.0f;
+    constexpr float HeightCapDepthShare = 0.2f;
 
     constexpr int TurnOverSteps = 60;
     constexpr int RecoverySteps = 200;
@@ -238,7 +240,9 @@ bool PhysicsVehicle::fallOffRestore()
         ++mFallOffCount;
         fell = true;
     }
-    const float cap = maximum.y + std::max(HeightCapFactor * std::fabs(maximum.y), HeightCapHeadroom);
+    const float cap = maximum.y > 0.0f
+                          ? HeightCapFactor * maximum.y
+                          : maximum.y + std::max(HeightCapDepthShare * -maximum.y, HeightCapHeadroom);
     if(mSetup->mPosition.y > cap)
         mSetup->mPosition.y = cap;
     return fell;

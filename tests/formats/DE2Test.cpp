@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -303,6 +304,13 @@ TEST_F(DE2ReadTest, HostileFilesAreRefused)
          "triangle 2 of 2"},
         {"tree leaf 0xFFFE", [](auto& m) { m.parts[0].tree->children[0].leaf = -2; }, nullptr, "triangle 65534"},
         {"view leaf beyond the parts", [](auto& m) { m.view.children[1].leaf = 2; }, nullptr, "part 2 of 2"},
+        // Found by fuzzing: the engine stops the game on a scene node put at such a place.
+        {"vertex that is not a number", [](auto& m) { m.vertices[1].y = std::nanf(""); }, nullptr,
+         "a vertex is not a finite number"},
+        {"lamp placed nowhere", [](auto& m) { m.lights[1].values[2] = std::nanf(""); }, nullptr,
+         "a light's value is not a finite number"},
+        {"lamp of endless range", [](auto& m) { m.lights[0].values[6] = HUGE_VALF; }, nullptr,
+         "a light's value is not a finite number"},
         {"tree deeper than the limit",
          [](auto& m) {
              m.parts[0].tree.reset();

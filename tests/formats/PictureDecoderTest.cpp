@@ -102,6 +102,9 @@ namespace
              bmp(3, -2, 32, 0, "", bytesOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}))},
             {"16-bit bitmap", "bmp", bmp(2, 2, 16, 0, "", bytesOf({0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0x7F})),
              false},
+            {"16-bit bitmap with 5-6-5 colour masks", "bmp",
+             bmp(2, 2, 16, 3, BinaryWriter().u32(0xF800).u32(0x07E0).u32(0x001F).str(),
+                 bytesOf({0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0xFF, 0xFF}))},
             {"8-bit bitmap with a colour table", "bmp",
              bmp(3, 2, 8, 0, palette({0xFF0000, 0x00FF00, 0x0000FF, 0x123456}), bytesOf({0, 1, 2, 0, 3, 2, 1, 0}))},
             {"8-bit grey bitmap", "bmp", bmp(3, 1, 8, 0, greyRamp(), bytesOf({0, 128, 255, 0}))},
@@ -203,6 +206,16 @@ TEST_F(PictureDecoderTest, DamagedPicturesAreRefusedWithTheReason)
          0x20, 0x28, 0x28, 0xff, 0xff, 0x00, 0x00, 0x0e, 0x3b, 0x28, 0x00, 0x00, 0x00, 0x41, 0x00, 0x00,
          0x00, 0x00, 0xff, 0x0e, 0xff, 0x00, 0x00, 0x04, 0x00, 0xff, 0xff, 0xff, 0x08, 0x08, 0xff});
 
+    // Colour masks (compression 3) after an info header of the given size, and
+    // the file ending one byte after that header: found by fuzzing with 41 bytes,
+    // when the masks were checked only after a header of exactly 40.
+    const auto masksCut = [](uint32_t infoSize) {
+        BinaryWriter out;
+        out.bytes("BM").u32(14 + infoSize + 1).u32(0).u32(14 + infoSize).u32(infoSize);
+        out.i32(5).i32(1790).u16(1).u16(32).u32(3).zeros(infoSize - 20).u8(0xFF);
+        return out.str();
+    };
+
     const struct
     {
         const char* what;
@@ -211,6 +224,9 @@ TEST_F(PictureDecoderTest, DamagedPicturesAreRefusedWithTheReason)
         const char* reason;
     } cases[] = {
         {"no signature", "bmp", "XY" + bottomUp.substr(2), "no bitmap header"},
+        {"masks after a 40-byte header", "bmp", masksCut(40), "colour masks are cut short"},
+        {"masks across a 41-byte header", "bmp", masksCut(41), "colour masks are cut short"},
+        {"masks across a 48-byte header", "bmp", masksCut(48), "colour masks are cut short"},
         {"info header size", "bmp", bmp(2, 2, 24, 0, "", std::string(16, '\0')).replace(14, 1, "\x20"), "info header of 32"},
         {"pixels offset", "bmp", badOffset, "pixels at offset 16"},
         {"too many colours", "bmp", wideTable, "colour table of 257 entries"},

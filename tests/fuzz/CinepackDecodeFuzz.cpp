@@ -1,7 +1,7 @@
 // One Cinepak frame, decoded twice in a row (the second time over the first's
 // picture and codebooks) into a picture whose size the input's first four bytes
-// give (1 to 256 on each side, big-endian): any rectangle, strip count or chunk
-// size must stay inside that picture.
+// give (1 to MaxSide on each side, big-endian): any rectangle, strip count or
+// chunk size must stay inside that picture.
 #include "FuzzTarget.h"
 
 #include "media/CinepackDecode.h"
@@ -13,6 +13,10 @@
 
 namespace
 {
+    // Small pictures: every size class of strips and blocks, edges that cut a
+    // block included, without each input clearing and drawing a whole screen.
+    constexpr uint32_t MaxSide = 64;
+
     std::string withSize(uint16_t width, uint16_t height, const std::string& frame)
     {
         return std::string{static_cast<char>(width >> 8), static_cast<char>(width & 0xFF),
@@ -26,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if(size < 4)
         return 0;
     AVIWriter::Movie movie;
-    movie.width = (static_cast<uint32_t>(data[0] << 8 | data[1]) % 256) + 1;
-    movie.height = (static_cast<uint32_t>(data[2] << 8 | data[3]) % 256) + 1;
+    movie.width = (static_cast<uint32_t>(data[0] << 8 | data[1]) % MaxSide) + 1;
+    movie.height = (static_cast<uint32_t>(data[2] << 8 | data[3]) % MaxSide) + 1;
     const std::string frame(reinterpret_cast<const char*>(data) + 4, size - 4);
     movie.videoFrames = {frame, frame};
     movie.blockAlign = 64;

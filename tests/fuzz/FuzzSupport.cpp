@@ -41,7 +41,12 @@ const std::string& kwFuzzUserDir()
 
 void kwFuzzWriteUserFile(const std::string& name, const std::string& bytes)
 {
-    std::ofstream out(scratch().mPath / PFLoader::mAndroidStorageDir / name, std::ios::binary | std::ios::trunc);
+    // A new file each time: cutting the old one short makes the file system
+    // write it out at its close, milliseconds an input.
+    const std::filesystem::path path = scratch().mPath / PFLoader::mAndroidStorageDir / name;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

@@ -108,16 +108,17 @@ TEST(ADPCMDecodeTest, UndecodableFormatsGiveNoSound)
     }
 }
 
-TEST(ADPCMDecodeTest, BadPredictorSilencesOnlyItsBlock)
+TEST(ADPCMDecodeTest, BadPredictorEndsTheChunkInSilence)
 {
     const std::string good = ADPCMWriter::block({header(0, 16, 300, 200)}, {1, 1});
     std::string bad = good;
     bad[0] = 7;
-    const std::string chunk = bad + good;
-    std::vector<short> samples(8, 1234);   // what a previous chunk left
+    const std::string chunk = good + bad + good;
+    std::vector<short> samples(12, 1234);   // what a previous chunk left
     ASSERT_TRUE(ADPCMDecode(true, static_cast<uint32_t>(good.size()), 1, 22050)
                     .decode(std::vector<unsigned char>(chunk.begin(), chunk.end()), samples));
-    EXPECT_EQ((std::vector<short>{0, 0, 0, 0, 200, 300, 316, 332}), samples);
+    EXPECT_EQ((std::vector<short>{200, 300, 316, 332, 0, 0, 0, 0, 0, 0, 0, 0}), samples)
+        << "the good block after the bad one is not decoded either";
 }
 
 TEST(ADPCMDecodeTest, WriterEncodesCloseToItsSource)

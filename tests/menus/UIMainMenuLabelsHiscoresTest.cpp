@@ -235,10 +235,37 @@ TEST(CreditsTextTest, FittedToTwoWindowSizes)
             const auto fewer = float(std::count(smaller.begin(), smaller.end(), '\n'));
             EXPECT_LT(smallerHeight * fewer, 0.85f * height) << width;
         }
-        EXPECT_NE(std::string(UIMainMenuLabels::AboutText).find("The story\n\n"), std::string::npos);
-        EXPECT_NE(std::string(UIMainMenuLabels::AboutText).find("\nThe Prizes\n\n"), std::string::npos);
         menu.destroy(nullptr);
     }
+}
+
+TEST(CreditsTextTest, ParagraphsAsTheScreensLayThemOut)
+{
+    const auto lines = [](const char* text) {
+        std::vector<std::string> result;
+        std::istringstream in(text);
+        for(std::string line; std::getline(in, line);)
+            result.push_back(line);
+        return result;
+    };
+    // A dedication, then a heading and its names on each line, a blank line between.
+    const std::vector<std::string> credits = lines(UIMainMenuLabels::CreditsText);
+    ASSERT_EQ(27u, credits.size());
+    for(size_t i = 0; i < credits.size(); ++i)
+    {
+        EXPECT_EQ(i % 2 == 1, credits[i].empty()) << i;
+        if(i > 0 && i % 2 == 0)
+        {
+            EXPECT_NE(std::string::npos, credits[i].find(": ")) << credits[i];
+        }
+    }
+    // Two headings, each over its paragraphs.
+    const std::vector<std::string> story = lines(UIMainMenuLabels::AboutText);
+    ASSERT_EQ(17u, story.size());
+    EXPECT_EQ("The story", story[0]);
+    EXPECT_EQ("The Prizes", story[12]);
+    for(size_t i = 1; i < story.size(); i += 2)
+        EXPECT_TRUE(story[i].empty()) << i;
 }
 
 TEST(CreditsTextTest, FittingEndsForATextThatNeverFills)

@@ -2,6 +2,7 @@
 // "player.str" may hold (damaged values included), saving and loading back,
 // and the hiscore update.
 #include "state/GameState.h"
+#include "state/InputType.h"
 #include "state/STRLoader.h"
 #include "support/GameData.h"
 #include "support/LogCapture.h"
@@ -219,6 +220,18 @@ TEST(GameStateDataTest, StoredNumbersOutOfRange)
         Started s(std::string(c.line) + "\r\n");
         EXPECT_NEAR(c.expected, c.read(s.state), 1e-6);
         EXPECT_TRUE(std::isfinite(s.state.getSkyColour().r));
+    }
+}
+
+TEST(GameStateDataTest, AnInputTypeThatIsNoneKeepsTheCurrentOne)
+{
+    for(const char* stored : {"2", "-1"})
+    {
+        SCOPED_TRACE(stored);
+        Started s(std::string("input = ") + stored + "\r\n");
+        EXPECT_EQ(InputType_Keyboard, s.state.mInputType);
+        EXPECT_TRUE(s.log.contains("[CRITICAL]: [GameState::readPlayerOptions]: \"input\""));
+        EXPECT_EQ(OIS::KC_LEFT, s.state.getKeyCode(TurnLeft)) << "the car can still be steered";
     }
 }
 

@@ -128,18 +128,15 @@ TEST(KWMultiplayerCarTest, OnlySoundNewerStatesPass)
     EXPECT_EQ(1u, log.criticalCount()) << "one line for the race, the rest counted";
 }
 
-TEST(KWMultiplayerCarTest, ABrokenTimeStampDoesNotFreezeTheCar)
+TEST(KWMultiplayerCarTest, OlderStatesAreRefusedHoweverManyCome)
 {
     KWMultiplayerCar car;
-    // The first state of a race is taken whatever its stamp; the sender's real
-    // clock then lies "behind" it.
-    ASSERT_TRUE(car.acceptState(state(std::numeric_limits<uint64_t>::max()), nullptr, 3));
-    for(unsigned int i = 0; i < KWMultiplayerCar::ResyncAfterRefusals; ++i)
-        EXPECT_FALSE(car.acceptState(state(1000 + i), nullptr, 3)) << i;
-    EXPECT_TRUE(car.acceptState(state(2000), nullptr, 3)) << "the car follows its sender again";
-    EXPECT_EQ(2000u, car.mLastStateTime);
-    EXPECT_TRUE(car.acceptState(state(2001), nullptr, 3));
-    EXPECT_FALSE(car.acceptState(state(0), nullptr, 3));
+    ASSERT_TRUE(car.acceptState(state(5000), nullptr, 3));
+    for(uint64_t stamp = 1000; stamp < 1050; ++stamp)
+        EXPECT_FALSE(car.acceptState(state(stamp), nullptr, 3)) << stamp;
+    EXPECT_EQ(5000u, car.mLastStateTime);
+    EXPECT_EQ(0u, car.getDroppedStates()) << "reordered states are no fault of the sender";
+    EXPECT_TRUE(car.acceptState(state(5001), nullptr, 3));
 }
 
 namespace
@@ -204,8 +201,8 @@ namespace
 TEST_F(NetworkCarTest, BuiltAsAPlayersCarDrivenFromAfar)
 {
     KWMultiplayerCar human, computer;
-    human.mLastStateTime = 77;
-    human.mNetworkLap = 2;
+    // The end of a race before: late in its session, on its last lap.
+    ASSERT_TRUE(human.acceptState(state(90000, 2), nullptr, 1));
     ASSERT_TRUE(prepare(human, "Ann", true, Vector3(120.0f, 1.0f, 0.0f)));
     ASSERT_TRUE(prepare(computer, "", false, Vector3(125.0f, 1.0f, 10.0f)));
 
@@ -215,8 +212,11 @@ TEST_F(NetworkCarTest, BuiltAsAPlayersCarDrivenFromAfar)
         EXPECT_EQ(PhysicsVehicle::ControllerComputer, car->getPhysicsVehicle()->getControllerKind());
         EXPECT_FALSE(car->isComputer()) << "built as the player's car";
     }
-    EXPECT_EQ(0u, human.mLastStateTime) << "a new race takes any first state";
+    EXPECT_EQ(0u, human.mLastStateTime);
     EXPECT_EQ(2u, human.getCurrentLap()) << "the last received lap stays until the next state";
+    // The sender's session clock started again with the new session.
+    EXPECT_TRUE(human.acceptState(state(40, 0), &track, 3)) << "a new race takes any first state";
+    EXPECT_EQ(0u, human.getCurrentLap());
 
     ASSERT_NE(nullptr, human.getNameTag());
     EXPECT_EQ("Ann", human.getNameTag()->getCaption().asUTF8());

@@ -228,10 +228,13 @@ TEST_F(PhysicsVehicleTest, FallingOffTheTrackAndTheHeightCap)
     EXPECT_EQ(Ogre::Vector3::ZERO, car.getLinearImpulse()) << "at rest";
     EXPECT_EQ(2, car.getEngine().mGear) << "the gear stays";
 
-    // Far above the track: held at its top plus a fifth (at least 10 units above it).
+    // Far above the track: held at 1.2 times its top.
     setup.mPosition = Ogre::Vector3(0.0f, 500.0f, 0.0f);
     car.timeStep(state);
-    EXPECT_FLOAT_EQ(30.0f, setup.mPosition.y);
+    EXPECT_FLOAT_EQ(24.0f, setup.mPosition.y);
+    setup.mPosition.y = 23.0f;
+    car.timeStep(state);
+    EXPECT_FLOAT_EQ(23.0f, setup.mPosition.y) << "below the cap the car stays where it is";
 
     // A track below y = 0 does not pin its cars under its floor.
     StaticMeshProcesser deep;
