@@ -88,6 +88,7 @@ private:
     {
         std::shared_ptr<MultiplayerController> mController;
         MultiplayerSessionStartInfo mSessionStartInfo;
+        std::string mLostRoom;   // why the lobby left its room, if it lost it
     };
     enum class Build
     {

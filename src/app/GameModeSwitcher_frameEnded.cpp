@@ -181,6 +181,10 @@ void GameModeSwitcher::harvest(GameMode oldMode, bool automatic, Harvest& harves
         }
         harvestPositions();
     }
+    else if(oldMode == MenuMultiplayer && to == MenuSinglePlayer && mMenuMultiMode)
+    {
+        harvested.mLostRoom = mMenuMultiMode->getLobbyError();
+    }
     else if(oldMode == MenuMultiplayer && to == RaceMultiplayer && mMenuMultiMode)
     {
         harvested.mController = mMenuMultiMode->getController();
@@ -359,7 +363,11 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
         state.setRaceParameters("desert track", state.mAIStrength);
         state.setAICountInRace(state.getAICount());
         mGameMode = MenuSinglePlayer;
-        mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, ModeSingleMulti);
+        // Put out of a room, the player lands on the rooms screen, which says why.
+        const bool lost = !harvested.mLostRoom.empty();
+        mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, lost ? MultiIP : ModeSingleMulti);
+        if(lost)
+            mMenuMode->setMessage("Left the room: " + harvested.mLostRoom);
         buildQuietly(mMenuMode);
     }
     (void)automatic;

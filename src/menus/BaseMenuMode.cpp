@@ -35,7 +35,7 @@ BaseMenuMode::BaseMenuMode(const ModeContext& context, bool refresh) : BaseMode(
     if(!refresh)
         return;
     GameState& state = mModeContext.getGameState();
-    state.mServerPort = 8800;
+    state.mServerPort = state.mLobbyPort;
     recalculateCharacterNames({state.getPlayerCar().getCharacterName()});
 }
 

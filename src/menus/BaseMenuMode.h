@@ -21,7 +21,8 @@
 class BaseMenuMode : public BaseMode
 {
 public:
-    // refresh: the lobby server port goes back to 8800 and the opponents'
+    // refresh: the lobby server port goes back to the player settings' one
+    // (8800 unless "lobby port" says otherwise) and the opponents'
     // characters are chosen, the player's character taken (not after a
     // networked race, whose lobby keeps both).
     BaseMenuMode(const ModeContext& context, bool refresh);

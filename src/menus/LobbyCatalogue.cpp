@@ -40,6 +40,16 @@ LobbyCatalogue LobbyCatalogue::read(STRKartwell& kartwell)
     return catalogue;
 }
 
+MultiplayerCatalogue LobbyCatalogue::forPeers() const
+{
+    std::vector<std::string> trackIds, characterIds;
+    for(const Track& track : tracks)
+        trackIds.push_back(track.id);
+    for(const Character& c : characters)
+        characterIds.push_back(c.id);
+    return MultiplayerCatalogue(trackIds, characterIds);
+}
+
 int LobbyCatalogue::trackIndex(const std::string& track) const
 {
     return lastIndex(tracks, track);

@@ -3,6 +3,8 @@
 // titles. Read once when the room screen loads; a plain value tests write by hand.
 #pragma once
 
+#include "net/MultiplayerCatalogue.h"
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ struct LobbyCatalogue
     // "available tracks", "available cars" and "available characters" with what
     // their sections say. Titles of unknown ids are empty.
     static LobbyCatalogue read(STRKartwell& kartwell);
+
+    // The ids a peer may name: these tracks and characters.
+    MultiplayerCatalogue forPeers() const;
 
     // Positions in the lists, the last one that matches; -1 when none does.
     int trackIndex(const std::string& track) const;

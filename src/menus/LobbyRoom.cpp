@@ -159,8 +159,7 @@ bool LobbyRoom::takeHostRace(const std::string& sender, const Message& message)
     if(message.trackName.empty() || mHostName.empty() || sanitizePlayerName(sender) != mHostName)
         return false;
     // The speedway by night is the speedway at a strength above Novice.
-    const std::string track =
-        message.trackName == "speedway night track" ? std::string("speedway track") : message.trackName;
+    const std::string track = GameState::originalTrack(message.trackName);
     if(mCatalogue.trackIndex(track) < 0)
         return false;
     mRace.track = track;

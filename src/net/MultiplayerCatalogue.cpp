@@ -8,16 +8,7 @@ MultiplayerCatalogue::MultiplayerCatalogue(const std::vector<std::string>& track
 {
 }
 
-MultiplayerCatalogue MultiplayerCatalogue::fromGameState(const GameState& state)
+bool MultiplayerCatalogue::isTrack(const std::string& id) const
 {
-    const STRKartwell& catalogue = state.getSTRKartwell();
-    std::vector<std::string> tracks = catalogue.getArrayValue("", "available tracks");
-    // The speedway is raced by night above Novice, and the game state then holds
-    // the night track's id: the host sends that one.
-    for(const std::string& track : catalogue.getArrayValue("", "available tracks"))
-    {
-        if(track == "speedway track")
-            tracks.push_back("speedway night track");
-    }
-    return MultiplayerCatalogue(tracks, catalogue.getArrayValue("", "available characters"));
+    return mTracks.count(GameState::originalTrack(id)) != 0;
 }

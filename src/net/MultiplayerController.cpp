@@ -71,6 +71,16 @@ bool MultiplayerController::isLobbyHost() const
     return mLobby && mLobby->isHost();
 }
 
+bool MultiplayerController::isInLobbyRoom() const
+{
+    return mLobby && mLobby->isInRoom();
+}
+
+bool MultiplayerController::isLobbyConnected() const
+{
+    return mLobby && mLobby->isConnected();
+}
+
 const lobbynet::RoomInfo& MultiplayerController::getRoomInfo() const
 {
     static const lobbynet::RoomInfo none;

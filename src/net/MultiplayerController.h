@@ -88,6 +88,11 @@ public:
     void receiveData();
     unsigned getLobbyPing();
     unsigned getSessionPing() const;
+    // Whether the lobby client is still in its room (not once ejected or the
+    // room closed, nor before a room was entered) and still connected to the
+    // lobby server. The lobby mode leaves a room it is no longer in.
+    bool isInLobbyRoom() const;
+    bool isLobbyConnected() const;
     // The lobby client's room and player name; empty without a lobby client.
     const lobbynet::RoomInfo& getRoomInfo() const;
     const std::string& getPlayerName() const;

@@ -48,6 +48,7 @@ class GameState
 public:
     static constexpr unsigned int AICarCount = 11;
     static constexpr unsigned int TrophyCount = 34;
+    static constexpr unsigned int DefaultLobbyPort = 8800;
 
     // The cars come from `cars`, used here only; the car classes sit above the
     // game state, which owns the cars but never names their code.
@@ -66,6 +67,8 @@ public:
     void setRaceParameters(const std::string& track, AIStrength strength);
     bool isSupercar() const;
     std::string getTrackNameAsOriginal() const;
+    // The track a race id is listed as: the speedway by night is the speedway.
+    static std::string originalTrack(const std::string& track);
     bool isAITrack() const;
     // Whether a track id races with computer cars (the stunt, luge and two fox tracks do not).
     static bool isAITrack(const std::string& track);
@@ -191,6 +194,9 @@ public:
     std::string mNickName;
     std::string mServerName;
     unsigned int mServerPort = 8800;
+    // The lobby port of the player settings ("lobby port"), where each room
+    // browser starts: a lobby on another port is reached by setting it there.
+    unsigned int mLobbyPort = DefaultLobbyPort;
     unsigned int mSendInterval = 350;
     std::string mUserDir;
 

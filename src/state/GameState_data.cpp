@@ -78,6 +78,9 @@ void GameState::readPlayerOptions()
     // A negative count is as many opponents as there can be.
     const int opponents = s.getIntValue("", "num opponents", 3);
     setAICount(opponents < 0 ? AICarCount : static_cast<unsigned int>(opponents));
+    // Not a port: the lobby's usual one.
+    const int lobbyPort = s.getIntValue("", "lobby port", DefaultLobbyPort);
+    mLobbyPort = lobbyPort > 0 && lobbyPort <= 65535 ? static_cast<unsigned int>(lobbyPort) : DefaultLobbyPort;
 
     if(!mSafeRun)
     {

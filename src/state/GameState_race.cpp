@@ -37,7 +37,12 @@ bool GameState::isSupercar() const
 
 std::string GameState::getTrackNameAsOriginal() const
 {
-    return mTrackName == "speedway night track" ? std::string("speedway track") : mTrackName;
+    return originalTrack(mTrackName);
+}
+
+std::string GameState::originalTrack(const std::string& track)
+{
+    return track == "speedway night track" ? std::string("speedway track") : track;
 }
 
 bool GameState::isAITrack() const

@@ -307,6 +307,22 @@ TEST_F(GameModeSwitcherTest, LobbyWithoutARoomFallsBackToTheServerScreen)
     EXPECT_EQ(MultiIP, switcher->getSubmenuState());
 }
 
+TEST_F(GameModeSwitcherTest, LeavingALobbyGoesToGameModeOrToTheServerScreenWhenTheRoomWasLost)
+{
+    ASSERT_EQ(MenuMultiplayer, go(MenuMultiplayer));
+    EXPECT_EQ(MenuSinglePlayer, go(MenuSinglePlayer));
+    EXPECT_EQ(ModeSingleMulti, switcher->getSubmenuState()) << "Exit";
+
+    ASSERT_EQ(MenuMultiplayer, go(MenuMultiplayer));
+    std::static_pointer_cast<Lobby>(factory.lastLobby)->loseRoom("the lobby server is gone");
+    journal.events.clear();
+    EXPECT_EQ(MenuSinglePlayer, go(MenuSinglePlayer));
+    EXPECT_EQ((Log{"clear lobby", "build menu 0/1", "message Left the room: the lobby server is gone",
+                   "init menu 0/1 ready=1", "camera menu 0/1"}),
+              journal.events);
+    EXPECT_EQ(MultiIP, switcher->getSubmenuState());
+}
+
 TEST_F(GameModeSwitcherTest, NetworkedRaceTakesTheLobbysControllerAndGivesItBack)
 {
     ASSERT_EQ(MenuMultiplayer, go(MenuMultiplayer));

@@ -25,6 +25,7 @@
 #                                      no error in Ogre.log but the expected ones
 #   kw_e2e_no_unexpected_errors [LOG...]  no critical line or error in the logs
 #                                      (default Ogre.log) but those every run has
+#                                      and those of KW_E2E_EXPECTED_ERRORS
 #   kw_e2e_expect CONDITION MESSAGE    fails the test with MESSAGE unless CONDITION holds
 #   kw_e2e_fail MESSAGE                ends the test as failed, with the evidence
 #
@@ -99,6 +100,7 @@ KW_START_NS=0
 
 KW_RUN=""
 KW_DISPLAY=""
+KW_E2E_EXPECTED_ERRORS=()
 KW_PID=""
 KW_EXIT=""
 KW_XVFB_PID=""
@@ -348,13 +350,18 @@ kw_e2e_close_game()
 }
 
 # The logs (Ogre.log unless given) hold no critical line or error beyond those
-# every run has (no patch archive in the sample data, a player without settings yet).
+# every run has (no patch archive in the sample data, a player without settings
+# yet) and those holding a text of KW_E2E_EXPECTED_ERRORS, which a test sets when
+# it brings errors about.
 kw_e2e_no_unexpected_errors()
 {
-    local unexpected logs=("$@")
+    local unexpected logs=("$@") allowed=() text
     [ ${#logs[@]} -eq 0 ] && logs=("$KW_RUN/Ogre.log")
-    unexpected=$(cat "${logs[@]}" | grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' \
-        | grep -v -F -e 'Cannot locate resource patch.pf' -e '[WritableSettings::parse]: Error - no stream available')
+    for text in 'Cannot locate resource patch.pf' '[WritableSettings::parse]: Error - no stream available' \
+        "${KW_E2E_EXPECTED_ERRORS[@]}"; do
+        allowed+=(-e "$text")
+    done
+    unexpected=$(cat "${logs[@]}" | grep -E -e '\[CRITICAL\]|EXCEPTION|Exception|Error' | grep -v -F "${allowed[@]}")
     kw_e2e_expect "[ -z \"\$unexpected\" ]" "unexpected errors in Ogre.log: $unexpected"
 }
 

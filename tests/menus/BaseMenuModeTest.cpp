@@ -55,11 +55,12 @@ TEST(BaseMenuModeTest, ARefreshChoosesOpponentsWithoutThePlayersCharacter)
         state.mAIStrength = strength;
         state.setAICountInRace(11);
         state.mServerPort = 1234;
+        state.mLobbyPort = 9100;
         // A character of the strength's own list: the easy list holds "furnace", the others "hardy".
         state.getPlayerCar().setCharacterName(strength == Novice ? "furnace" : "hardy");
         Menu menu(race.context(), true);
 
-        EXPECT_EQ(8800u, state.mServerPort);
+        EXPECT_EQ(9100u, state.mServerPort) << "the player settings' lobby port";
         ASSERT_EQ(11u, state.mAICharacters.size()) << strength;
         EXPECT_FALSE(contains(state.mAICharacters, state.getPlayerCar().getCharacterName())) << strength;
         EXPECT_EQ(state.mAICharacters, carNames(state, 11)) << strength;

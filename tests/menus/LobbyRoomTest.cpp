@@ -498,3 +498,13 @@ TEST(LobbyRoom, ATrackTheCatalogueDoesNotOfferBecomesItsFirst)
     EXPECT_EQ("Desert", room.trackText());
     EXPECT_EQ("........CCCC", lamps(room));
 }
+
+TEST(LobbyRoom, PeersMayNameTheCataloguesTracksAndCharactersAndTheSpeedwayByNight)
+{
+    const MultiplayerCatalogue peers = catalogue().forPeers();
+    EXPECT_TRUE(peers.isTrack("dam"));
+    EXPECT_TRUE(peers.isTrack("speedway night track")) << "the host's game state holds it above Novice";
+    EXPECT_FALSE(peers.isTrack("mineshaft"));
+    EXPECT_TRUE(peers.isCharacter("b6"));
+    EXPECT_FALSE(peers.isCharacter("car0")) << "a car is no character";
+}

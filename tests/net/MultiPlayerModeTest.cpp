@@ -7,14 +7,14 @@
 // reports it.
 #include "net/MultiPlayerMode.h"
 
-#include "LobbyServerProcess.h"
-#include "RecordingEvents.h"
 #include "net/MultiplayerControllerMaster.h"
 #include "net/MultiplayerControllerSlave.h"
 #include "net/UIRaceMulti.h"
 #include "race/UIRace.h"
 #include "state/Tools.h"
+#include "support/LobbyServerProcess.h"
 #include "support/RaceWorld.h"
+#include "support/RecordingEvents.h"
 #include "vehicles/CheatBombs.h"
 #include "vehicles/CheatBurns.h"
 #include "vehicles/Cheats.h"

@@ -2,8 +2,8 @@
 // race may start, driven by the room's updates as the lobby client reports them.
 #include "net/MultiplayerControllerMaster.h"
 
-#include "RecordingEvents.h"
 #include "net/lobbynet/TestClocks.h"
+#include "support/RecordingEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "net/MultiplayerControllerMaster.h"
 #include "net/MultiplayerControllerSlave.h"
 
-#include "RecordingEvents.h"
 #include "net/lobbynet/TestClocks.h"
 #include "support/LogCapture.h"
+#include "support/RecordingEvents.h"
 
 #include <SFML/Network/TcpListener.hpp>
 #include <gtest/gtest.h>
@@ -30,6 +30,8 @@ TEST(MultiplayerController, WithoutALobbyClientNothingIsSentAndNothingThrows)
     EXPECT_EQ(0u, guest.getSessionPing());
     EXPECT_EQ("", guest.getPlayerName());
     EXPECT_EQ("", guest.getRoomInfo().name);
+    EXPECT_FALSE(guest.isInLobbyRoom());
+    EXPECT_FALSE(guest.isLobbyConnected());
 
     const uint64_t before = clock->nowMs();
     guest.receiveData();

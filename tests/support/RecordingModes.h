@@ -119,6 +119,7 @@ namespace RecordingModes
         void initCamera() override { mJournal.add("camera lobby"); }
         void clearData() override { mJournal.add("clear lobby"); }
         void setSession(const std::string& track) { mSessionStartInfo.trackName = track; }
+        void loseRoom(const std::string& why) { mLobbyError = why; }
 
     private:
         Journal& mJournal;

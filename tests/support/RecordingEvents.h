@@ -1,6 +1,6 @@
 // A multiplayer controller listener that writes down every event it gets, in
 // order, as short texts ("joined bob", "ready", ...), and keeps the records the
-// richer events carry, for the controller's tests.
+// richer events carry, for the tests of the controller and of the lobby mode.
 #pragma once
 
 #include "net/MultiplayerControllerEvents.h"

@@ -1,4 +1,4 @@
-#include "LobbyServerProcess.h"
+#include "support/LobbyServerProcess.h"
 
 #include <chrono>
 #include <csignal>

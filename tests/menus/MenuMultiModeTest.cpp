@@ -1,0 +1,327 @@
+// The lobby mode against the real lobby server on loopback, with the game's own
+// controllers as the other players: entering a room as host or guest (and every
+// way that fails, each with its reason), the room's events on the screen, the
+// screen's messages reaching the others, readiness for the race, the places held
+// for computer cars, the room lost (ejected, closed, the server gone) and the
+// room refilled after a race.
+#include "MenuFixture.h"
+
+#include "menus/LobbyCatalogue.h"
+#include "menus/MenuMultiMode.h"
+#include "menus/UIMainMenuMulti.h"
+#include "net/MultiplayerControllerMaster.h"
+#include "net/MultiplayerControllerSlave.h"
+#include "net/lobbynet/Lobby.h"
+#include "support/LobbyServerProcess.h"
+#include "support/RecordingEvents.h"
+#include "support/RecordingModes.h"
+#include "support/SilentAudio.h"
+#include "vehicles/KWAICar.h"
+#include "vehicles/KWPlayerCar.h"
+
+#include <SFML/Network/TcpListener.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace
+{
+    class TestMode : public MenuMultiMode
+    {
+    public:
+        using MenuMultiMode::MenuMultiMode;
+        // The lobby mode's own loading, without the engine set-up of a menu around it.
+        void load() { doInitData(nullptr); }
+        const LobbyRoom& room() const { return *getScreen()->getRoom(); }
+    };
+
+    class MenuMultiModeTest : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { SilentAudio::use(); }
+
+        MenuMultiModeTest() : factory(journal)
+        {
+            MenuFixture::freshTempRes();
+            switcher = std::make_unique<GameModeSwitcher>(sample.context(), factory);
+            GameState& state = sample.state;
+            state.mServerName = "127.0.0.1";
+            state.mLobbyPort = server->port();
+            state.mRoomName = "room";
+            state.setRaceParameters("desert track", Novice);
+            state.setAICount(3);
+            state.getPlayerCar().setCharacterName("frantic");
+        }
+        ~MenuMultiModeTest() override { leave(); }
+
+        // The game's lobby mode entering the room as host or guest under a name.
+        TestMode& enter(bool host, const std::string& nick)
+        {
+            leave();
+            MenuFixture::freshTempRes();
+            sample.state.mIsHost = host;
+            sample.state.mNickName = nick;
+            mode = std::make_unique<TestMode>(switcher->getContext(), &surface.metrics);
+            mode->load();
+            return *mode;
+        }
+        // The mode gone, and a switch it asked for dropped (this switcher runs no lobby).
+        void leave()
+        {
+            if(mode)
+                mode->getScreen()->destroy(nullptr);
+            mode.reset();
+            switcher->frameEnded();
+        }
+        // A guest of the game's own kind, joining under a name.
+        MultiplayerControllerSlave& join(const std::string& nick)
+        {
+            guest = std::make_unique<MultiplayerControllerSlave>(&guestEvents, 350, catalogue());
+            EXPECT_TRUE(guest->startLobbySlave("127.0.0.1", server->port(), nick, "room")) << guest->getLastError();
+            return *guest;
+        }
+        MultiplayerCatalogue catalogue()
+        {
+            return LobbyCatalogue::read(sample.state.getSTRKartwell()).forPeers();
+        }
+        // Frames of the mode (and polls of the other players) until done, for at most 20 s.
+        bool until(const std::function<bool()>& done)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while(std::chrono::steady_clock::now() < deadline)
+            {
+                if(mode)
+                    mode->frameStarted(Ogre::FrameEvent());
+                if(guest)
+                    guest->receiveData();
+                if(other && other->isInRoom())
+                    other->receive();
+                if(done())
+                    return true;
+            }
+            return false;
+        }
+        int requested() const { return switcher->isSwitchRequested() ? int(switcher->getRequestedMode()) : -1; }
+        static MultiplayerLobbyData roomState(bool ready, const std::string& character, const std::string& chat)
+        {
+            MultiplayerLobbyData data;
+            data.isReady = ready;
+            data.characterName = character;
+            data.playerMessage = chat;
+            return data;
+        }
+
+        std::unique_ptr<LobbyServerProcess> server =
+            std::make_unique<LobbyServerProcess>(KW_LOBBY_PROGRAM, "--bind 127.0.0.1");
+        MenuFixture::SampleState sample;
+        RecordingModes::Journal journal;
+        RecordingModes::Factory factory;
+        std::unique_ptr<GameModeSwitcher> switcher;
+        OverlayFixture::Screen surface;
+        std::unique_ptr<TestMode> mode;
+        RecordingEvents guestEvents;
+        std::unique_ptr<MultiplayerControllerSlave> guest;
+        // A host that is no game: it may eject and close, as the game never does.
+        lobbynet::LobbyCallback quiet;
+        std::unique_ptr<lobbynet::Lobby> other;
+    };
+}
+
+TEST_F(MenuMultiModeTest, TheHostsRoomFollowsAGuestAndBothHearEachOther)
+{
+    ASSERT_TRUE(server->isListening()) << server->output();
+    TestMode& host = enter(true, "boss");
+    ASSERT_TRUE(host.isEnterToRoom()) << host.getLobbyError();
+    EXPECT_EQ(host.getController().get(), dynamic_cast<MultiplayerControllerMaster*>(host.getController().get()));
+    EXPECT_EQ("boss", host.room().row(0).name);
+    EXPECT_EQ(3u, host.room().race().computerCars) << "the options' opponents hold places";
+    EXPECT_EQ(3u, host.getController()->getRoomInfo().playersReserved) << "and the room holds as many";
+
+    join("kid");
+    ASSERT_TRUE(until([&] { return host.room().row(1).name == "kid"; }));
+    EXPECT_TRUE(sample.log.contains("[UIMainMenuMulti::addEvent]: player [kid] joined"));
+    // The host answers a newcomer with its state and its race.
+    ASSERT_TRUE(until([&] { return !guestEvents.lobbyMessages.empty(); }));
+    const auto& [sender, race] = guestEvents.lobbyMessages.front();
+    EXPECT_EQ("boss", sender);
+    EXPECT_EQ("desert track", race.trackName);
+    EXPECT_EQ(3u, race.aiCount);
+
+    guest->sendLobbyMessage(roomState(true, "cyber", "hello"), true, 1);
+    ASSERT_TRUE(until([&] { return host.room().row(1).message == "hello"; }));
+    EXPECT_EQ(LobbyRoom::Lamp::Ready, host.room().row(1).lamp);
+    EXPECT_EQ("cyber", host.room().row(1).character);
+    EXPECT_FALSE(host.room().mayStart()) << "the host is not ready yet";
+
+    // What the screen says when its lamp is clicked.
+    ASSERT_TRUE(host.say(host.room().readyMessage()));
+    ASSERT_TRUE(until([&] { return host.room().mayStart(); }));
+    EXPECT_TRUE(sample.log.contains("[UIMainMenuMulti::addEvent]: every player is ready: the race may start"));
+    guest->sendLobbyMessage(roomState(false, "cyber", ""), true, 1);
+    ASSERT_TRUE(until([&] { return !host.room().mayStart(); }));
+
+    host.reserve(5);
+    ASSERT_TRUE(until([&] { return guest->getRoomInfo().playersReserved == 5; }));
+    EXPECT_TRUE(until([&] { return sample.log.contains("[UIMainMenuMulti::addEvent]: Reconfigure: boss"); }));
+
+    // "Race": the computer cars get characters no player drives.
+    guest->sendLobbyMessage(roomState(true, "cyber", ""), true, 1);
+    ASSERT_TRUE(until([&] { return host.room().mayStart(); }));
+    sample.state.setAICountInRace(2);
+    host.startSession();
+    auto* master = dynamic_cast<MultiplayerControllerMaster*>(host.getController().get());
+    ASSERT_EQ(2u, master->getAICharacters().size());
+    for(const std::string& character : master->getAICharacters())
+    {
+        EXPECT_NE("cyber", character);
+        EXPECT_NE("frantic", character);
+    }
+    EXPECT_FALSE(master->checkAllPlayersReady()) << "the start data went out";
+    EXPECT_EQ(0u, sample.log.criticalCount()) << MenuFixture::criticalLines(sample.log);
+}
+
+TEST_F(MenuMultiModeTest, AGuestTakesTheHostsRaceAndSeesTheHostLeave)
+{
+    ASSERT_TRUE(server->isListening()) << server->output();
+    MultiplayerControllerMaster boss(nullptr, 350, catalogue());
+    ASSERT_TRUE(boss.startLobbyMaster("127.0.0.1", server->port(), "boss", "room", 10, 2, "v"));
+    TestMode& kid = enter(false, "kid");
+    ASSERT_TRUE(kid.isEnterToRoom()) << kid.getLobbyError();
+    EXPECT_EQ(kid.getController().get(), dynamic_cast<MultiplayerControllerSlave*>(kid.getController().get()));
+    EXPECT_EQ("boss", kid.room().row(1).name);
+    EXPECT_EQ(2u, kid.room().race().computerCars) << "the places the room holds, not the guest's own opponents";
+    EXPECT_EQ(2u, sample.state.getAICountInRace());
+
+    MultiplayerLobbyData race = roomState(false, "cyber", "hi");
+    race.trackName = "speedway track";
+    race.aiCount = 4;
+    race.aiStrength = 2;
+    race.lapsCount = 6;
+    boss.sendLobbyMessage(race, true, 1);
+    ASSERT_TRUE(until([&] {
+        boss.receiveData();
+        return kid.room().row(1).message == "hi";
+    }));
+    EXPECT_EQ("speedway night track", sample.state.mTrackName);
+    EXPECT_EQ(6u, sample.state.mLapsCount);
+    EXPECT_EQ(4u, sample.state.getAICountInRace());
+    EXPECT_TRUE(sample.log.contains("[UIMainMenuMulti::addEvent]: player [boss] set AI strentgh: 2"));
+
+    // The others stay in the room; the guest left behind is its new host.
+    MultiplayerControllerSlave& other = join("other");
+    ASSERT_TRUE(until([&] { return kid.room().row(2).name == "other"; }));
+    boss.clearLobby();
+    ASSERT_TRUE(until([&] { return kid.room().row(1).name == "other"; }));
+    EXPECT_TRUE(until([&] { return sample.log.contains("[UIMainMenuMulti::addEvent]: New host: "); }));
+    EXPECT_EQ(-1, requested()) << "still in the room";
+    EXPECT_TRUE(other.isInLobbyRoom());
+}
+
+TEST_F(MenuMultiModeTest, EnteringFailsWithTheReasonAndTheModeSaysSo)
+{
+    ASSERT_TRUE(server->isListening()) << server->output();
+    MultiplayerControllerMaster alone(nullptr, 350, catalogue()), boss(nullptr, 350, catalogue());
+    // Eleven places held for computer cars: the host alone fills the room.
+    ASSERT_TRUE(alone.startLobbyMaster("127.0.0.1", server->port(), "alone", "full", 1, 11, "v"));
+    ASSERT_TRUE(boss.startLobbyMaster("127.0.0.1", server->port(), "boss", "room", 12, 0, "v"));
+    unsigned short silent = 0;
+    {
+        sf::TcpListener listener;
+        ASSERT_EQ(sf::Socket::Done, listener.listen(sf::Socket::AnyPort, sf::IpAddress::LocalHost));
+        silent = listener.getLocalPort();
+    }
+    const struct
+    {
+        const char* what;
+        bool host;
+        std::string nick, room;
+        unsigned int port;
+        std::string reason;
+    } cases[] = {
+        {"no room of that name", false, "kid", "nowhere", server->port(), "room not found"},
+        {"a full room", false, "kid", "full", server->port(), "room not joined"},
+        {"a name taken in the room", false, "boss", "room", server->port(), "room not joined"},
+        {"a room name taken", true, "kid", "room", server->port(), "room not created"},
+        {"no server at that address", true, "kid", "room", silent, "Failed to connect to server"},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sample.log.clear();
+        sample.state.mRoomName = c.room;
+        sample.state.mLobbyPort = c.port;
+        TestMode& mode = enter(c.host, c.nick);
+        EXPECT_FALSE(mode.isEnterToRoom());
+        EXPECT_EQ(c.reason, mode.getLobbyError()) << "where the client raised it is for the log";
+        EXPECT_TRUE(sample.log.contains("[MenuMultiMode::doInitData]: no room entered: ")) << c.what;
+    }
+}
+
+TEST_F(MenuMultiModeTest, ARoomLostSendsThePlayerToTheRoomsScreenWithTheReason)
+{
+    ASSERT_TRUE(server->isListening()) << server->output();
+    const struct
+    {
+        const char* what;
+        std::function<void()> lose;
+        std::string reason;
+    } cases[] = {
+        {"ejected", [this] { other->eject("kid"); }, "the host sent you out of the room"},
+        {"closed", [this] { other->closeRoom(); }, "the host closed the room"},
+        {"the server gone", [this] { server.reset(); }, "the lobby server is gone"},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if(!server)
+            server = std::make_unique<LobbyServerProcess>(KW_LOBBY_PROGRAM, "--bind 127.0.0.1");
+        sample.state.mLobbyPort = server->port();
+        other = std::make_unique<lobbynet::Lobby>("127.0.0.1", server->port());
+        ASSERT_EQ(0, other->createRoom("boss", "room", "", 12, 0, &quiet));
+        TestMode& kid = enter(false, "kid");
+        ASSERT_TRUE(kid.isEnterToRoom()) << kid.getLobbyError();
+        ASSERT_TRUE(until([&] { return kid.room().row(1).name == "boss"; }));
+        EXPECT_EQ(-1, requested());
+
+        c.lose();
+        ASSERT_TRUE(until([&] { return requested() != -1; }));
+        EXPECT_EQ(int(MenuSinglePlayer), requested());
+        EXPECT_EQ(c.reason, kid.getLobbyError());
+        EXPECT_TRUE(sample.log.contains("[MenuMultiMode::frameStarted]: out of the room: " + c.reason));
+        leave();
+        other.reset();
+    }
+}
+
+TEST_F(MenuMultiModeTest, BackFromARaceTheRoomIsRefilledAndTheModeListensAgain)
+{
+    ASSERT_TRUE(server->isListening()) << server->output();
+    other = std::make_unique<lobbynet::Lobby>("127.0.0.1", server->port());
+    ASSERT_EQ(0, other->createRoom("boss", "room", "", 12, 0, &quiet));
+    RecordingEvents race;
+    auto controller = std::make_shared<MultiplayerControllerSlave>(&race, 350, catalogue());
+    ASSERT_TRUE(controller->startLobbySlave("127.0.0.1", server->port(), "kid", "room"));
+    race.events.clear();
+    MultiplayerSessionStartInfo info;
+    info.humanNames = {"boss", "kid"};
+    info.playerCharacters = {{"boss", "cyber"}, {"kid", "frantic"}};
+    sample.state.mIsHost = false;
+
+    MenuFixture::freshTempRes();
+    mode = std::make_unique<TestMode>(switcher->getContext(), controller, info, &surface.metrics);
+    mode->load();
+    EXPECT_TRUE(mode->isEnterToRoom());
+    EXPECT_EQ(static_cast<MultiplayerControllerEvents*>(mode.get()), controller->getEvents());
+    EXPECT_EQ("kid", mode->room().row(0).name);
+    EXPECT_EQ("boss", mode->room().row(1).name);
+    EXPECT_EQ("cyber", mode->room().row(1).character) << "the character of the race just run";
+    EXPECT_EQ(LobbyRoom::Lamp::Idle, mode->room().row(1).lamp) << "everyone must be ready again";
+
+    other->say(MultiplayerController::fillLobbyMessage(roomState(true, "cyber", "again?")), true);
+    ASSERT_TRUE(until([&] { return mode->room().row(1).message == "again?"; }));
+    EXPECT_TRUE(race.events.empty()) << "the race hears nothing of the lobby";
+    leave();
+    EXPECT_EQ(nullptr, controller->getEvents()) << "a mode that is gone is not called";
+    EXPECT_TRUE(controller->isInLobbyRoom()) << "the controller stays in the room with its other owner";
+}
