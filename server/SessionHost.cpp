@@ -32,6 +32,7 @@ namespace
             , mSocket(std::move(socket))
             , mTick(io)
             , mEmulatorTimer(io)
+            , mFlushTimer(io)
             , mEpoch(std::chrono::steady_clock::now())
             , mRules(sessionId, sessionName, members, std::move(hostPlayer), 0)
             , mEmulator(netem)
@@ -64,6 +65,7 @@ namespace
             mSocket.close(ignored);
             mTick.cancel();
             mEmulatorTimer.cancel();
+            mFlushTimer.cancel();
             mRules.finish();
         }
 
@@ -167,7 +169,28 @@ namespace
                 stop();
                 if(mOnEnded)
                     asio::post(mIo, [handler = mOnEnded, id = mId] { handler(id); });
+                return;
             }
+            armFlush();
+        }
+
+        // A state an Update asked for that had to wait for its gap goes when the
+        // gap has passed, not only with the next tick.
+        void armFlush()
+        {
+            const std::optional<uint64_t> due = mRules.flushDueMs();
+            if(!due || mStopped || (mFlushArmed && mFlushAtMs <= *due))
+                return;
+            mFlushArmed = true;
+            mFlushAtMs = *due;
+            mFlushTimer.expires_at(mEpoch + std::chrono::milliseconds(*due));
+            mFlushTimer.async_wait([self = shared_from_this()](const asio::error_code& error) {
+                if(error || self->mStopped)
+                    return;
+                self->mFlushArmed = false;
+                self->mRules.flush(self->nowMs(), self->mOut);
+                self->deliver();
+            });
         }
 
         void runEmulator()
@@ -215,6 +238,9 @@ namespace
         asio::ip::udp::socket mSocket;
         asio::steady_timer mTick;
         asio::steady_timer mEmulatorTimer;
+        asio::steady_timer mFlushTimer;
+        bool mFlushArmed = false;
+        uint64_t mFlushAtMs = 0;
         std::chrono::steady_clock::time_point mEpoch;
         SessionHostRules mRules;
         NetEmulator mEmulator;

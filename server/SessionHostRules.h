@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
 
     // The host's rhythm and its patience, in milliseconds.
     static constexpr uint64_t TickMs = 50;
+    // The state an Update asks for goes at once, but never closer than this to
+    // the one before: the game reads the session once per physics step (60 a
+    // second), so closer states are read together and all but the last are
+    // wasted, and a player flooding Updates cannot make the host send twelve
+    // datagrams for each.
+    static constexpr uint64_t MinStateGapMs = 16;
     // From the first Ready to the start without the members still missing. Longer
     // than the client's wait before it sends Ready again (101 polls 100 ms apart),
     // so that one lost Ready does not leave a player out of the race.
@@ -60,8 +67,11 @@ public:
 
     // One datagram as it arrived from `from`; answers go into out.
     void receive(const std::string& datagram, const Endpoint& from, uint64_t nowMs, Outbox& out);
-    // After a batch of received datagrams: the SessionState that an Update asked for.
+    // After a batch of received datagrams: the SessionState that an Update asked
+    // for, unless the last state went less than MinStateGapMs ago.
     void flush(uint64_t nowMs, Outbox& out);
+    // When a state that an Update asked for may go (flush then), if one waits.
+    std::optional<uint64_t> flushDueMs() const;
     // Every TickMs: the start and end deadlines, silences, and the SessionState.
     void tick(uint64_t nowMs, Outbox& out);
 
@@ -143,6 +153,8 @@ private:
     bool mAnyReady = false;
     uint64_t mFirstReadyMs = 0;
     bool mStateDue = false;
+    bool mAnyState = false;
+    uint64_t mLastStateMs = 0;
     std::string mSharedData;
     uint64_t mSharedTimestamp = 0;
     bool mSharedCutLogged = false;

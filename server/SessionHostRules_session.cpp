@@ -42,8 +42,16 @@ void SessionHostRules::tick(uint64_t nowMs, Outbox& out)
 
 void SessionHostRules::flush(uint64_t nowMs, Outbox& out)
 {
-    if(mPhase == Phase::Running && mStateDue)
+    const std::optional<uint64_t> due = flushDueMs();
+    if(due && *due <= nowMs)
         broadcastState(nowMs, out);
+}
+
+std::optional<uint64_t> SessionHostRules::flushDueMs() const
+{
+    if(mPhase != Phase::Running || !mStateDue)
+        return std::nullopt;
+    return mAnyState ? mLastStateMs + MinStateGapMs : 0;
 }
 
 void SessionHostRules::startSession(Outbox& out)
@@ -175,6 +183,8 @@ void SessionHostRules::broadcastState(uint64_t nowMs, Outbox& out)
              {"sharedTimestamp", mSharedTimestamp}}));
         if(state->size() <= lobbynet::MaxDatagramBytes)
         {
+            mAnyState = true;
+            mLastStateMs = nowMs;
             for(const Player& player : mPlayers)
             {
                 if(player.stage == Stage::Running)

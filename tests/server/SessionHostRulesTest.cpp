@@ -251,12 +251,21 @@ TEST_F(SessionHostRulesTest, UpdatesReachEveryoneAtOnceAndSharedDataOnlyFromTheH
     EXPECT_EQ(records(state)["alice"]["data"], "");
     EXPECT_EQ(state["sharedData"], "") << "only the room's host shares";
 
+    // The next Update's state waits for the gap after the last one.
+    mOut.clear();
+    mNow = 100 + SessionHostRules::MinStateGapMs - 1;
     send(update("alice", 20, "a-state", "computer cars"), A1);
+    EXPECT_TRUE(mOut.empty());
+    ASSERT_EQ(mRules.flushDueMs(), 100 + SessionHostRules::MinStateGapMs);
+    mNow = 100 + SessionHostRules::MinStateGapMs;
+    mRules.flush(mNow, mOut);
     state = lastState(B1);
     EXPECT_EQ(state["sharedData"], "computer cars");
     EXPECT_EQ(state["sharedTimestamp"], 20);
+    EXPECT_FALSE(mRules.flushDueMs());
 
     // A state the network held back behind a newer one does not replace it.
+    mNow = 140;
     send(update("bob", 5, "b-old"), B1);
     at(150);
     EXPECT_EQ(records(lastState(A1))["bob"]["data"], "b-state");
