@@ -33,6 +33,7 @@ namespace
             , mTick(io)
             , mEmulatorTimer(io)
             , mFlushTimer(io)
+            , mRetryTimer(io)
             , mEpoch(std::chrono::steady_clock::now())
             , mRules(sessionId, sessionName, members, std::move(hostPlayer), 0)
             , mEmulator(netem)
@@ -49,8 +50,7 @@ namespace
         void start()
         {
             mEpoch = std::chrono::steady_clock::now();
-            lobbynet::netLog("[SessionHost::start]: session " + std::to_string(mId) + " \"" + mName + "\" on port " +
-                             std::to_string(mPort));
+            log("start", "listening on port " + std::to_string(mPort));
             receiveNext();
             mTick.expires_at(mEpoch + std::chrono::milliseconds(SessionHostRules::TickMs));
             waitTick();
@@ -66,6 +66,7 @@ namespace
             mTick.cancel();
             mEmulatorTimer.cancel();
             mFlushTimer.cancel();
+            mRetryTimer.cancel();
             mRules.finish();
         }
 
@@ -79,6 +80,13 @@ namespace
             return static_cast<uint64_t>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mEpoch)
                     .count());
+        }
+
+        void log(const char* method, const std::string& line, bool critical = false) const
+        {
+            lobbynet::netLog(std::string("[SessionHost::") + method + "]: session " + std::to_string(mId) + " \"" +
+                                 mName + "\": " + line,
+                             critical);
         }
 
         void receiveNext()
@@ -110,8 +118,24 @@ namespace
                     deliver();
                 }
             }
-            if(!mStopped)
+            if(mStopped)
+                return;
+            if(!error)
+            {
                 receiveNext();
+                return;
+            }
+            // A socket that keeps failing must not keep the loop spinning: look again a little later.
+            if(!mReceiveFailureLogged)
+            {
+                mReceiveFailureLogged = true;
+                log("receive", "receiving failed: " + error.message() + " (further failures are not logged)", true);
+            }
+            mRetryTimer.expires_after(std::chrono::milliseconds(10));
+            mRetryTimer.async_wait([self = shared_from_this()](const asio::error_code& waitError) {
+                if(!waitError && !self->mStopped)
+                    self->receiveNext();
+            });
         }
 
         // A zero-byte datagram is no message at all.
@@ -230,8 +254,15 @@ namespace
 
         void sendNow(const asio::ip::udp::endpoint& to, const std::string& bytes)
         {
-            asio::error_code ignored;
-            mSocket.send_to(asio::buffer(bytes), to, 0, ignored);
+            asio::error_code error;
+            mSocket.send_to(asio::buffer(bytes), to, 0, error);
+            // UDP may lose it anyway; the first failure says why, the rest would only repeat it.
+            if(error && !mSendFailureLogged)
+            {
+                mSendFailureLogged = true;
+                log("send", "a datagram to " + SessionHostRules::endpointText(to) + " could not be sent: " +
+                                error.message() + " (further failures are not logged)");
+            }
         }
 
         asio::io_context& mIo;
@@ -239,6 +270,7 @@ namespace
         asio::steady_timer mTick;
         asio::steady_timer mEmulatorTimer;
         asio::steady_timer mFlushTimer;
+        asio::steady_timer mRetryTimer;
         bool mFlushArmed = false;
         uint64_t mFlushAtMs = 0;
         std::chrono::steady_clock::time_point mEpoch;
@@ -249,6 +281,8 @@ namespace
         std::string mName;
         uint16_t mPort = 0;
         bool mStopped = false;
+        bool mSendFailureLogged = false;
+        bool mReceiveFailureLogged = false;
         SessionHostRules::Outbox mOut;
         std::array<char, 65536> mBuffer{};
         asio::ip::udp::endpoint mFrom;
