@@ -181,15 +181,23 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
     }
     if(mPhase == Phase::Running)
     {
-        // Its Start was lost: it asks again, from the port it is bound to (no
-        // re-binding once the race runs).
+        // Its Start may have been lost: it asks again, from the port it is bound
+        // to (no re-binding once the race runs). One that already runs sent this
+        // before its Start arrived.
         if(!player->bound || player->endpoint != from)
         {
             drop(Stranger, from, "Ready for " + name + " after the start");
             return;
         }
-        player->lastHeardMs = nowMs;
-        out.push_back({from, text({{"jsonClass", backend::Start}})});
+        if(player->stage == Stage::Starting)
+        {
+            player->lastHeardMs = nowMs;
+            if(!player->startAgainDue)
+            {
+                player->startAgainDue = true;
+                player->startAgainAtMs = nowMs + StartAgainAfterMs;
+            }
+        }
         return;
     }
 
@@ -383,6 +391,7 @@ void SessionHostRules::heard(Player& player, uint64_t nowMs, Outbox& out)
         return;
     // Its client is running: what was kept for it can go now, in order.
     player.stage = Stage::Running;
+    player.startAgainDue = false;
     for(const std::shared_ptr<const std::string>& bytes : player.held)
         out.push_back({player.endpoint, bytes});
     player.held.clear();

@@ -51,6 +51,11 @@ public:
     // and its client asks again only after a whole wait period (about 10.1 s) and
     // gives up after two; until then it is still on its way.
     static constexpr uint64_t StartingSilenceMs = 25000;
+    // A Ready after the start is answered with Start again this much later,
+    // unless the player shows by then that it runs: its Ready may have crossed
+    // the Start, and a running client takes a second Start for a new start (the
+    // game then restarts its session clock). Well within the client's wait.
+    static constexpr uint64_t StartAgainAfterMs = 2000;
     // "weak": more than a quarter of the updates expected in the last WeakWindow
     // (the game sends one every UpdateEveryMs) did not arrive.
     static constexpr uint64_t UpdateEveryMs = 350;
@@ -100,6 +105,8 @@ private:
         bool bound = false;
         Endpoint endpoint;
         uint64_t lastHeardMs = 0;
+        bool startAgainDue = false;
+        uint64_t startAgainAtMs = 0;
         bool hasUpdate = false;
         std::string data;
         uint64_t timestamp = 0;

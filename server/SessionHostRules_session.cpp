@@ -36,6 +36,11 @@ void SessionHostRules::tick(uint64_t nowMs, Outbox& out)
             leave(player, "was silent too long", out);
         if(mPhase == Phase::Ended)
             return;
+        if(player.stage == Stage::Starting && player.startAgainDue && nowMs >= player.startAgainAtMs)
+        {
+            player.startAgainDue = false;
+            out.push_back({player.endpoint, text({{"jsonClass", backend::Start}})});
+        }
     }
     broadcastState(nowMs, out);
 }

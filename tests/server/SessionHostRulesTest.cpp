@@ -172,6 +172,14 @@ TEST(SessionHostRulesReady, WhoIsAnsweredWhat)
          {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}, {A1, ready("alice")}},
          A1,
          {"SUCC", "Start", "Start"}},
+        {"a Ready that crossed its Start gets no second one once the client runs",
+         {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}, {A1, ready("alice")}, {A1, clockSync(1, 0)}},
+         A1,
+         {"SUCC", "Start", "ClockSync", "SessionState"}},
+        {"a Ready from a running client is stale",
+         {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}, {A1, clockSync(1, 0)}, {A1, ready("alice")}},
+         A1,
+         {"SUCC", "Start", "ClockSync", "SessionState"}},
         {"no re-binding after the start",
          {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}, {A2, ready("alice")}},
          A2,
@@ -188,7 +196,7 @@ TEST(SessionHostRulesReady, WhoIsAnsweredWhat)
         SessionHostRules::Outbox out;
         for(const auto& [from, datagram] : c.datagrams)
             rules.receive(datagram, from, 10, out);
-        rules.tick(60, out);
+        rules.tick(10 + SessionHostRules::StartAgainAfterMs, out);
         EXPECT_EQ(kinds(out, c.watched), c.expected);
     }
 }
