@@ -192,6 +192,8 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
         if(player->stage == Stage::Starting)
         {
             player->lastHeardMs = nowMs;
+            player->lastReadyMs = nowMs;
+            ++player->readys;
             if(!player->startAgainDue)
             {
                 player->startAgainDue = true;
@@ -208,6 +210,7 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
         return;
     }
     player->lastHeardMs = nowMs;
+    player->lastReadyMs = nowMs;
     if(player->bound)
     {
         // The same machine from a new port: its client started its start-up again.
@@ -215,11 +218,15 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
         {
             log("onReady", name + " moved from " + endpointText(player->endpoint) + " to " + endpointText(from));
             player->endpoint = from;
+            player->readys = 1;
         }
+        else
+            ++player->readys;
         return;
     }
     player->bound = true;
     player->endpoint = from;
+    player->readys = 1;
     player->stage = Stage::Ready;
     log("onReady", name + " is ready at " + endpointText(from));
     if(!mAnyReady)
@@ -233,7 +240,7 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
     {
         // The last one gets Start alone: a "SUCC" sent with it could arrive after
         // it, and a running client takes a late "SUCC" for a broken datagram.
-        startSession(out);
+        startSession(nowMs, out);
         return;
     }
     out.push_back({from, std::make_shared<const std::string>(backend::ReplySucc)});

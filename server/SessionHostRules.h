@@ -8,6 +8,7 @@
 
 #include "SessionHost.h"
 #include "net/lobbynet/JsonValues.h"
+#include "net/lobbynet/Protocol.h"
 
 #include <asio/ip/udp.hpp>
 
@@ -55,7 +56,12 @@ public:
     // unless the player shows by then that it runs: its Ready may have crossed
     // the Start, and a running client takes a second Start for a new start (the
     // game then restarts its session clock). Well within the client's wait.
+    // A client that has sent Ready twice waits in its last period (the game
+    // gives up after two): a lost Start would end its start-up, so it gets Start
+    // again at this interval until it shows it runs or that period is over.
     static constexpr uint64_t StartAgainAfterMs = 2000;
+    // How long the client waits for an answer before it sends Ready again.
+    static constexpr uint64_t ClientWaitMs = uint64_t(lobbynet::WaitPolls) * lobbynet::WaitPollIntervalMs;
     // "weak": more than a quarter of the updates expected in the last WeakWindow
     // (the game sends one every UpdateEveryMs) did not arrive.
     static constexpr uint64_t UpdateEveryMs = 350;
@@ -105,6 +111,8 @@ private:
         bool bound = false;
         Endpoint endpoint;
         uint64_t lastHeardMs = 0;
+        unsigned readys = 0;   // from its bound port, in this start-up
+        uint64_t lastReadyMs = 0;
         bool startAgainDue = false;
         uint64_t startAgainAtMs = 0;
         bool hasUpdate = false;
@@ -142,7 +150,8 @@ private:
     void replyGone(Player& player, const Endpoint& to, uint64_t nowMs, Outbox& out);
 
     // SessionHostRules_session.cpp: start, leave, end and what goes out.
-    void startSession(Outbox& out);
+    void startSession(uint64_t nowMs, Outbox& out);
+    void startAgain(Player& player, uint64_t nowMs, Outbox& out);
     void leave(Player& player, const char* why, Outbox& out);
     void end(const char* why);
     void sendTo(Player& player, const std::shared_ptr<const std::string>& bytes, Outbox& out);

@@ -24,7 +24,7 @@ void SessionHostRules::tick(uint64_t nowMs, Outbox& out)
         }
         if(nowMs - mFirstReadyMs < StartWaitMs)
             return;
-        startSession(out);
+        startSession(nowMs, out);
     }
 
     for(Player& player : mPlayers)
@@ -37,10 +37,7 @@ void SessionHostRules::tick(uint64_t nowMs, Outbox& out)
         if(mPhase == Phase::Ended)
             return;
         if(player.stage == Stage::Starting && player.startAgainDue && nowMs >= player.startAgainAtMs)
-        {
-            player.startAgainDue = false;
-            out.push_back({player.endpoint, text({{"jsonClass", backend::Start}})});
-        }
+            startAgain(player, nowMs, out);
     }
     broadcastState(nowMs, out);
 }
@@ -59,7 +56,7 @@ std::optional<uint64_t> SessionHostRules::flushDueMs() const
     return mAnyState ? mLastStateMs + MinStateGapMs : 0;
 }
 
-void SessionHostRules::startSession(Outbox& out)
+void SessionHostRules::startSession(uint64_t nowMs, Outbox& out)
 {
     mPhase = Phase::Running;
     std::string names;
@@ -70,6 +67,11 @@ void SessionHostRules::startSession(Outbox& out)
         player.stage = Stage::Starting;
         out.push_back({player.endpoint, text({{"jsonClass", backend::Start}})});
         names += (names.empty() ? "" : ", ") + player.name;
+        if(player.readys >= 2)
+        {
+            player.startAgainDue = true;
+            player.startAgainAtMs = nowMs + StartAgainAfterMs;
+        }
     }
     log("startSession", "started with " + names);
     // The Quits of those left out wait, like every relay, until each client
@@ -79,6 +81,14 @@ void SessionHostRules::startSession(Outbox& out)
         if(player.stage == Stage::Waiting)
             leave(player, "was not ready in time and is left out", out);
     }
+}
+
+void SessionHostRules::startAgain(Player& player, uint64_t nowMs, Outbox& out)
+{
+    out.push_back({player.endpoint, text({{"jsonClass", backend::Start}})});
+    const bool lastWait = player.readys >= 2;
+    player.startAgainDue = lastWait && nowMs + StartAgainAfterMs < player.lastReadyMs + ClientWaitMs;
+    player.startAgainAtMs = nowMs + StartAgainAfterMs;
 }
 
 void SessionHostRules::leave(Player& player, const char* why, Outbox& out)

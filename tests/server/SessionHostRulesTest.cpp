@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using lobbynet::Json;
@@ -230,6 +231,37 @@ TEST_F(SessionHostRulesTest, StartsWithoutTheLateOneAfterTheWaitAndTellsTheOther
     rules.receive(ready("carol"), A3, 16200, mOut);
     ASSERT_EQ(kinds(mOut, A3), std::vector<std::string>{"Quit"});
     EXPECT_EQ(messages(mOut, A3, backend::Quit)[0]["playerName"], "carol");
+}
+
+TEST_F(SessionHostRulesTest, AClientInItsLastWaitGetsStartAgainUntilItRuns)
+{
+    // Alice heard nothing in her first wait and asked again: the Start comes in
+    // her last wait. Bob is still in his first and would ask again himself.
+    const uint64_t started = SessionHostRules::ClientWaitMs + 100;
+    for(const bool aliceConfirms : {false, true})
+    {
+        SCOPED_TRACE(aliceConfirms);
+        SessionHostRules rules(SessionId, "race", {{"alice", AddressA}, {"bob", AddressB}}, "alice", 0);
+        SessionHostRules::Outbox out;
+        rules.receive(ready("alice"), A1, 0, out);
+        rules.receive(ready("alice"), A1, SessionHostRules::ClientWaitMs, out);
+        rules.receive(ready("bob"), B1, started, out);
+        for(uint64_t t = started; t <= started + 3 * SessionHostRules::ClientWaitMs; t += 100)
+        {
+            if(aliceConfirms && t == started + SessionHostRules::StartAgainAfterMs + 500)
+                rules.receive(clockSync(1, 0), A1, t, out);
+            rules.tick(t, out);
+            rules.receive(named(backend::KeepAlive, "playerName", "bob"), B1, t, out);
+        }
+        const std::vector<std::string> toAlice = kinds(out, A1);
+        const auto starts = std::count(toAlice.begin(), toAlice.end(), "Start");
+        // Every StartAgainAfterMs while her last wait lasts (it ends ClientWaitMs
+        // after her second Ready); once she runs, no more.
+        const uint64_t lastWaitLeft = 2 * SessionHostRules::ClientWaitMs - started;
+        EXPECT_EQ(starts, aliceConfirms ? 2 : 1 + (lastWaitLeft - 1) / SessionHostRules::StartAgainAfterMs);
+        const std::vector<std::string> toBob = kinds(out, B1);
+        EXPECT_EQ(std::count(toBob.begin(), toBob.end(), "Start"), 1);
+    }
 }
 
 TEST_F(SessionHostRulesTest, EndsWhenNoMemberIsReadyInTime)
