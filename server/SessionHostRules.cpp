@@ -189,16 +189,12 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
             drop(Stranger, from, "Ready for " + name + " after the start");
             return;
         }
+        // Not answered here: Start goes to it again in a moment anyway, and this
+        // Ready may have crossed a Start that has already arrived.
         if(player->stage == Stage::Starting)
         {
             player->lastHeardMs = nowMs;
             player->lastReadyMs = nowMs;
-            ++player->readys;
-            if(!player->startAgainDue)
-            {
-                player->startAgainDue = true;
-                player->startAgainAtMs = nowMs + StartAgainAfterMs;
-            }
         }
         return;
     }
@@ -218,15 +214,13 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
         {
             log("onReady", name + " moved from " + endpointText(player->endpoint) + " to " + endpointText(from));
             player->endpoint = from;
-            player->readys = 1;
+            player->boundMs = nowMs;
         }
-        else
-            ++player->readys;
         return;
     }
     player->bound = true;
     player->endpoint = from;
-    player->readys = 1;
+    player->boundMs = nowMs;
     player->stage = Stage::Ready;
     log("onReady", name + " is ready at " + endpointText(from));
     if(!mAnyReady)
@@ -244,6 +238,8 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
         return;
     }
     out.push_back({from, std::make_shared<const std::string>(backend::ReplySucc)});
+    player->succSent = true;
+    player->succSentMs = nowMs;
 }
 
 void SessionHostRules::onClockSync(const Json& inner, const Endpoint& from, uint64_t nowMs, Outbox& out)
@@ -398,7 +394,6 @@ void SessionHostRules::heard(Player& player, uint64_t nowMs, Outbox& out)
         return;
     // Its client is running: what was kept for it can go now, in order.
     player.stage = Stage::Running;
-    player.startAgainDue = false;
     for(const std::shared_ptr<const std::string>& bytes : player.held)
         out.push_back({player.endpoint, bytes});
     player.held.clear();

@@ -52,14 +52,17 @@ public:
     // and its client asks again only after a whole wait period (about 10.1 s) and
     // gives up after two; until then it is still on its way.
     static constexpr uint64_t StartingSilenceMs = 25000;
-    // A Ready after the start is answered with Start again this much later,
-    // unless the player shows by then that it runs: its Ready may have crossed
-    // the Start, and a running client takes a second Start for a new start (the
-    // game then restarts its session clock). Well within the client's wait.
-    // A client that has sent Ready twice waits in its last period (the game
-    // gives up after two): a lost Start would end its start-up, so it gets Start
-    // again at this interval until it shows it runs or that period is over.
+    // The protocol has no acknowledgement of Start, and a client whose Start is
+    // lost in its last wait (the game gives up after two) fails its start-up. So
+    // a player not heard from since its Start gets it again at this interval
+    // while its client may still be waiting. Not faster: a running client whose
+    // first answer was lost takes each further Start for a new start (the game
+    // then restarts its session clock).
     static constexpr uint64_t StartAgainAfterMs = 2000;
+    // Start never follows a player's "SUCC" closer than this, so that a network
+    // that reorders cannot put the Start first: a running client takes a late
+    // "SUCC" for a broken datagram.
+    static constexpr uint64_t SuccBeforeStartMs = 200;
     // How long the client waits for an answer before it sends Ready again.
     static constexpr uint64_t ClientWaitMs = uint64_t(lobbynet::WaitPolls) * lobbynet::WaitPollIntervalMs;
     // "weak": more than a quarter of the updates expected in the last WeakWindow
@@ -111,10 +114,11 @@ private:
         bool bound = false;
         Endpoint endpoint;
         uint64_t lastHeardMs = 0;
-        unsigned readys = 0;   // from its bound port, in this start-up
+        uint64_t boundMs = 0;        // its first Ready of this start-up
         uint64_t lastReadyMs = 0;
-        bool startAgainDue = false;
-        uint64_t startAgainAtMs = 0;
+        bool succSent = false;
+        uint64_t succSentMs = 0;
+        uint64_t nextStartMs = 0;    // while Starting: when Start goes (again)
         bool hasUpdate = false;
         std::string data;
         uint64_t timestamp = 0;
@@ -151,7 +155,7 @@ private:
 
     // SessionHostRules_session.cpp: start, leave, end and what goes out.
     void startSession(uint64_t nowMs, Outbox& out);
-    void startAgain(Player& player, uint64_t nowMs, Outbox& out);
+    void sendStartIfDue(Player& player, uint64_t nowMs, Outbox& out);
     void leave(Player& player, const char* why, Outbox& out);
     void end(const char* why);
     void sendTo(Player& player, const std::shared_ptr<const std::string>& bytes, Outbox& out);

@@ -36,8 +36,8 @@ void SessionHostRules::tick(uint64_t nowMs, Outbox& out)
             leave(player, "was silent too long", out);
         if(mPhase == Phase::Ended)
             return;
-        if(player.stage == Stage::Starting && player.startAgainDue && nowMs >= player.startAgainAtMs)
-            startAgain(player, nowMs, out);
+        if(player.stage == Stage::Starting)
+            sendStartIfDue(player, nowMs, out);
     }
     broadcastState(nowMs, out);
 }
@@ -65,13 +65,9 @@ void SessionHostRules::startSession(uint64_t nowMs, Outbox& out)
         if(player.stage != Stage::Ready)
             continue;
         player.stage = Stage::Starting;
-        out.push_back({player.endpoint, text({{"jsonClass", backend::Start}})});
+        player.nextStartMs = player.succSent ? std::max(nowMs, player.succSentMs + SuccBeforeStartMs) : nowMs;
+        sendStartIfDue(player, nowMs, out);
         names += (names.empty() ? "" : ", ") + player.name;
-        if(player.readys >= 2)
-        {
-            player.startAgainDue = true;
-            player.startAgainAtMs = nowMs + StartAgainAfterMs;
-        }
     }
     log("startSession", "started with " + names);
     // The Quits of those left out wait, like every relay, until each client
@@ -83,12 +79,17 @@ void SessionHostRules::startSession(uint64_t nowMs, Outbox& out)
     }
 }
 
-void SessionHostRules::startAgain(Player& player, uint64_t nowMs, Outbox& out)
+void SessionHostRules::sendStartIfDue(Player& player, uint64_t nowMs, Outbox& out)
 {
+    if(nowMs < player.nextStartMs)
+        return;
+    // Its client waits at most two periods after its first Ready, and one after
+    // its latest; past that it has started or given up.
+    const uint64_t mayWaitUntil = std::max(player.boundMs + 2 * ClientWaitMs, player.lastReadyMs + ClientWaitMs);
+    if(player.nextStartMs > mayWaitUntil)
+        return;
     out.push_back({player.endpoint, text({{"jsonClass", backend::Start}})});
-    const bool lastWait = player.readys >= 2;
-    player.startAgainDue = lastWait && nowMs + StartAgainAfterMs < player.lastReadyMs + ClientWaitMs;
-    player.startAgainAtMs = nowMs + StartAgainAfterMs;
+    player.nextStartMs = nowMs + StartAgainAfterMs;
 }
 
 void SessionHostRules::leave(Player& player, const char* why, Outbox& out)

@@ -137,8 +137,9 @@ namespace
     };
 }
 
-// Start-up from the players' side: each case's datagrams arrive at once, and
-// one endpoint's answers are checked. Carol shares Alice's machine.
+// Start-up from the players' side: each case's datagrams arrive 300 ms apart
+// (the host ticking meanwhile), and what one endpoint got by the end is checked,
+// states aside. Carol shares Alice's machine.
 TEST(SessionHostRulesReady, WhoIsAnsweredWhat)
 {
     struct Case
@@ -147,6 +148,14 @@ TEST(SessionHostRulesReady, WhoIsAnsweredWhat)
         std::vector<std::pair<Endpoint, std::string>> datagrams;
         Endpoint watched;
         std::vector<std::string> expected;
+        uint64_t afterwardsMs = 100;   // how long the host goes on after the last one
+    };
+    const std::vector<std::pair<Endpoint, std::string>> allReady = {
+        {A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}};
+    const auto then = [&allReady](std::vector<std::pair<Endpoint, std::string>> more) {
+        std::vector<std::pair<Endpoint, std::string>> datagrams = allReady;
+        datagrams.insert(datagrams.end(), more.begin(), more.end());
+        return datagrams;
     };
     const std::vector<Case> cases = {
         {"a member's Ready from its lobby address binds it", {{A1, ready("alice")}}, A1, {"SUCC"}},
@@ -163,43 +172,48 @@ TEST(SessionHostRulesReady, WhoIsAnsweredWhat)
          {{A1, ready("alice")}, {A2, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}},
          A2,
          {"Start"}},
-        {"the last one ready gets Start without SUCC",
-         {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}},
-         A3,
-         {"Start"}},
-        {"the others get SUCC, then Start", {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}}, B1,
+        {"the last one ready gets Start without SUCC", allReady, A3, {"Start"}},
+        {"the others get SUCC, then Start", allReady, B1, {"SUCC", "Start"}},
+        {"no re-binding after the start", then({{A2, ready("alice")}}), A2, {}},
+        {"nothing but Start before the client shows it runs", then({{B1, named(backend::Message, "sender", "bob")}}), A1,
          {"SUCC", "Start"}},
-        {"a Ready after the start gets Start again, never SUCC",
-         {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}, {A1, ready("alice")}},
-         A1,
-         {"SUCC", "Start", "Start"}},
-        {"a Ready that crossed its Start gets no second one once the client runs",
-         {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}, {A1, ready("alice")}, {A1, clockSync(1, 0)}},
-         A1,
-         {"SUCC", "Start", "ClockSync", "SessionState"}},
-        {"a Ready from a running client is stale",
-         {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}, {A1, clockSync(1, 0)}, {A1, ready("alice")}},
-         A1,
-         {"SUCC", "Start", "ClockSync", "SessionState"}},
-        {"no re-binding after the start",
-         {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}, {A2, ready("alice")}},
-         A2,
-         {}},
-        {"nothing but Start before the client confirms it runs",
-         {{A1, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}, {B1, named(backend::Message, "sender", "bob")}},
-         A1,
-         {"SUCC", "Start"}},
+        {"not heard from since its Start: Start again, never SUCC", then({{A1, ready("alice")}}), A1,
+         {"SUCC", "Start", "Start"}, SessionHostRules::StartAgainAfterMs},
+        {"once the client runs, no Start again, even for a Ready that crossed it",
+         then({{A1, ready("alice")}, {A1, clockSync(1, 0)}, {A1, ready("alice")}}), A1,
+         {"SUCC", "Start", "ClockSync"}, 2 * SessionHostRules::StartAgainAfterMs},
     };
     for(const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         SessionHostRules rules(SessionId, "race", {{"alice", AddressA}, {"bob", AddressB}, {"carol", AddressA}}, "alice", 0);
         SessionHostRules::Outbox out;
+        uint64_t now = 0;
         for(const auto& [from, datagram] : c.datagrams)
-            rules.receive(datagram, from, 10, out);
-        rules.tick(10 + SessionHostRules::StartAgainAfterMs, out);
-        EXPECT_EQ(kinds(out, c.watched), c.expected);
+        {
+            rules.receive(datagram, from, now, out);
+            for(const uint64_t end = now + 300; now < end; now += SessionHostRules::TickMs)
+                rules.tick(now, out);
+        }
+        for(const uint64_t end = now + c.afterwardsMs; now <= end; now += SessionHostRules::TickMs)
+            rules.tick(now, out);
+        std::vector<std::string> seen = kinds(out, c.watched);
+        seen.erase(std::remove(seen.begin(), seen.end(), "SessionState"), seen.end());
+        EXPECT_EQ(seen, c.expected);
     }
+}
+
+TEST_F(SessionHostRulesTest, StartFollowsSuccNoCloserThanTheNetworkMayReorder)
+{
+    send(ready("alice"), A1);
+    mNow = 10;
+    send(ready("bob"), B1);
+    EXPECT_EQ(kinds(mOut, B1), std::vector<std::string>{"Start"});
+    EXPECT_EQ(kinds(mOut, A1), std::vector<std::string>{"SUCC"});
+    at(SessionHostRules::SuccBeforeStartMs - 1);
+    EXPECT_EQ(kinds(mOut, A1), std::vector<std::string>{"SUCC"});
+    at(SessionHostRules::SuccBeforeStartMs);
+    EXPECT_EQ(kinds(mOut, A1), (std::vector<std::string>{"SUCC", "Start"}));
 }
 
 TEST_F(SessionHostRulesTest, StartsWithoutTheLateOneAfterTheWaitAndTellsTheOthersOnceTheyRun)
@@ -233,32 +247,32 @@ TEST_F(SessionHostRulesTest, StartsWithoutTheLateOneAfterTheWaitAndTellsTheOther
     EXPECT_EQ(messages(mOut, A3, backend::Quit)[0]["playerName"], "carol");
 }
 
-TEST_F(SessionHostRulesTest, AClientInItsLastWaitGetsStartAgainUntilItRuns)
+TEST_F(SessionHostRulesTest, StartGoesAgainWhileTheClientMayStillWaitForIt)
 {
-    // Alice heard nothing in her first wait and asked again: the Start comes in
-    // her last wait. Bob is still in his first and would ask again himself.
+    // Alice got SUCC at once; her Ready after her first empty wait was lost, so
+    // the Start, when Bob's second Ready finally comes, falls in her last wait.
     const uint64_t started = SessionHostRules::ClientWaitMs + 100;
-    for(const bool aliceConfirms : {false, true})
+    for(const bool aliceRuns : {false, true})
     {
-        SCOPED_TRACE(aliceConfirms);
+        SCOPED_TRACE(aliceRuns);
         SessionHostRules rules(SessionId, "race", {{"alice", AddressA}, {"bob", AddressB}}, "alice", 0);
         SessionHostRules::Outbox out;
         rules.receive(ready("alice"), A1, 0, out);
-        rules.receive(ready("alice"), A1, SessionHostRules::ClientWaitMs, out);
         rules.receive(ready("bob"), B1, started, out);
-        for(uint64_t t = started; t <= started + 3 * SessionHostRules::ClientWaitMs; t += 100)
+        rules.receive(clockSync(1, 0), B1, started + 100, out);
+        for(uint64_t t = started; t <= started + 3 * SessionHostRules::ClientWaitMs; t += SessionHostRules::TickMs)
         {
-            if(aliceConfirms && t == started + SessionHostRules::StartAgainAfterMs + 500)
+            if(aliceRuns && t == started + SessionHostRules::StartAgainAfterMs + 500)
                 rules.receive(clockSync(1, 0), A1, t, out);
             rules.tick(t, out);
             rules.receive(named(backend::KeepAlive, "playerName", "bob"), B1, t, out);
         }
         const std::vector<std::string> toAlice = kinds(out, A1);
-        const auto starts = std::count(toAlice.begin(), toAlice.end(), "Start");
-        // Every StartAgainAfterMs while her last wait lasts (it ends ClientWaitMs
-        // after her second Ready); once she runs, no more.
-        const uint64_t lastWaitLeft = 2 * SessionHostRules::ClientWaitMs - started;
-        EXPECT_EQ(starts, aliceConfirms ? 2 : 1 + (lastWaitLeft - 1) / SessionHostRules::StartAgainAfterMs);
+        // Every StartAgainAfterMs until her client gives up, two waits after her
+        // first Ready; none once she runs.
+        const uint64_t waitsLeft = 2 * SessionHostRules::ClientWaitMs - started;
+        EXPECT_EQ(std::count(toAlice.begin(), toAlice.end(), "Start"),
+                  aliceRuns ? 2 : 1 + waitsLeft / SessionHostRules::StartAgainAfterMs);
         const std::vector<std::string> toBob = kinds(out, B1);
         EXPECT_EQ(std::count(toBob.begin(), toBob.end(), "Start"), 1);
     }
