@@ -43,6 +43,12 @@ public:
     // than the client's wait before it sends Ready again (101 polls 100 ms apart),
     // so that one lost Ready does not leave a player out of the race.
     static constexpr uint64_t StartWaitMs = 15000;
+    // ... but never later than this after the host began: the clients began
+    // their start-up when the session was announced and give up about two of
+    // their waits later (20.2 s); a start by then leaves time for the Start and
+    // one repeat. (The first Ready the host hears may already be a client's
+    // second, its first lost.)
+    static constexpr uint64_t StartLatestMs = 17000;
     // No member's Ready within this long after the host started: the session ends.
     static constexpr uint64_t FirstReadyWaitMs = 30000;
     static constexpr uint64_t AliveSilenceMs = 2000;

@@ -22,7 +22,7 @@ void SessionHostRules::tick(uint64_t nowMs, Outbox& out)
                 end("no member was ready in time");
             return;
         }
-        if(nowMs - mFirstReadyMs < StartWaitMs)
+        if(nowMs - mFirstReadyMs < StartWaitMs && nowMs - mCreatedMs < StartLatestMs)
             return;
         startSession(nowMs, out);
     }

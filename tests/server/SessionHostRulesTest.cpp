@@ -278,6 +278,17 @@ TEST_F(SessionHostRulesTest, StartGoesAgainWhileTheClientMayStillWaitForIt)
     }
 }
 
+TEST_F(SessionHostRulesTest, StartsNoLaterThanTheClientsWait)
+{
+    // Bob's first Ready was lost; his second is the first the host hears.
+    mNow = SessionHostRules::ClientWaitMs;
+    send(ready("bob"), B1);
+    at(SessionHostRules::StartLatestMs - 1);
+    EXPECT_FALSE(mRules.started());
+    at(SessionHostRules::StartLatestMs);
+    EXPECT_TRUE(mRules.started());
+}
+
 TEST_F(SessionHostRulesTest, EndsWhenNoMemberIsReadyInTime)
 {
     at(SessionHostRules::FirstReadyWaitMs - 1);
