@@ -11,7 +11,8 @@
 // thread's CPU time over wall time: 1.0 is one core), players_cpu (the same for
 // the players' two threads: a figure near 2 means the players, not the host,
 // were the limit) and host_rss_MB (what the process grew by from creating the
-// hosts to the end of the run).
+// hosts to the end of the run; only the first case of a run shows it whole,
+// later ones reuse what the earlier freed: filter for one case to measure it).
 #include "SessionHost.h"
 
 #include "net/lobbynet/JsonValues.h"
