@@ -14,6 +14,7 @@ namespace lobbynet
     {
         // Each wait period of start-up counts as this long, whatever it really took.
         constexpr unsigned long long WaitPeriodMs = 10000;
+        constexpr unsigned ReadyRepeatPolls = 10;   // a second of the wait period
     }
 
     Session::Session(std::string host, unsigned short port, const std::string& playerName,
@@ -70,7 +71,7 @@ namespace lobbynet
         for(;;)
         {
             std::string text;
-            if(!waitForDatagram(text))
+            if(!waitForDatagram(text, !accepted))
             {
                 elapsed += WaitPeriodMs;
                 if(elapsed > timeoutMs)
@@ -94,7 +95,7 @@ namespace lobbynet
         mLastDatagramTime = getTimeSyncronizedMS();
     }
 
-    bool Session::waitForDatagram(std::string& text)
+    bool Session::waitForDatagram(std::string& text, bool repeatReady)
     {
         for(unsigned poll = 0; poll < WaitPolls; ++poll)
         {
@@ -102,6 +103,10 @@ namespace lobbynet
             if(mUdpInterface->receiveDatagram(text) == UdpInterface::Read::Datagram)
                 return !text.empty();
             mClock->sleepMs(WaitPollIntervalMs);
+            // Until the host has answered, a lost Ready would otherwise cost a whole
+            // wait period, and two lost ones the race: it goes again every second.
+            if(repeatReady && (poll + 1) % ReadyRepeatPolls == 0 && poll + 1 < WaitPolls)
+                sendReady();
         }
         return false;
     }

@@ -66,8 +66,9 @@ namespace lobbynet
     private:
         void requireStarted(const char* text) const;
         // One wait period of start-up: up to 101 polls 100 ms apart. True with the
-        // datagram's bytes; false when none came (or one of zero bytes).
-        bool waitForDatagram(std::string& text);
+        // datagram's bytes; false when none came (or one of zero bytes). With
+        // repeatReady, Ready goes again after every second of the period.
+        bool waitForDatagram(std::string& text, bool repeatReady);
         void sendReady();
         std::string makeEnvelop(const nlohmann::json& inner) const;
         void send(const nlohmann::json& inner);

@@ -29,8 +29,9 @@ TEST_F(SessionTest, StartupFollowsTheHostsAnswersToReady)
         {"not JSON", {{"SUCCESS"}}, 10000, Unexpected, 1},
         {"a JSON array", {{"[1,2]"}}, 10000, Unexpected, 1},
         {"SUCC, then silence", {{Succ}}, 10000, NoResponse, 2},
-        {"silence, no time-out to spare", {}, 0, NoResponse, 1},
-        {"silence, three periods allowed", {}, 20000, NoResponse, 3},
+        {"the first two Readys lost", {{}, {}, {Start}}, 10000, "", 3},
+        {"silence, no time-out to spare", {}, 0, NoResponse, 11},
+        {"silence, three periods allowed", {}, 20000, NoResponse, 33},
     };
     for(const Case& c : cases)
     {
@@ -48,16 +49,28 @@ TEST_F(SessionTest, StartupFollowsTheHostsAnswersToReady)
     }
 }
 
-TEST_F(SessionTest, ASilentHostGetsTwoReadysAboutTenSecondsApartAndStartupFailsAfterTwoPeriods)
+TEST_F(SessionTest, ASilentHostGetsAReadyEverySecondAndStartupFailsAfterTwoPeriods)
 {
     EXPECT_EQ(runStartup({}, 10000), NoResponse);
-    ASSERT_EQ(readyTimes.size(), 2u);
-    // Each period is 101 polls 100 ms apart: the second Ready goes out when the
-    // first period is over, and the host reads each at a pause after it.
-    EXPECT_LT(readyTimes[0], 10100u);
-    EXPECT_GE(readyTimes[1], 10100u);
-    EXPECT_LT(readyTimes[1], 20200u);
+    // Each period is 101 polls 100 ms apart. Until the host answers, Ready goes
+    // again after every second of a period and once more when a period is over;
+    // the host reads each at the pause after it.
+    ASSERT_EQ(readyTimes.size(), 22u);
+    for(size_t i = 1; i < readyTimes.size(); ++i)
+    {
+        EXPECT_GE(readyTimes[i] - readyTimes[i - 1], 100u) << i;
+        EXPECT_LE(readyTimes[i] - readyTimes[i - 1], 1100u) << i;
+    }
     EXPECT_EQ(clock->nowMs(), 20200u);
+}
+
+TEST_F(SessionTest, OnceTheHostHasAnsweredReadyGoesOnlyWhenAPeriodIsOver)
+{
+    // SUCC to the first Ready, then silence: no Ready every second any more,
+    // only the one after the empty period.
+    EXPECT_EQ(runStartup({{Succ}}, 10000), NoResponse);
+    ASSERT_EQ(readyTimes.size(), 2u);
+    EXPECT_GE(readyTimes[1], 10100u);
 }
 
 TEST_F(SessionTest, AZeroByteDatagramEndsAWaitPeriodAtOnceAsAnEmptyOne)
