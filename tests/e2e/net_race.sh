@@ -118,17 +118,37 @@ race_started()
 race_started host "1 remote players and 0 networked computer cars on the grid, hosting 2 local computer cars"
 race_started guest "1 remote players and 2 networked computer cars on the grid, joining 0 local computer cars"
 
-# The ping of the session, in green at the top left while the race runs.
+# The ping of the session at the top left while the race runs, in the colour
+# of the race's ping: green up to 350 ms, orange below 500, red above. Its first
+# measure may come late (a lost clock answer is asked for again after 30 s) and
+# counts the track's loading; it changes only with a new measure.
+session_ping()
+{
+    sed -n 's/.*\[MultiPlayerMode::frameStatistics\]:.* ping [0-9]*\/\([0-9]*\) ms$/\1/p' "$KW_RUN/Ogre.log" | tail -n 1
+}
+ping_measured() { [ "$(session_ping)" -gt 0 ] 2>/dev/null; }
 ping_shown()
 {
-    local X Y WIDTH HEIGHT SCREEN WINDOW green
+    local X Y WIDTH HEIGHT SCREEN WINDOW ping colour pixels try
     kw_e2e_game "$1"
-    kw_e2e_shot_drawn "$KW_RUN/racing.png"
+    kw_e2e_until 90 "a session ping in the frame statistics" ping_measured
     eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
-    green=$(convert "$KW_RUN/racing.png" -crop $((WIDTH / 8))x$((HEIGHT / 25))+$X+$Y +repage \
-        -fx "g > 0.7 && r < 0.3 && b < 0.3" -format "%[fx:round(mean*w*h)]" info:)
-    kw_e2e_log "green pixels of the ping text: $green"
-    kw_e2e_expect "[ $green -gt 15 ]" "no ping shown at the top left ($green green pixels)"
+    for try in 1 2 3; do
+        ping=$(session_ping)
+        kw_e2e_shot_drawn "$KW_RUN/racing.png"
+        [ "$(session_ping)" = "$ping" ] && break
+    done
+    if [ "$ping" -le 350 ]; then
+        colour="g > 0.7 && r < 0.3 && b < 0.3"
+    elif [ "$ping" -lt 500 ]; then
+        colour="r > 0.7 && g > 0.3 && g < 0.7 && b < 0.3"
+    else
+        colour="r > 0.7 && g < 0.3 && b < 0.3"
+    fi
+    pixels=$(convert "$KW_RUN/racing.png" -crop $((WIDTH / 8))x$((HEIGHT / 25))+$X+$Y +repage \
+        -fx "$colour" -format "%[fx:round(mean*w*h)]" info:)
+    kw_e2e_log "a ping of $ping ms: $pixels pixels of its colour at the top left"
+    kw_e2e_expect "[ $pixels -gt 15 ]" "no ping of $ping ms shown at the top left ($pixels pixels of its colour)"
 }
 ping_shown host
 ping_shown guest
