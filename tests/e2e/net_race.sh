@@ -14,7 +14,7 @@
 # to the room by themselves, then each is closed and ends with 0, with no
 # critical line.
 # usage: net_race.sh NAME KARTWELL SAMPLE_DATA_DIR KW_LOBBY KWDATA [KW_LOBBY OPTIONS...]
-KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-700}
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-480}
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/menu_walk.sh"
 source "$(dirname "$0")/lobby_server.sh"
