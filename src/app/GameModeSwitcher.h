@@ -107,6 +107,9 @@ private:
     void harvestPositions();
     void harvestBoard();
     void build(GameMode oldMode, bool automatic, const Harvest& harvested);
+    // The menu a race leads back to, once its results are harvested (for a time
+    // trial its own menu, though the switcher's mode is then the main menu's).
+    GameMode raceExit(GameMode race) const;
     // False, without initCamera, when the mode gave up while loading.
     template <typename Mode>
     bool buildBehind(const std::shared_ptr<Mode>& mode, Build way, unsigned int trackIndex, bool badge);

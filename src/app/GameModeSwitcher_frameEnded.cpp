@@ -75,13 +75,15 @@ void GameModeSwitcher::frameEnded()
         return;
     }
 
-    Ogre::LogManager::getSingleton().logMessage(
-        "[GameModeSwitcher::frameEnded]: game mode switching started [" + Conversions::JxToString(oldMode) + "-" +
-        Conversions::JxToString(mRequestedMode) + "]");
     state.mCheatUsed = false;
-
     Harvest harvested;
     harvest(oldMode, automatic, harvested);
+    // A race always goes back to its menu, whatever was asked last (the lobby's
+    // request for the race itself, when the race ends by itself).
+    const GameMode newMode = isRace(oldMode) ? raceExit(oldMode) : mRequestedMode;
+    Ogre::LogManager::getSingleton().logMessage(
+        "[GameModeSwitcher::frameEnded]: game mode switching started [" + Conversions::JxToString(oldMode) + "-" +
+        Conversions::JxToString(newMode) + "]");
     if(!(oldMode == MenuChampionship && mRequestedMode == MenuSinglePlayer))
         clear();
     build(oldMode, automatic, harvested);
@@ -238,6 +240,22 @@ void GameModeSwitcher::buildQuietly(const std::shared_ptr<Mode>& mode)
     mIsLoadPassed = true;
 }
 
+GameMode GameModeSwitcher::raceExit(GameMode race) const
+{
+    switch(race)
+    {
+    case RaceChampionship:
+    {
+        // A championship goes on, or shows its new awards, in its own menu.
+        const Championship& championship = mContext.getGameState().mChampionship;
+        return !championship.mIsFinished || championship.mHasNewAwards ? MenuChampionship : MenuSinglePlayer;
+    }
+    case RaceTimeTrial: return MenuTimeTrial;
+    case RaceMultiplayer: return MenuMultiplayer;
+    default: return MenuSinglePlayer;
+    }
+}
+
 void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& harvested)
 {
     GameState& state = mContext.getGameState();
@@ -253,22 +271,12 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
         return;
     case RaceChampionship:
     {
-        const Championship& championship = state.mChampionship;
-        if(!championship.mIsFinished)
-        {
-            mGameMode = MenuChampionship;
-            mMenuMode = mFactory->createMenuMode(mContext, MenuChampionship, Podium);
-        }
-        else if(championship.mHasNewAwards)
-        {
-            mGameMode = MenuChampionship;
-            mMenuMode = mFactory->createMenuMode(mContext, MenuChampionship, ChampionshipResults);
-        }
-        else
-        {
-            mGameMode = MenuSinglePlayer;
+        mGameMode = raceExit(oldMode);
+        if(mGameMode == MenuSinglePlayer)
             mMenuMode = mFactory->createMenuMode(mContext, MenuSinglePlayer, ModeSingleMulti);
-        }
+        else
+            mMenuMode = mFactory->createMenuMode(mContext, MenuChampionship,
+                                                 state.mChampionship.mIsFinished ? ChampionshipResults : Podium);
         buildBehind(mMenuMode, Build::BehindMenuScreen, 0, false);
         return;
     }

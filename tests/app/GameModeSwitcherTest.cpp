@@ -190,6 +190,8 @@ TEST_F(GameModeSwitcherTest, FinishedRaceLeavesAfterTenSeconds)
     EXPECT_TRUE(switcher->getContext().getFinishBoard()) << "and its results board";
     EXPECT_TRUE(race.state.mPlayerData.mFruit[22]) << "the hot lap trophy of track 0";
     EXPECT_TRUE(race.log.contains("[GameState::savePlayerData]: save sucess"));
+    EXPECT_TRUE(race.log.contains("game mode switching started [4-0]"))
+        << "the log names the menu the race went to, not the race still asked for";
 }
 
 TEST_F(GameModeSwitcherTest, AHotLapTrophyHeldIsNotWonAgain)
@@ -218,6 +220,7 @@ TEST_F(GameModeSwitcherTest, TimeTrialOffersTheBestLapOnTheWayOut)
     EXPECT_TRUE(frame().empty()) << "a time trial never sets the finished flag, so it never ends by itself";
     EXPECT_EQ(MenuSinglePlayer, go(MenuTimeTrial));
     EXPECT_TRUE(journal.has("build menu 2/6")) << "the time-trial menu on its track screen";
+    EXPECT_TRUE(race.log.contains("game mode switching started [6-2]"));
     EXPECT_FALSE(switcher->getContext().getFinishBoard()) << "a time trial fills no board";
     const std::vector<std::string> names = race.state.getSTRHiscores().getArrayValue(
         race.state.getTrackNameAsOriginal() + " parameters", "names");
@@ -281,6 +284,7 @@ TEST_F(GameModeSwitcherTest, ChampionshipFinishedWithoutNewAwardsReturnsToTheMai
     ASSERT_TRUE(race.state.mChampionship.mIsFinished);
     ASSERT_FALSE(race.state.mChampionship.mHasNewAwards) << "every trophy was held already";
     EXPECT_TRUE(journal.has("build menu 0/0"));
+    EXPECT_TRUE(race.log.contains("game mode switching started [5-0]"));
     EXPECT_EQ(level, race.state.mPlayerData.mLevel) << "no award, no new level";
 }
 
