@@ -93,6 +93,7 @@ namespace lobbynet
         mCallback->onStart(this);
         sendClockSync();
         mLastDatagramTime = getTimeSyncronizedMS();
+        mLastPassTime = mLastDatagramTime;
     }
 
     bool Session::waitForDatagram(std::string& text, bool repeatReady)
@@ -204,6 +205,7 @@ namespace lobbynet
     {
         mClockSyncId = mClockSyncId >= 254 ? 0 : static_cast<uint8_t>(mClockSyncId + 1);
         mLastClockRequestTime = getTimeSyncronizedMS();
+        mClockRequestAnswered = false;
         send({{"jsonClass", backend::ClockSync},
               {"id", static_cast<unsigned>(mClockSyncId)},
               {"requestTime", mLastClockRequestTime},

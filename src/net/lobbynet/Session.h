@@ -100,6 +100,11 @@ namespace lobbynet
         unsigned long long mClockOffset = 0;
         unsigned long long mLastClockAnswerTime = 0;
         bool mClockAnswered = false;
+        // The latest clock request has had its answer: a second copy of it (the
+        // network may repeat a datagram) would apply the offset twice.
+        bool mClockRequestAnswered = false;
+        // When the last receive pass (or the start-up) ended.
+        unsigned long long mLastPassTime = 0;
         // When the latest clock request went out: a new one waits 1,000 ms for its
         // answer, however often receive runs.
         unsigned long long mLastClockRequestTime = 0;

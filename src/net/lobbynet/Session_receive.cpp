@@ -22,6 +22,8 @@ namespace lobbynet
         constexpr unsigned MaxStrangersPerPass = 256;
         // Acknowledgements newer than the last accepted one by at most this much are new.
         constexpr unsigned int AcceptWindow = 31;
+        // A clock answer that may have waited in the socket longer than this is not used.
+        constexpr unsigned long long MaxClockAnswerWaitMs = backend::ResendAfterMs;
     }
 
     unsigned Session::receive()
@@ -52,6 +54,7 @@ namespace lobbynet
         }
         if(mStarted)
             applyRules();
+        mLastPassTime = getTimeSyncronizedMS();
         return count;
     }
 
@@ -84,9 +87,26 @@ namespace lobbynet
             checkAcknowledgement(datagram.seqIdx);
             break;
         case Kind::ClockSync:
-            if(datagram.clockId == mClockSyncId && datagram.requestTime && datagram.responseTime)
+            if(datagram.clockId == mClockSyncId && datagram.requestTime && datagram.responseTime &&
+               !mClockRequestAnswered)
             {
                 const unsigned long long now = getTimeSyncronizedMS();
+                // The answer came in at some time since the request or the last pass,
+                // whichever is later. When the game read nothing for a while (a track
+                // loading, a stalled frame) it may have waited in the socket, and its
+                // round trip would show the pause as the ping and set the clock half
+                // the pause off: it is not used, and the clock is asked again.
+                const unsigned long long since = std::max<unsigned long long>(*datagram.requestTime, mLastPassTime);
+                if(*datagram.requestTime > now || since + MaxClockAnswerWaitMs < now)
+                {
+                    netLog("[Session::receive]: clock answer read " +
+                           std::to_string(static_cast<long long>(now - *datagram.requestTime)) +
+                           " ms after its request and " + std::to_string(static_cast<long long>(now - mLastPassTime)) +
+                           " ms after the last read, not used; asking again");
+                    sendClockSync();
+                    break;
+                }
+                mClockRequestAnswered = true;
                 mLastClockAnswerTime = now;
                 mClockAnswered = true;
                 const unsigned long long halfTrip = (now - *datagram.requestTime) / 2;

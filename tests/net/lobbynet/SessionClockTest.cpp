@@ -167,3 +167,48 @@ TEST_F(SessionTest, AHostKeepAliveAheadOfSynchronizedTimeAdjustsThePingOnceACloc
         EXPECT_EQ(session->getLastPing(), 30u) << text;
     }
 }
+
+// The game reads nothing while it loads a track: the answer to the request that
+// went out before waited in the socket. Taken, it would show the load as the
+// ping and set the clock half a load off; the same answer twice (the network
+// may repeat a datagram) would apply the offset twice.
+TEST_F(SessionTest, AClockAnswerThatMayHaveWaitedThroughAPauseOrComesTwiceIsNotUsed)
+{
+    const Json request = start();
+    const uint64_t sent = request["requestTime"];
+    clock->advance(1600);
+    ASSERT_EQ(deliver(answer(request, sent + 5000)), 1u);
+    EXPECT_EQ(session->getLastPing(), 0u);
+    EXPECT_EQ(session->getTimeSyncronizedMS(), session->getTimeLocalMS());
+
+    const std::vector<Json> again = sentUntilMarker();
+    ASSERT_EQ(again.size(), 1u) << "a new request goes at once";
+    EXPECT_EQ(again[0]["jsonClass"], "BackendMessage$ClockSync");
+    EXPECT_EQ(again[0]["id"], 2);
+    clock->advance(40);
+    const uint64_t resent = again[0]["requestTime"];
+    ASSERT_EQ(deliver(answer(again[0], resent + 5000)), 1u);
+    EXPECT_EQ(session->getLastPing(), 20u);
+    const uint64_t synchronized = session->getTimeSyncronizedMS();
+    EXPECT_EQ(synchronized, resent + 5000 + 20);
+
+    clock->advance(40);
+    ASSERT_EQ(deliver(answer(again[0], resent + 5000)), 1u);
+    EXPECT_EQ(session->getLastPing(), 20u) << "a repeated answer changes nothing";
+    EXPECT_EQ(session->getTimeSyncronizedMS(), synchronized + 40);
+}
+
+// A slow network, read every frame: the answer could not have waited long, so
+// even a round trip of 1.6 s counts.
+TEST_F(SessionTest, ASlowClockAnswerReadInTimeCounts)
+{
+    const Json request = start();
+    const uint64_t sent = request["requestTime"];
+    for(int pass = 0; pass < 100; ++pass)
+    {
+        clock->advance(16);
+        session->receive();
+    }
+    ASSERT_EQ(deliver(answer(request, sent + 5000)), 1u);
+    EXPECT_EQ(session->getLastPing(), 800u);
+}
