@@ -1,5 +1,5 @@
 // The real kw-lobby, started on loopback, spoken to over raw sockets.
-#include "LobbyProcess.h"
+#include "support/LobbyProcess.h"
 
 #include "net/lobbynet/JsonFramer.h"
 #include "net/lobbynet/JsonValues.h"

@@ -1,7 +1,8 @@
-// A kw-lobby of its own for a whole-program test or a load benchmark: started on
-// 127.0.0.1 with --port 0, its listening line read for the port the system gave
-// it, its standard error kept in a file the caller can read. Killed at the
-// latest when the object goes. Waits are bounded by the times the caller gives.
+// A kw-lobby of its own for a test or a load benchmark: started with --port 0
+// (it listens on 127.0.0.1 unless told otherwise), its listening line read for
+// the port the system gave it, its standard error kept in a file the caller can
+// read. Ended when the object goes. Needs nothing but the standard library and
+// POSIX, so that the server's own tests and benchmarks use it without the game.
 #pragma once
 
 #include <sys/types.h>
@@ -16,7 +17,8 @@ public:
     // program: the kw-lobby binary; extraArgs follow "--port 0". Throws
     // std::runtime_error when it does not start or prints no listening line in time.
     LobbyProcess(const std::string& program, const std::vector<std::string>& extraArgs = {},
-                 unsigned startTimeoutMs = 20000);
+                 unsigned startTimeoutMs = 30000);
+    // SIGTERM, and SIGKILL when it has not ended within 5 s.
     ~LobbyProcess();
     LobbyProcess(const LobbyProcess&) = delete;
     LobbyProcess& operator=(const LobbyProcess&) = delete;

@@ -1,4 +1,4 @@
-#include "LobbyProcess.h"
+#include "support/LobbyProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -142,7 +142,7 @@ LobbyProcess::LobbyProcess(const std::string& program, const std::vector<std::st
 LobbyProcess::~LobbyProcess()
 {
     if(mPid > 0)
-        stop(SIGKILL, 5000);
+        stop(SIGTERM, 5000);
     unlink(mLogPath.c_str());
 }
 
