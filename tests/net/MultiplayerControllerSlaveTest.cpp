@@ -208,9 +208,17 @@ TEST_F(SlaveTest, InARunningSessionStatesGoOutOncePerIntervalAndComeInForTheGrid
     EXPECT_EQ(4u, events.lastPlayers.at("hugo").lap) << "a refused packet keeps the last state";
     EXPECT_EQ(100u, events.lastAICars[0].timestamp) << "two cars' data for one car changes nothing";
 
-    // The host going takes its computer cars with it.
+    // The host going takes its computer cars with it. The session host tells
+    // it more than once; the race hears it once, and nothing of strangers.
+    events.events.clear();
     guest.onQuit(nullptr, "hugo", false);
-    EXPECT_EQ("quit hugo (host)", events.events.back());
+    EXPECT_EQ((std::vector<std::string>{"quit hugo (host)"}), events.events);
     EXPECT_TRUE(guest.getPlayersData().empty());
     EXPECT_TRUE(guest.getAIData().empty());
+    guest.onQuit(nullptr, "hugo", false);
+    guest.onQuit(nullptr, "mallory", false);
+    EXPECT_EQ((std::vector<std::string>{"quit hugo (host)"}), events.events);
+    // The own session's end is news however the race stands.
+    guest.onQuit(nullptr, "anna", true);
+    EXPECT_EQ("quit anna", events.events.back());
 }
