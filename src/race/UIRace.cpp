@@ -1,5 +1,6 @@
 #include "race/UIRace.h"
 
+#include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreOverlayManager.h>
 #include <OgreTextAreaOverlayElement.h>
@@ -220,6 +221,8 @@ void UIRace::addMiscPanelText(const std::string& text, const Ogre::ColourValue& 
     mMiscPanelText[0]->setColour(colour);
     setCaption(mMiscPanelText[0], text);
     mMiscPanelText[0]->show();
+    // What the player read stays in the log: the lines scroll away in seconds.
+    Ogre::LogManager::getSingleton().logMessage("[UIRace::addMiscPanelText]: " + text);
 }
 
 void UIRace::clearMiscPanelText()

@@ -88,7 +88,7 @@ public:
     void setShowMiscTextRight(bool show);
     void setMiscTextRight(const std::string& text);
     // A message line at the top; the older lines move down, the oldest goes.
-    // Before load nothing happens.
+    // Ogre.log keeps each line. Before load nothing happens.
     void addMiscPanelText(const std::string& text, const Ogre::ColourValue& colour);
     void clearMiscPanelText();
 

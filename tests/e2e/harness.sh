@@ -83,6 +83,14 @@
 #   kw_e2e_best_lap_seconds LINE       the best lap of a "[BaseRaceMode::onLapFinished]:
 #                                      finished ..." line (MM:SS.hh), in seconds
 #
+# Several games in one test (each with its own X server, run folder, user
+# folder, program, window and logs):
+#   kw_e2e_game NAME                   the helpers above work on game NAME from now
+#                                      on (a new name: a game not begun yet, for
+#                                      kw_e2e_begin); the test's end stops every
+#                                      game and X server, and a failure shows the
+#                                      last lines of each game's logs
+#
 # Settings: KW_E2E_TIME_LIMIT (seconds, default 120), KW_E2E_SCREEN (default
 # 800x600x24), KW_E2E_OUT (where run folders go, default the working directory),
 # KW_FRAME_MARK (the start of the program's line for each frame that reached the
@@ -106,17 +114,83 @@ KW_EXIT=""
 KW_XVFB_PID=""
 KW_WINDOW=""
 
-# Each line says how long the program has run, so a slow run can be told from a hang.
+# What belongs to one game; a sourced helper that keeps its own per game adds its
+# variables here.
+KW_GAME_VARS=(KW_RUN KW_DISPLAY KW_PID KW_EXIT KW_XVFB_PID KW_WINDOW KW_START_NS KW_START_ARGS KW_RESTARTED
+    KW_DATA_DIR KW_USER_DIR)
+KW_GAME=""
+KW_GAMES=()
+declare -A KW_GAME_SAVED=()
+
+# Each line says how long the program has run, so a slow run can be told from a
+# hang (and, with several games, which game it is about).
 kw_e2e_log()
 {
+    local who=${KW_GAME:+ $KW_GAME}
     if [ "$KW_START_NS" -gt 0 ]; then
-        echo "[e2e $(( ($(date +%s%N) - KW_START_NS) / 1000000000 )) s] $*" >&2
+        echo "[e2e$who $(( ($(date +%s%N) - KW_START_NS) / 1000000000 )) s] $*" >&2
     else
-        echo "[e2e] $*" >&2
+        echo "[e2e$who] $*" >&2
     fi
 }
 
+# The current game's variables into KW_GAME_SAVED under NAME, or back from it
+# (as globals: a declaration run inside a function would be local to it).
+kw_e2e_save_game()
+{
+    local var
+    for var in "${KW_GAME_VARS[@]}"; do
+        KW_GAME_SAVED[$1.$var]=$(declare -p "$var" 2>/dev/null)
+    done
+}
+
+kw_e2e_load_game()
+{
+    local var saved
+    for var in "${KW_GAME_VARS[@]}"; do
+        saved=${KW_GAME_SAVED[$1.$var]:-}
+        unset "$var"
+        [ -z "$saved" ] && continue
+        # "declare -- X=..." or "declare -x X=...", made global.
+        saved=${saved/#declare --/declare -}
+        eval "${saved/#declare -/declare -g}"
+    done
+}
+
+kw_e2e_game()
+{
+    local name=$1 known
+    # The first switch keeps the harness's fresh state for the games to come.
+    [ ${#KW_GAMES[@]} -eq 0 ] && [ -z "$KW_GAME" ] && kw_e2e_save_game .fresh
+    [ -n "$KW_GAME" ] && kw_e2e_save_game "$KW_GAME"
+    for known in "${KW_GAMES[@]}"; do
+        if [ "$known" = "$name" ]; then
+            KW_GAME=$name
+            kw_e2e_load_game "$name"
+            return 0
+        fi
+    done
+    KW_GAMES+=("$name")
+    KW_GAME=$name
+    kw_e2e_load_game .fresh
+}
+
+# Every game's program and X server, each game in turn when there are several.
 kw_e2e_cleanup()
+{
+    local game
+    if [ ${#KW_GAMES[@]} -eq 0 ]; then
+        kw_e2e_cleanup_game
+        return
+    fi
+    kw_e2e_save_game "$KW_GAME"
+    for game in "${KW_GAMES[@]}"; do
+        kw_e2e_load_game "$game"
+        kw_e2e_cleanup_game
+    done
+}
+
+kw_e2e_cleanup_game()
 {
     if [ -n "$KW_PID" ] && kill -0 "$KW_PID" 2>/dev/null; then
         kill -TERM "$KW_PID" 2>/dev/null
@@ -139,7 +213,26 @@ kw_e2e_cleanup()
 
 kw_e2e_fail()
 {
+    local game failed=$KW_GAME
     kw_e2e_log "FAILED: $*"
+    if [ ${#KW_GAMES[@]} -gt 0 ]; then
+        # The other games may hold the cause.
+        kw_e2e_save_game "$KW_GAME"
+        for game in "${KW_GAMES[@]}"; do
+            [ "$game" = "$failed" ] && continue
+            KW_GAME=$game
+            kw_e2e_load_game "$game"
+            kw_e2e_show_logs
+        done
+        KW_GAME=$failed
+        kw_e2e_load_game "$failed"
+    fi
+    kw_e2e_show_logs
+    exit 1
+}
+
+kw_e2e_show_logs()
+{
     if [ -n "$KW_RUN" ]; then
         kw_e2e_log "run folder: $KW_RUN"
         for f in stderr stdout Ogre.log; do
@@ -150,7 +243,6 @@ kw_e2e_fail()
             fi
         done
     fi
-    exit 1
 }
 
 kw_e2e_expect()

@@ -21,13 +21,14 @@
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/menu_walk.sh"
+source "$(dirname "$0")/lobby_server.sh"
 kartwell=$1 data=$2 lobby=$3 peer=$4 kwdata=$5
 
-LOBBY_PID="" PEER_PID="" PEER_OUT=""
+PEER_PID="" PEER_OUT=""
 lobby_cleanup()
 {
     exec 7>&- 2>/dev/null
-    for pid in $PEER_PID $LOBBY_PID; do
+    for pid in $PEER_PID $KW_LOBBY_PID; do
         kill -TERM "$pid" 2>/dev/null
     done
     kw_e2e_cleanup
@@ -94,21 +95,9 @@ trap lobby_cleanup EXIT
 kw_e2e_game_folder "$data"
 
 # The lobby server on a free port of the loopback address.
-"$lobby" --port 0 >"$KW_RUN/lobby.out" 2>&1 &
-LOBBY_PID=$!
-tries=0
-until grep -q "kw-lobby listening on" "$KW_RUN/lobby.out"; do
-    kill -0 "$LOBBY_PID" 2>/dev/null || kw_e2e_fail "kw-lobby ended at start: $(cat "$KW_RUN/lobby.out")"
-    tries=$((tries + 1))
-    [ $tries -gt 300 ] && kw_e2e_fail "kw-lobby did not listen within 30 s"
-    sleep 0.1
-done
-port=$(sed -n 's/.*kw-lobby listening on .*:\([0-9]*\).*/\1/p' "$KW_RUN/lobby.out" | head -n 1)
-kw_e2e_expect "[ -n \"$port\" ]" "no port in: $(cat "$KW_RUN/lobby.out")"
-kw_e2e_log "kw-lobby listens on port $port"
-mkdir -p "$KW_RUN/user"
-printf 'lobby port = %s\r\n' "$port" | "$kwdata" str encode >"$KW_RUN/user/player.str" \
-    || kw_e2e_fail "kwdata could not write player.str"
+kw_lobby_start "$lobby" "$KW_RUN/lobby.out"
+port=$KW_LOBBY_PORT
+kw_lobby_player "$kwdata" "$KW_RUN/user/player.str"
 
 kw_e2e_start_game "$kartwell"
 log=$KW_RUN/Ogre.log
@@ -244,9 +233,7 @@ kw_menu_pick 340 145 '1 "Rooms"' rooms_again
 kw_menu_mark
 kw_menu_click 40 357
 kw_menu_since_mark "[UIMainMenuMulti::addEvent]: room entered: Kartwell! by player: Mordane"
-kill -TERM "$LOBBY_PID"
-wait "$LOBBY_PID"
-LOBBY_PID=""
+kw_lobby_stop
 kw_menu_since_mark "[MenuMultiMode::frameStarted]: out of the room: the lobby server is gone"
 kw_menu_since_mark "game mode switching started [3-0]"
 kw_menu_since_mark '[UIMainMenu::switchState]: screen 1 "Rooms"'

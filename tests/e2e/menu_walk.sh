@@ -26,6 +26,8 @@
 
 KW_MENU_MARK=0
 KW_MENU_LAST_SHOT=""
+# Each game of a test walks its own menu.
+KW_GAME_VARS+=(KW_MENU_MARK KW_MENU_LAST_SHOT)
 
 kw_menu_mark() { KW_MENU_MARK=$(wc -l <"$KW_RUN/Ogre.log"); }
 

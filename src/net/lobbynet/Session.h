@@ -55,6 +55,7 @@ namespace lobbynet
         unsigned receive(unsigned int maxCount);
         unsigned receive();
 
+        // Milliseconds; 0 until the first clock answer, at least 1 after it.
         unsigned long long getLastPing() const;
         unsigned long long getTimeLocalMS() const;
         unsigned long long getTimeSyncronizedMS() const;

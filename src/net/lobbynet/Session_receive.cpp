@@ -89,8 +89,12 @@ namespace lobbynet
                 const unsigned long long now = getTimeSyncronizedMS();
                 mLastClockAnswerTime = now;
                 mClockAnswered = true;
-                mPing = (now - *datagram.requestTime) / 2;
-                mClockOffset = mClockOffset + *datagram.responseTime - *datagram.requestTime - mPing;
+                const unsigned long long halfTrip = (now - *datagram.requestTime) / 2;
+                mClockOffset = mClockOffset + *datagram.responseTime - *datagram.requestTime - halfTrip;
+                // A ping of 0 means no answer yet (the race shows it red): an
+                // answer read within 2 ms of its request (a fast network, two
+                // reads in one frame) is a ping of 1.
+                mPing = std::max(halfTrip, 1ull);
             }
             break;
         case Kind::Quit:

@@ -36,6 +36,23 @@ TEST_F(SessionTest, AClockAnswerMakesSynchronizedTimeTheHostsPlusHalfTheRoundTri
     EXPECT_EQ(session->getTimeSyncronizedMS(), sent + 5000 + 20);
 }
 
+// On loopback the answer may be read in the frame its request went out: still
+// an answer, so never the 0 that means none came; the clock takes the true half.
+TEST_F(SessionTest, AClockAnswerWithinTwoMillisecondsIsAPingOfOne)
+{
+    for(const uint64_t roundTrip : {0, 1, 2, 3})
+    {
+        session.reset();
+        const Json request = start();
+        const uint64_t sent = request["requestTime"];
+        clock->advance(roundTrip);
+        ASSERT_EQ(deliver(answer(request, sent + 5000)), 1u);
+        EXPECT_EQ(session->getLastPing(), 1u) << roundTrip;
+        // The host's answer plus the way back: what is left of the round trip after its first half.
+        EXPECT_EQ(session->getTimeSyncronizedMS(), sent + 5000 + (roundTrip - roundTrip / 2)) << roundTrip;
+    }
+}
+
 TEST_F(SessionTest, AClockAnswerCountsOnlyWithTheLatestIdAndBothTimes)
 {
     struct Case

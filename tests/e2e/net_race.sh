@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Two games race each other through kw-lobby, started here on a port the system
+# picks (with the given options: a bad network for the second run). Each game
+# has its own X server, run folder and player folder, whose "player.str" names
+# its player and the lobby's port; the computer drives each player's car
+# ("Main.ComputerDrivesPlayer"). The host, Mordane: "Multi Player", "Create
+# Room", one lap and two computer cars chosen in the room with the mouse. The
+# guest, Tyro: "Multi Player", "Get List of Rooms", the room, "Join Room". Both
+# say ready and the host clicks "Race". Each race shows the other player's car
+# moving (its places in the frame statistics change), both finishes ("Race
+# finished by [...]" and "Race finished: [...]" in the message lines, which
+# Ogre.log holds too), and the ping of the session (a picture of its text, and
+# its log line: slower than the delay on the bad network). Both games go back
+# to the room by themselves, then each is closed and ends with 0, with no
+# critical line.
+# usage: net_race.sh NAME KARTWELL SAMPLE_DATA_DIR KW_LOBBY KWDATA [KW_LOBBY OPTIONS...]
+KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-480}
+source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/menu_walk.sh"
+source "$(dirname "$0")/lobby_server.sh"
+name=$1 kartwell=$2 data=$3 lobby=$4 kwdata=$5
+shift 5
+lobby_options=("$@")
+top=$KW_E2E_OUT/$name
+
+rm -rf "$top"
+mkdir -p "$top"
+net_race_cleanup()
+{
+    kw_e2e_cleanup
+    kw_lobby_stop
+}
+trap net_race_cleanup EXIT
+
+# The lobby first: each game's settings take its port.
+kw_lobby_start "$lobby" "$top/lobby.out" "${lobby_options[@]}"
+
+# A game in its own folder, started: prepare_game GAME PLAYER.
+prepare_game()
+{
+    kw_e2e_game "$1"
+    kw_e2e_begin "$name/$1"
+    # Its own trap would leave the lobby running.
+    trap net_race_cleanup EXIT
+    kw_e2e_race_folder "$data"
+    printf 'Main.ComputerDrivesPlayer = true\n' >>"$KW_RUN/config/Main.lua"
+    kw_lobby_player "$kwdata" "$KW_RUN/user/player.str" "player name = $2"
+    kw_e2e_start "$kartwell"
+}
+# Until the game's menu is up.
+game_up()
+{
+    kw_e2e_game "$1"
+    kw_e2e_wait_window "Kartwell Vavura"
+    kw_e2e_wait_log "[BaseApp::setup]: Exit"
+}
+prepare_game host Mordane
+prepare_game guest Tyro
+game_up host
+game_up guest
+
+# The host makes the room: one lap, and two computer cars (a click on the top
+# of the three places the room holds for them frees it).
+kw_e2e_game host
+kw_e2e_name_entry
+kw_menu_pick 340 145 '1 "Rooms"' rooms
+kw_menu_mark
+kw_menu_click 40 357
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: room entered: Kartwell! by player: Mordane"
+for laps in 2 1; do
+    kw_menu_mark
+    kw_menu_click 386 39
+    kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Mordane] set laps count: $laps"
+done
+kw_menu_mark
+kw_menu_click 22 311
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Mordane] set AI count: 2"
+kw_menu_shot room
+
+# The guest finds the room in the list and joins it.
+kw_e2e_game guest
+kw_e2e_name_entry
+kw_menu_pick 340 145 '1 "Rooms"' rooms
+kw_menu_click 340 357
+kw_e2e_wait_drawn
+kw_menu_click 400 84
+kw_menu_shot room_picked
+kw_menu_mark
+kw_menu_click 475 357
+kw_menu_since_mark "[MultiplayerControllerSlave::startLobbySlave]: room joined [Kartwell!]"
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: room entered: Kartwell! by player: Tyro"
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Mordane] set laps count: 1"
+kw_menu_click 22 113
+kw_menu_shot ready
+
+# Every player ready: the host starts the race.
+kw_e2e_game host
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Tyro] joined"
+kw_menu_mark
+kw_menu_click 22 113
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: every player is ready: the race may start"
+kw_menu_shot all_ready
+kw_menu_click 475 433
+for game in host guest; do
+    kw_e2e_game $game
+    kw_e2e_wait_log "[UIMainMenuMulti::addEvent]: session started"
+    kw_e2e_wait_log "game mode switching started [3-7]"
+done
+
+# Each race: the grid, the start and the computer at the wheel.
+race_started()
+{
+    kw_e2e_game "$1"
+    kw_e2e_until 120 "the race started" grep -qsF "[BaseRaceMode::beforeStartSequence]: go" "$KW_RUN/Ogre.log"
+    kw_e2e_expect "grep -qF '$2' '$KW_RUN/Ogre.log'" "the grid is not \"$2\": $(grep -F 'prepareDataForSession' "$KW_RUN/Ogre.log")"
+    kw_e2e_expect "grep -qF \"drives the player's car\" '$KW_RUN/Ogre.log'" "the computer does not drive the player's car"
+}
+race_started host "1 remote players and 0 networked computer cars on the grid, hosting 2 local computer cars"
+race_started guest "1 remote players and 2 networked computer cars on the grid, joining 0 local computer cars"
+
+# The ping of the session at the top left while the race runs, in the colour
+# of the race's ping: green up to 350 ms, orange below 500, red above. Its first
+# measure may come late (a lost clock answer is asked for again after 30 s) and
+# counts the track's loading; it changes only with a new measure.
+session_ping()
+{
+    sed -n 's/.*\[MultiPlayerMode::frameStatistics\]:.* ping [0-9]*\/\([0-9]*\) ms$/\1/p' "$KW_RUN/Ogre.log" | tail -n 1
+}
+ping_measured() { [ "$(session_ping)" -gt 0 ] 2>/dev/null; }
+ping_shown()
+{
+    local X Y WIDTH HEIGHT SCREEN WINDOW ping colour pixels try
+    kw_e2e_game "$1"
+    kw_e2e_until 90 "a session ping in the frame statistics" ping_measured
+    eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
+    for try in 1 2 3; do
+        ping=$(session_ping)
+        kw_e2e_shot_drawn "$KW_RUN/racing.png"
+        [ "$(session_ping)" = "$ping" ] && break
+    done
+    if [ "$ping" -le 350 ]; then
+        colour="g > 0.7 && r < 0.3 && b < 0.3"
+    elif [ "$ping" -lt 500 ]; then
+        colour="r > 0.7 && g > 0.3 && g < 0.7 && b < 0.3"
+    else
+        colour="r > 0.7 && g < 0.3 && b < 0.3"
+    fi
+    pixels=$(convert "$KW_RUN/racing.png" -crop $((WIDTH / 8))x$((HEIGHT / 25))+$X+$Y +repage \
+        -fx "$colour" -format "%[fx:round(mean*w*h)]" info:)
+    kw_e2e_log "a ping of $ping ms: $pixels pixels of its colour at the top left"
+    kw_e2e_expect "[ $pixels -gt 15 ]" "no ping of $ping ms shown at the top left ($pixels pixels of its colour)"
+}
+ping_shown host
+ping_shown guest
+
+# Until the race is over for this game (a lap of the sample track takes the
+# computer about 45 s), then what it showed of the other player.
+race_over()
+{
+    local game=$1 other=$2 log spread ping
+    kw_e2e_game "$game"
+    log=$KW_RUN/Ogre.log
+    kw_e2e_until 300 "the race was over" grep -qsF "[MultiPlayerMode::checkRaceFinished]: the race is over" "$log"
+    kw_e2e_log "$(grep -F "[MultiPlayerMode::checkRaceFinished]" "$log")"
+    for text in "Race finished by [$other]: " "Race finished: ["; do
+        kw_e2e_expect "grep -qF '[UIRace::addMiscPanelText]: $text' '$log'" "no message \"$text\""
+    done
+    # The other car's places after the start: it moved along the track.
+    spread=$(sed -n "/beforeStartSequence\]: go/,\$ s/.*\[MultiPlayerMode::frameStatistics\]: player $other at \([-0-9.]*\) [-0-9.]* \([-0-9.]*\) .*/\1 \2/p" "$log" |
+        awk 'NR == 1 { x = $1; z = $2 } { d = sqrt(($1 - x) ^ 2 + ($2 - z) ^ 2); if(d > m) m = d; n++ }
+             END { printf "%d %d", n, m }')
+    kw_e2e_log "$other's car: places logged, farthest from its first (units): $spread"
+    read -r count farthest <<<"$spread"
+    kw_e2e_expect "[ $count -ge 10 ] && [ $farthest -gt 50 ]" "$other's car did not move in this race ($spread)"
+    # The session's ping (half the round trip) as the race ended: its clock
+    # answer of the first 30 s came while the race was loading, and counts that.
+    pings=$(sed -n 's/.*\[MultiPlayerMode::frameStatistics\]:.* ping [0-9]*\/\([0-9]*\) ms$/\1/p' "$log" | uniq | tr '\n' ' ')
+    ping=$(echo "$pings" | awk '{ print $NF + 0 }')
+    kw_e2e_log "the session's pings: $pings"
+    kw_e2e_expect "[ $ping -gt 0 ]" "no session ping in the frame statistics"
+    if [ ${#lobby_options[@]} -gt 0 ]; then
+        kw_e2e_expect "[ $ping -ge 60 ]" "a ping of $ping ms on a network that holds each datagram 60 ms or more"
+    fi
+}
+race_over host Tyro
+race_over guest Mordane
+
+# Back in the room, ten seconds after each finish, with both players' names.
+for game in host guest; do
+    kw_e2e_game $game
+    kw_e2e_until 120 "the game went back to the room" grep -qsF "game mode switching started [7-" "$KW_RUN/Ogre.log"
+    kw_menu_mark
+    kw_e2e_shot_drawn "$KW_RUN/back_in_room.png"
+    for row in 0 1; do
+        names=$(kw_menu_white_in 40 $((106 + 22 * row)) 125 $((124 + 22 * row)) back_in_room)
+        kw_e2e_expect "[ $names -gt 30 ]" "no name on row $row of the room after the race ($names white pixels)"
+    done
+done
+
+# The guest leaves first; the host hears it, then ends too.
+kw_e2e_game guest
+kw_e2e_close_game
+kw_e2e_game host
+kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Tyro] left"
+kw_e2e_close_game
+exit 0
