@@ -99,7 +99,7 @@ LobbyProcess::LobbyProcess(const std::string& program, const std::vector<std::st
     int out[2];
     if(pipe(out) != 0)
         throw std::runtime_error("LobbyProcess: no pipe");
-    std::vector<std::string> args{"--port", "0"};
+    std::vector<std::string> args{"--port", "0", "--session-ports", "0"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     try
     {

@@ -1,5 +1,6 @@
 // A kw-lobby of its own for a test or a load benchmark: started with --port 0
-// (it listens on 127.0.0.1 unless told otherwise), its listening line read for
+// --session-ports 0 (the system picks every port, so parallel runs never meet;
+// it listens on 127.0.0.1 unless told otherwise), its listening line read for
 // the port the system gave it, its standard error kept in a file the caller can
 // read. Ended when the object goes. Needs nothing but the standard library and
 // POSIX, so that the server's own tests and benchmarks use it without the game.
@@ -14,7 +15,8 @@
 class LobbyProcess
 {
 public:
-    // program: the kw-lobby binary; extraArgs follow "--port 0". Throws
+    // program: the kw-lobby binary; extraArgs follow "--port 0 --session-ports 0"
+    // (and so may give a session range of their own). Throws
     // std::runtime_error when it does not start or prints no listening line in time.
     LobbyProcess(const std::string& program, const std::vector<std::string>& extraArgs = {},
                  unsigned startTimeoutMs = 30000);
