@@ -33,8 +33,14 @@ namespace
         return true;
     }
 
+    // FIRST-LAST, or "0" / "0-0": each session on a port the system picks.
     bool readPortRange(const std::string& text, uint16_t& first, uint16_t& last)
     {
+        if(text == "0" || text == "0-0")
+        {
+            first = last = 0;
+            return true;
+        }
         const size_t dash = text.find('-');
         uint64_t a = 0, b = 0;
         if(dash == std::string::npos || !readUnsigned(text.substr(0, dash), 65535, a) ||
@@ -132,7 +138,8 @@ std::string LobbyOptions::usage()
            "The lobby server and session host of networked play.\n"
            "  --port N                 lobby port, TCP and UDP (default 8800; 0: a free port, printed)\n"
            "  --bind ADDRESS           address to listen on (default 127.0.0.1; 0.0.0.0 opens it to the network)\n"
-           "  --session-ports F-L      UDP ports of race sessions (default 8801-8899)\n"
+           "  --session-ports F-L      UDP ports of race sessions, the first free one each time\n"
+           "                           (default 8801-8899; 0: a free port the system picks for each)\n"
            "  --max-clients N          most lobby connections held at once (default 1000)\n"
            "Test options, applied to every session datagram sent and received (off by default):\n"
            "  --loss F                 drop each with probability F (0 to 1)\n"

@@ -17,7 +17,7 @@ struct LobbyOptions
 {
     uint16_t port = lobbynet::frontend::DefaultPort;   // TCP and UDP; 0: a free one the system picks
     std::string bind = "127.0.0.1";
-    uint16_t sessionFirst = 8801;      // session ports, both ends included
+    uint16_t sessionFirst = 8801;      // session ports, both ends included; 0-0: the system picks each
     uint16_t sessionLast = 8899;
     size_t maxClients = 1000;
     NetEmOptions netem;

@@ -8,10 +8,22 @@ std::optional<SessionLauncher::Launched> LobbyServer::launch(const std::string& 
                                                              const std::vector<LaunchMember>& members,
                                                              const std::string& hostPlayer)
 {
-    // The first port of the range that no session of ours holds and nothing else has taken.
+    // The first port of the range that no session of ours holds and nothing
+    // else has taken; with no range (0-0), one the system picks.
     asio::ip::udp::socket socket(mIo);
     uint16_t port = 0;
-    for(uint32_t candidate = mOptions.sessionFirst; candidate <= mOptions.sessionLast && port == 0; ++candidate)
+    if(mOptions.sessionFirst == 0)
+    {
+        asio::error_code ec;
+        socket.open(mBindAddress.is_v6() ? asio::ip::udp::v6() : asio::ip::udp::v4(), ec);
+        if(!ec)
+            socket.bind(asio::ip::udp::endpoint(mBindAddress, 0), ec);
+        const asio::ip::udp::endpoint bound = ec ? asio::ip::udp::endpoint() : socket.local_endpoint(ec);
+        if(!ec)
+            port = bound.port();
+    }
+    for(uint32_t candidate = mOptions.sessionFirst; candidate != 0 && candidate <= mOptions.sessionLast && port == 0;
+        ++candidate)
     {
         const auto taken = std::find_if(mSessions.begin(), mSessions.end(),
                                         [&](const auto& entry) { return entry.second.port == candidate; });

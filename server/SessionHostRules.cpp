@@ -322,7 +322,7 @@ void SessionHostRules::onNamed(const std::string& type, const Json& inner, const
         sendToAll(text({{"jsonClass", backend::Message}, {"sender", player->name}, {"data", data}}), out);
     }
     else   // Quit
-        leave(*player, "quit", out);
+        leave(*player, "quit", nowMs, out);
 }
 
 void SessionHostRules::onUpdate(Player& player, const Json& inner, const Endpoint& from, uint64_t nowMs, Outbox& out)

@@ -78,6 +78,11 @@ public:
     static constexpr uint64_t WeakWindowMs = UpdateEveryMs * WeakWindowUpdates;
     // Relayed messages kept for a player whose Start is not yet confirmed.
     static constexpr size_t MaxHeldPerPlayer = 256;
+    // A player's leaving is told QuitRepeats more times, QuitRepeatEveryMs
+    // apart: the protocol has no acknowledgement of it, and a game that never
+    // hears that a player left waits for that player's finish to the end.
+    static constexpr unsigned QuitRepeats = 4;
+    static constexpr uint64_t QuitRepeatEveryMs = 500;
 
     // members: the room at the session's start; hostPlayer: the room's host, the
     // one whose Updates carry the shared data. nowMs: the host's clock now, from
@@ -162,7 +167,8 @@ private:
     // SessionHostRules_session.cpp: start, leave, end and what goes out.
     void startSession(uint64_t nowMs, Outbox& out);
     void sendStartIfDue(Player& player, uint64_t nowMs, Outbox& out);
-    void leave(Player& player, const char* why, Outbox& out);
+    void leave(Player& player, const char* why, uint64_t nowMs, Outbox& out);
+    void repeatQuits(uint64_t nowMs, Outbox& out);
     void end(const char* why);
     void sendTo(Player& player, const std::shared_ptr<const std::string>& bytes, Outbox& out);
     void sendToAll(const std::shared_ptr<const std::string>& bytes, Outbox& out, const Player* except = nullptr);
@@ -184,6 +190,14 @@ private:
     std::string mSharedData;
     uint64_t mSharedTimestamp = 0;
     bool mSharedCutLogged = false;
+    // The Quits still to be told again.
+    struct QuitRepeat
+    {
+        std::shared_ptr<const std::string> bytes;
+        unsigned left;
+        uint64_t nextMs;
+    };
+    std::vector<QuitRepeat> mQuitRepeats;
     std::array<uint64_t, DropKinds> mDropped{};
     bool mFinished = false;
 };

@@ -33,12 +33,13 @@ void SessionHostRules::tick(uint64_t nowMs, Outbox& out)
             continue;
         const uint64_t limit = player.stage == Stage::Running ? RunningSilenceMs : StartingSilenceMs;
         if(nowMs > player.lastHeardMs && nowMs - player.lastHeardMs > limit)
-            leave(player, "was silent too long", out);
+            leave(player, "was silent too long", nowMs, out);
         if(mPhase == Phase::Ended)
             return;
         if(player.stage == Stage::Starting)
             sendStartIfDue(player, nowMs, out);
     }
+    repeatQuits(nowMs, out);
     broadcastState(nowMs, out);
 }
 
@@ -75,7 +76,7 @@ void SessionHostRules::startSession(uint64_t nowMs, Outbox& out)
     for(Player& player : mPlayers)
     {
         if(player.stage == Stage::Waiting)
-            leave(player, "was not ready in time and is left out", out);
+            leave(player, "was not ready in time and is left out", nowMs, out);
     }
 }
 
@@ -92,7 +93,7 @@ void SessionHostRules::sendStartIfDue(Player& player, uint64_t nowMs, Outbox& ou
     player.nextStartMs = nowMs + StartAgainAfterMs;
 }
 
-void SessionHostRules::leave(Player& player, const char* why, Outbox& out)
+void SessionHostRules::leave(Player& player, const char* why, uint64_t nowMs, Outbox& out)
 {
     player.stage = Stage::Gone;
     player.held.clear();
@@ -104,10 +105,29 @@ void SessionHostRules::leave(Player& player, const char* why, Outbox& out)
         mSharedData.clear();
         mSharedTimestamp = 0;
     }
-    sendToAll(text({{"jsonClass", backend::Quit}, {"playerName", player.name}}), out, &player);
+    const std::shared_ptr<const std::string> quit = text({{"jsonClass", backend::Quit}, {"playerName", player.name}});
+    sendToAll(quit, out, &player);
+    mQuitRepeats.push_back({quit, QuitRepeats, nowMs + QuitRepeatEveryMs});
     if(mPhase == Phase::Running &&
        std::none_of(mPlayers.begin(), mPlayers.end(), [this](const Player& p) { return inSession(p); }))
         end("its last player is gone");
+}
+
+void SessionHostRules::repeatQuits(uint64_t nowMs, Outbox& out)
+{
+    // To whoever is in the session now: the one who left gets nothing more
+    // anyway, and a player still starting keeps them for when it runs.
+    for(QuitRepeat& repeat : mQuitRepeats)
+    {
+        if(nowMs < repeat.nextMs)
+            continue;
+        sendToAll(repeat.bytes, out);
+        --repeat.left;
+        repeat.nextMs = nowMs + QuitRepeatEveryMs;
+    }
+    mQuitRepeats.erase(std::remove_if(mQuitRepeats.begin(), mQuitRepeats.end(),
+                                      [](const QuitRepeat& repeat) { return repeat.left == 0; }),
+                       mQuitRepeats.end());
 }
 
 void SessionHostRules::end(const char* why)

@@ -11,7 +11,7 @@
 //
 // The clients run on one Asio loop in this process, which raises its own
 // open-file limit (setrlimit) to hold their 500 sockets; kw-lobby raises its own.
-#include "server/LobbyProcess.h"
+#include "support/LobbyProcess.h"
 
 #include "net/lobbynet/JsonFramer.h"
 #include "net/lobbynet/JsonValues.h"

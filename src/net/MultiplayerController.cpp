@@ -252,6 +252,11 @@ void MultiplayerController::onUpdate(lobbynet::Session*, const std::map<std::str
 void MultiplayerController::onQuit(lobbynet::Session*, const std::string& name, bool)
 {
     logMessage("[MultiplayerController::onQuit]: " + printable(name));
+    // The session host tells a player's leaving more than once, as one datagram
+    // may be lost: only the first, for a player still in the race, is news.
+    // The own quit the session client reports once by itself.
+    if(name != getPlayerName() && mPlayersData.count(name) == 0)
+        return;
     const bool quitterIsHost = mLobby && name == mLobby->getRoomInfo().host;
     if(mEvents)
         mEvents->onPlayerQuitSession(name, quitterIsHost);

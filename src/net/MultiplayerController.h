@@ -81,6 +81,8 @@ public:
     void onStart(lobbynet::Session* session) override;
     void onUpdate(lobbynet::Session* session, const std::map<std::string, lobbynet::PlayerData>& players,
                   const lobbynet::PlayerData& shared) override;
+    // Tells the listener once of each player who leaves the race: a repeated
+    // Quit, or one naming nobody in the race, is only logged.
     void onQuit(lobbynet::Session* session, const std::string& name, bool timedOut) override;
 
     // The per-frame poll: the lobby (and the session in a race); its callbacks

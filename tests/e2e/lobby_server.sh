@@ -1,8 +1,8 @@
 # kw-lobby for the whole-program tests of networked play, sourced after
-# harness.sh: the lobby on a port the system picks, and a player's settings that
+# harness.sh: the lobby and its sessions on ports the system picks, and a player's settings that
 # lead the game there.
 #
-#   kw_lobby_start KW_LOBBY OUT [OPTIONS...]  kw-lobby --port 0 OPTIONS..., its
+#   kw_lobby_start KW_LOBBY OUT [OPTIONS...]  kw-lobby --port 0 --session-ports 0 OPTIONS..., its
 #                                      output in the file OUT; until it listens.
 #                                      Sets KW_LOBBY_PID and KW_LOBBY_PORT.
 #   kw_lobby_stop                      SIGTERM, until it has ended
@@ -16,7 +16,7 @@ kw_lobby_start()
 {
     local program=$1 out=$2 tries=0
     shift 2
-    "$program" --port 0 "$@" >"$out" 2>&1 &
+    "$program" --port 0 --session-ports 0 "$@" >"$out" 2>&1 &
     KW_LOBBY_PID=$!
     until grep -q "kw-lobby listening on" "$out"; do
         kill -0 "$KW_LOBBY_PID" 2>/dev/null || kw_e2e_fail "kw-lobby ended at start: $(cat "$out")"

@@ -12,7 +12,7 @@
 #include "net/MultiplayerControllerMaster.h"
 #include "net/MultiplayerControllerSlave.h"
 #include "net/lobbynet/Lobby.h"
-#include "support/LobbyServerProcess.h"
+#include "support/LobbyProcess.h"
 #include "support/RecordingEvents.h"
 #include "support/RecordingModes.h"
 #include "support/SilentAudio.h"
@@ -112,8 +112,8 @@ namespace
             return data;
         }
 
-        std::unique_ptr<LobbyServerProcess> server =
-            std::make_unique<LobbyServerProcess>(KW_LOBBY_PROGRAM, "--bind 127.0.0.1");
+        std::unique_ptr<LobbyProcess> server =
+            std::make_unique<LobbyProcess>(KW_LOBBY_PROGRAM, std::vector<std::string>{"--bind", "127.0.0.1"});
         MenuFixture::SampleState sample;
         RecordingModes::Journal journal;
         RecordingModes::Factory factory;
@@ -130,7 +130,6 @@ namespace
 
 TEST_F(MenuMultiModeTest, TheHostsRoomFollowsAGuestAndBothHearEachOther)
 {
-    ASSERT_TRUE(server->isListening()) << server->output();
     TestMode& host = enter(true, "boss");
     ASSERT_TRUE(host.isEnterToRoom()) << host.getLobbyError();
     EXPECT_EQ(host.getController().get(), dynamic_cast<MultiplayerControllerMaster*>(host.getController().get()));
@@ -183,7 +182,6 @@ TEST_F(MenuMultiModeTest, TheHostsRoomFollowsAGuestAndBothHearEachOther)
 
 TEST_F(MenuMultiModeTest, AGuestTakesTheHostsRaceAndSeesTheHostLeave)
 {
-    ASSERT_TRUE(server->isListening()) << server->output();
     MultiplayerControllerMaster boss(nullptr, 350, catalogue());
     ASSERT_TRUE(boss.startLobbyMaster("127.0.0.1", server->port(), "boss", "room", 10, 2, "v"));
     TestMode& kid = enter(false, "kid");
@@ -220,7 +218,6 @@ TEST_F(MenuMultiModeTest, AGuestTakesTheHostsRaceAndSeesTheHostLeave)
 
 TEST_F(MenuMultiModeTest, EnteringFailsWithTheReasonAndTheModeSaysSo)
 {
-    ASSERT_TRUE(server->isListening()) << server->output();
     MultiplayerControllerMaster alone(nullptr, 350, catalogue()), boss(nullptr, 350, catalogue());
     // Eleven places held for computer cars: the host alone fills the room.
     ASSERT_TRUE(alone.startLobbyMaster("127.0.0.1", server->port(), "alone", "full", 1, 11, "v"));
@@ -260,7 +257,6 @@ TEST_F(MenuMultiModeTest, EnteringFailsWithTheReasonAndTheModeSaysSo)
 
 TEST_F(MenuMultiModeTest, ARoomLostSendsThePlayerToTheRoomsScreenWithTheReason)
 {
-    ASSERT_TRUE(server->isListening()) << server->output();
     const struct
     {
         const char* what;
@@ -275,7 +271,7 @@ TEST_F(MenuMultiModeTest, ARoomLostSendsThePlayerToTheRoomsScreenWithTheReason)
     {
         SCOPED_TRACE(c.what);
         if(!server)
-            server = std::make_unique<LobbyServerProcess>(KW_LOBBY_PROGRAM, "--bind 127.0.0.1");
+            server = std::make_unique<LobbyProcess>(KW_LOBBY_PROGRAM, std::vector<std::string>{"--bind", "127.0.0.1"});
         sample.state.mLobbyPort = server->port();
         other = std::make_unique<lobbynet::Lobby>("127.0.0.1", server->port());
         ASSERT_EQ(0, other->createRoom("boss", "room", "", 12, 0, &quiet));
@@ -296,7 +292,6 @@ TEST_F(MenuMultiModeTest, ARoomLostSendsThePlayerToTheRoomsScreenWithTheReason)
 
 TEST_F(MenuMultiModeTest, BackFromARaceTheRoomIsRefilledAndTheModeListensAgain)
 {
-    ASSERT_TRUE(server->isListening()) << server->output();
     other = std::make_unique<lobbynet::Lobby>("127.0.0.1", server->port());
     ASSERT_EQ(0, other->createRoom("boss", "room", "", 12, 0, &quiet));
     RecordingEvents race;

@@ -12,7 +12,7 @@
 #include "net/UIRaceMulti.h"
 #include "race/UIRace.h"
 #include "state/Tools.h"
-#include "support/LobbyServerProcess.h"
+#include "support/LobbyProcess.h"
 #include "support/RaceWorld.h"
 #include "support/RecordingEvents.h"
 #include "vehicles/CheatBombs.h"
@@ -135,7 +135,6 @@ namespace
             // The room is made with recording listeners; then the race listens to its controller.
             host->setEvents(&hostEvents);
             guest->setEvents(&guestEvents);
-            EXPECT_TRUE(server.isListening()) << server.output();
             EXPECT_TRUE(host->startLobbyMaster("127.0.0.1", server.port(), "anna", "race room", 12, 0, "test"));
             EXPECT_TRUE(guest->startLobbySlave("127.0.0.1", server.port(), "bob", "race room"));
             EXPECT_TRUE(pollUntil([this] { return hostEvents.has("joined bob"); }, *host));
@@ -192,7 +191,7 @@ namespace
         }
 
         const MultiplayerCatalogue catalogue{{"desert track"}, characterIds()};
-        LobbyServerProcess server{KW_LOBBY_PROGRAM};
+        LobbyProcess server{KW_LOBBY_PROGRAM};
         RecordingEvents hostEvents, guestEvents;
         std::shared_ptr<MultiplayerControllerMaster> host;
         std::shared_ptr<MultiplayerControllerSlave> guest;

@@ -1,8 +1,11 @@
 // The host's room book-keeping: who is in the room, who is ready, and when the
-// race may start, driven by the room's updates as the lobby client reports them.
+// race may start, driven by the room's updates as the lobby client reports them
+// and, in a real room on kw-lobby, by the players' room states.
 #include "net/MultiplayerControllerMaster.h"
 
 #include "net/lobbynet/TestClocks.h"
+#include "support/LobbyProcess.h"
+#include "support/LogCapture.h"
 #include "support/RecordingEvents.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +85,79 @@ TEST_F(MasterTest, StartSessionWithoutALobbyOrReadyPlayersDoesNothing)
     EXPECT_TRUE(master.checkAllPlayersReady()) << "not the room's host: the flags stay";
     master.reconfigureSession(4);
     EXPECT_TRUE(events.events.empty());
+}
+
+namespace
+{
+    // A host in a real room of its own on kw-lobby, for the cases that need the
+    // lobby client to be the room's host; the messages themselves are handed to
+    // the controller directly, with rooms made up to show each rule.
+    class MasterInRoomTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(master.startLobbyMaster("127.0.0.1", server.port(), "hugo", "room", 12, 0, "v1"));
+            room = master.getRoomInfo();
+            room.players = {"hugo", "anna", "eve"};
+            master.addPlayer("anna");
+            events.events.clear();
+        }
+
+        void say(const std::string& sender, const std::string& text) { master.onMessage(nullptr, room, sender, text); }
+
+        LogCapture log;
+        LobbyProcess server{KW_LOBBY_PROGRAM};
+        RecordingEvents events;
+        MultiplayerControllerMaster master{&events, 350, MultiplayerCatalogue({"dam"}, {"frantic", "zig"}),
+                                           std::make_shared<FastNetClock>()};
+        lobbynet::RoomInfo room;
+    };
+}
+
+TEST_F(MasterInRoomTest, ReadinessComesFromRoomStatesOfListedPlayers)
+{
+    say("anna", R"({"type":0,"isReady":true,"characterName":"zig"})");
+    say("hugo", R"({"type":0,"isReady":true,"characterName":"frantic"})");
+    EXPECT_EQ((std::vector<std::string>{"message from anna", "not ready", "message from hugo", "ready"}), events.events);
+    say("anna", R"({"type":0,"isReady":false,"characterName":"frantic"})");
+    EXPECT_EQ("not ready", events.events.back());
+    EXPECT_EQ("zig", master.getPlayerCharacters().at("anna")) << "not ready keeps the character chosen";
+
+    events.events.clear();
+    say("anna", R"({"type":1,"totalTime":100.5,"bestTime":30.25,"characterName":"zig"})");
+    EXPECT_EQ((std::vector<std::string>{"message from anna"}), events.events) << "a finish is no readiness change";
+    EXPECT_EQ(100.5f, events.lobbyMessages.back().second.totalTime);
+}
+
+TEST_F(MasterInRoomTest, MessagesOfStrangersAndNonsenseAreDropped)
+{
+    say("mallory", R"({"type":0,"isReady":true,"characterName":"zig"})");
+    say("anna", "");
+    say("anna", "{not json");
+    say("anna", R"({"isReady":true})");
+    EXPECT_TRUE(events.events.empty());
+    EXPECT_EQ(2u, master.getPlayerCharacters().size()) << "no phantom player";
+
+    // In the room but never reported as joined: heard, not counted.
+    say("eve", R"({"type":0,"isReady":true,"characterName":"zig","playerMessage":"hi"})");
+    EXPECT_EQ((std::vector<std::string>{"message from eve", "not ready"}), events.events);
+    EXPECT_EQ(0u, master.getPlayerCharacters().count("eve"));
+    EXPECT_EQ(4u, log.count("[CRITICAL]: [MultiplayerControllerMaster::onMessage]"));
+}
+
+TEST_F(MasterInRoomTest, RaceSettingsCountOnlyFromTheRoomsHost)
+{
+    const std::string settings = R"({"type":0,"trackName":"dam","aiCount":5,"aiStrength":2,"lapsCount":4})";
+    say("anna", settings);
+    say("hugo", settings);
+    ASSERT_EQ(2u, events.lobbyMessages.size());
+    const MultiplayerLobbyData& guest = events.lobbyMessages[0].second;
+    EXPECT_EQ("", guest.trackName);
+    EXPECT_EQ(0u, guest.aiCount + guest.aiStrength + guest.lapsCount);
+    const MultiplayerLobbyData& host = events.lobbyMessages[1].second;
+    EXPECT_EQ("dam", host.trackName);
+    EXPECT_EQ(5u, host.aiCount);
+    EXPECT_EQ(2u, host.aiStrength);
+    EXPECT_EQ(4u, host.lapsCount);
 }

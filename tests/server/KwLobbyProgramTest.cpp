@@ -1,5 +1,5 @@
 // The real kw-lobby, started on loopback, spoken to over raw sockets.
-#include "LobbyProcess.h"
+#include "support/LobbyProcess.h"
 
 #include "net/lobbynet/JsonFramer.h"
 #include "net/lobbynet/JsonValues.h"
@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 using lobbynet::Json;
 
@@ -127,7 +129,8 @@ namespace
         return probe.getLocalPort();
     }
 
-    std::optional<std::string> roomList(sf::UdpSocket& socket, unsigned short port, const std::string& request)
+    // Sends request to port and waits for the first datagram back.
+    std::optional<std::string> askUdp(sf::UdpSocket& socket, unsigned short port, const std::string& request)
     {
         socket.send(request.data(), request.size(), sf::IpAddress::LocalHost, port);
         sf::SocketSelector selector;
@@ -206,6 +209,42 @@ TEST(KwLobbyProgramTest, RoomsChatAndSessionStartOverTcp)
     EXPECT_EQ(lobby.stop(SIGTERM, WaitMs), 0);
 }
 
+TEST(KwLobbyProgramTest, SessionPortsZeroLetsTheSystemPickEachSessionsPort)
+{
+    // The starter gives "--session-ports 0" unless told otherwise.
+    LobbyProcess lobby(KW_LOBBY_PROGRAM);
+    std::vector<std::pair<unsigned short, uint32_t>> sessions;   // port, id
+    std::vector<std::unique_ptr<RawClient>> hosts;
+    for(const std::string player : {"ann", "cid"})
+    {
+        hosts.push_back(std::make_unique<RawClient>(lobby.port()));
+        RawClient& host = *hosts.back();
+        ASSERT_TRUE(host.connected());
+        host.next();
+        host.send(createRoom(player, player + "'s room"));
+        ASSERT_EQ(host.next().value("host", ""), player);
+        host.send(envelop(player + "'s room", {{"jsonClass", "FrontendMessage$StartSession"}, {"data", ""}}));
+        const Json started = host.next();
+        ASSERT_EQ(started.value("jsonClass", ""), "FrontendMessage$SessionStarted") << lobby.log();
+        sessions.emplace_back(started.value("port", 0), started.value("id", 0u));
+    }
+    EXPECT_NE(sessions[0].first, 0);
+    EXPECT_NE(sessions[0].first, sessions[1].first);
+
+    // The port told is the one the session host listens on: each answers a Ready there.
+    const std::vector<std::string> players = {"ann", "cid"};
+    for(size_t i = 0; i < sessions.size(); ++i)
+    {
+        sf::UdpSocket socket;
+        ASSERT_EQ(socket.bind(sf::Socket::AnyPort, sf::IpAddress::LocalHost), sf::Socket::Done);
+        const Json ready = {{"jsonClass", "BackendMessage$Ready"}, {"playerName", players[i]}};
+        const Json envelope = {{"jsonClass", "BackendMessage$Envelop"}, {"sessionId", sessions[i].second},
+                               {"data", ready.dump()}};
+        EXPECT_TRUE(askUdp(socket, sessions[i].first, envelope.dump())) << "no answer on port " << sessions[i].first;
+    }
+    EXPECT_EQ(lobby.stop(SIGTERM, WaitMs), 0);
+}
+
 TEST(KwLobbyProgramTest, RoomListOverUdpAnswersOnlyTheRequest)
 {
     LobbyProcess lobby(KW_LOBBY_PROGRAM);
@@ -221,7 +260,7 @@ TEST(KwLobbyProgramTest, RoomListOverUdpAnswersOnlyTheRequest)
     for(const std::string& junk : {std::string("hello"), std::string(R"({"jsonClass":"FrontendMessage$GetRooms","x":1})"),
                                   std::string(R"([{"jsonClass":"FrontendMessage$GetRooms"}])")})
         socket.send(junk.data(), junk.size(), sf::IpAddress::LocalHost, lobby.port());
-    const std::optional<std::string> list = roomList(socket, lobby.port(), R"({"jsonClass":"FrontendMessage$GetRooms"})");
+    const std::optional<std::string> list = askUdp(socket, lobby.port(), R"({"jsonClass":"FrontendMessage$GetRooms"})");
     ASSERT_TRUE(list);
     const Json rooms = Json::parse(*list, nullptr, false);
     ASSERT_TRUE(rooms.is_array());

@@ -30,6 +30,8 @@ TEST(LobbyOptionsTest, ReadsEachOptionAndRefusesBadOnes)
          "port=0 bind=0.0.0.0 sessions=9000-9000 max=5 loss=0.2 delay=40 jitter=30 seed=18446744073709551615"},
         {{"--bind", "::1", "--loss", "1", "--port=65535"},
          "port=65535 bind=::1 sessions=8801-8899 max=1000 loss=1 delay=0 jitter=0 seed=0"},
+        {{"--session-ports", "0"}, "port=8800 bind=127.0.0.1 sessions=0-0 max=1000 loss=0 delay=0 jitter=0 seed=0"},
+        {{"--session-ports=0-0"}, "port=8800 bind=127.0.0.1 sessions=0-0 max=1000 loss=0 delay=0 jitter=0 seed=0"},
         {{"--help"}, "port=8800 bind=127.0.0.1 sessions=8801-8899 max=1000 loss=0 delay=0 jitter=0 seed=0 help"},
     };
     for(const Good& c : good)
@@ -43,7 +45,8 @@ TEST(LobbyOptionsTest, ReadsEachOptionAndRefusesBadOnes)
     const std::vector<std::vector<std::string>> bad = {
         {"--port", "65536"}, {"--port", "-1"}, {"--port", "80x"}, {"--port", ""}, {"--port"},
         {"--bind", "localhost:1"}, {"--bind", "999.1.1.1"}, {"--session-ports", "9000"},
-        {"--session-ports", "9001-9000"}, {"--session-ports", "0-10"}, {"--session-ports", "1-65536"},
+        {"--session-ports", "9001-9000"}, {"--session-ports", "0-10"}, {"--session-ports", "00"},
+        {"--session-ports", "1-65536"},
         {"--max-clients", "0"}, {"--loss", "1.5"}, {"--loss", "-0.1"}, {"--loss", "nan"}, {"--delay", "1e3"},
         {"--jitter", "60001"}, {"--seed", "18446744073709551616"}, {"--colour", "red"}, {"extra"},
     };

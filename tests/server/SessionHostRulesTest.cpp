@@ -417,7 +417,7 @@ TEST_F(SessionHostRulesTest, SilenceMakesAPlayerNotAliveThenGone)
         }
         if(t > 10500)
         {
-            EXPECT_TRUE(messages(mOut, A1, backend::Quit).empty()) << "told once";
+            EXPECT_EQ(messages(mOut, A1, backend::Quit).size(), 1u) << t << ": told again, once each time";
         }
     }
     EXPECT_EQ(records(lastState(A1))["alice"]["alive"], true);
@@ -427,7 +427,7 @@ TEST_F(SessionHostRulesTest, SilenceMakesAPlayerNotAliveThenGone)
     EXPECT_EQ(kinds(mOut, B1), std::vector<std::string>{"Quit"});
 }
 
-TEST_F(SessionHostRulesTest, QuitIsRelayedAndTheLastOneGoneEndsTheSession)
+TEST_F(SessionHostRulesTest, QuitIsRelayedFiveTimesAndTheLastOneGoneEndsTheSession)
 {
     startBoth();
     send(update("alice", 1, "a", "computer cars"), A1);
@@ -442,6 +442,21 @@ TEST_F(SessionHostRulesTest, QuitIsRelayedAndTheLastOneGoneEndsTheSession)
     EXPECT_TRUE(kinds(mOut, A1).empty()) << "nothing more for one who quit";
     EXPECT_EQ(lastState(B1)["sharedData"], "") << "no computer cars without the host";
     EXPECT_EQ(records(lastState(B1)).count("alice"), 0u);
+
+    // A lost Quit would leave Bob's race waiting for Alice: it goes again.
+    std::vector<uint64_t> toldAt;
+    for(uint64_t t = 300; t <= 5000; t += SessionHostRules::TickMs)
+    {
+        mOut.clear();
+        at(t);
+        for(const Json& quit : messages(mOut, B1, backend::Quit))
+        {
+            EXPECT_EQ(quit["playerName"], "alice");
+            toldAt.push_back(t);
+        }
+        EXPECT_TRUE(kinds(mOut, A1).empty()) << t;
+    }
+    EXPECT_EQ(toldAt, (std::vector<uint64_t>{700, 1200, 1700, 2200}));
 
     send(named(backend::Quit, "playerName", "bob"), B1);
     EXPECT_TRUE(mRules.ended());

@@ -29,6 +29,7 @@ bool LogCapture::contains(const std::string& text) const
 
 size_t LogCapture::count(const std::string& text) const
 {
+    const std::lock_guard<std::mutex> lock(mMutex);
     size_t n = 0;
     for(const std::string& line : mLines)
         if(line.find(text) != std::string::npos)
@@ -36,8 +37,15 @@ size_t LogCapture::count(const std::string& text) const
     return n;
 }
 
+size_t LogCapture::criticalCount() const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mCritical;
+}
+
 void LogCapture::clear()
 {
+    const std::lock_guard<std::mutex> lock(mMutex);
     mLines.clear();
     mCritical = 0;
 }
@@ -45,6 +53,7 @@ void LogCapture::clear()
 void LogCapture::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool,
                                const Ogre::String&, bool&)
 {
+    const std::lock_guard<std::mutex> lock(mMutex);
     mLines.push_back(message);
     if(level == Ogre::LML_CRITICAL)
         ++mCritical;

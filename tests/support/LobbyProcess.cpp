@@ -1,4 +1,4 @@
-#include "LobbyProcess.h"
+#include "support/LobbyProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -99,7 +99,7 @@ LobbyProcess::LobbyProcess(const std::string& program, const std::vector<std::st
     int out[2];
     if(pipe(out) != 0)
         throw std::runtime_error("LobbyProcess: no pipe");
-    std::vector<std::string> args{"--port", "0"};
+    std::vector<std::string> args{"--port", "0", "--session-ports", "0"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     try
     {
@@ -142,7 +142,7 @@ LobbyProcess::LobbyProcess(const std::string& program, const std::vector<std::st
 LobbyProcess::~LobbyProcess()
 {
     if(mPid > 0)
-        stop(SIGKILL, 5000);
+        stop(SIGTERM, 5000);
     unlink(mLogPath.c_str());
 }
 

@@ -1,7 +1,9 @@
-// A kw-lobby of its own for a whole-program test or a load benchmark: started on
-// 127.0.0.1 with --port 0, its listening line read for the port the system gave
-// it, its standard error kept in a file the caller can read. Killed at the
-// latest when the object goes. Waits are bounded by the times the caller gives.
+// A kw-lobby of its own for a test or a load benchmark: started with --port 0
+// --session-ports 0 (the system picks every port, so parallel runs never meet;
+// it listens on 127.0.0.1 unless told otherwise), its listening line read for
+// the port the system gave it, its standard error kept in a file the caller can
+// read. Ended when the object goes. Needs nothing but the standard library and
+// POSIX, so that the server's own tests and benchmarks use it without the game.
 #pragma once
 
 #include <sys/types.h>
@@ -13,10 +15,12 @@
 class LobbyProcess
 {
 public:
-    // program: the kw-lobby binary; extraArgs follow "--port 0". Throws
+    // program: the kw-lobby binary; extraArgs follow "--port 0 --session-ports 0"
+    // (and so may give a session range of their own). Throws
     // std::runtime_error when it does not start or prints no listening line in time.
     LobbyProcess(const std::string& program, const std::vector<std::string>& extraArgs = {},
-                 unsigned startTimeoutMs = 20000);
+                 unsigned startTimeoutMs = 30000);
+    // SIGTERM, and SIGKILL when it has not ended within 5 s.
     ~LobbyProcess();
     LobbyProcess(const LobbyProcess&) = delete;
     LobbyProcess& operator=(const LobbyProcess&) = delete;
