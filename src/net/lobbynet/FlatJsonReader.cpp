@@ -234,91 +234,96 @@ namespace lobbynet
 
     // Most of a session datagram is string bytes escaped twice over, with an
     // escape every few bytes: words of eight bytes are copied whole and cut at
-    // the first byte needing a look, and the string is made once at the end.
+    // the first byte needing a look, the one-byte escapes are decoded right
+    // here, and the string is made once at the end. Local cursors stay in
+    // registers; mPos is brought up to date around the rarer readings.
     bool FlatJsonReader::readString(std::string& out)
     {
-        ++mPos;
-        char* written = mScratch.get();
+        const char* in = mPos + 1;
+        const char* const end = mEnd;
+        char* const scratch = mScratch.get();
+        char* written = scratch;
         for(;;)
         {
-            while(mEnd - mPos >= 8)
+            if(end - in >= 8)
             {
-                const uint64_t word = loadWord(mPos);
+                const uint64_t word = loadWord(in);
                 std::memcpy(written, &word, 8);
                 const uint64_t look = needingLook(word);
                 if(look == 0)
                 {
-                    mPos += 8;
+                    in += 8;
                     written += 8;
                     continue;
                 }
                 const int plain = __builtin_ctzll(look) / 8;
-                mPos += plain;
+                in += plain;
                 written += plain;
-                break;
             }
-            while(mPos < mEnd && Plain[static_cast<unsigned char>(*mPos)])
-                *written++ = *mPos++;
-            if(mPos == mEnd)
-                return false;
-            const unsigned char c = static_cast<unsigned char>(*mPos);
+            else
+            {
+                while(in < end && Plain[static_cast<unsigned char>(*in)])
+                    *written++ = *in++;
+                if(in == end)
+                    return false;
+            }
+            const unsigned char c = static_cast<unsigned char>(*in);
             if(c == '"')
             {
-                ++mPos;
-                out.assign(mScratch.get(), static_cast<size_t>(written - mScratch.get()));
+                mPos = in + 1;
+                out.assign(scratch, static_cast<size_t>(written - scratch));
                 return true;
             }
             if(c == '\\')
             {
-                if(!readEscape(written))
+                if(end - in < 2)
                     return false;
+                const unsigned char escaped = static_cast<unsigned char>(in[1]);
+                const char decoded = Escaped[escaped];
+                if(decoded != 0)
+                {
+                    *written++ = decoded;
+                    in += 2;
+                    continue;
+                }
+                if(escaped != 'u')
+                    return false;
+                mPos = in + 2;
+                written = readUnicodeEscape(written);
             }
             else if(c >= 0x80)
             {
-                if(!readUtf8(written))
-                    return false;
+                mPos = in;
+                written = readUtf8(written);
             }
             else
                 return false; // a control byte, which JSON wants escaped
+            if(written == nullptr)
+                return false;
+            in = mPos;
         }
-    }
-
-    bool FlatJsonReader::readEscape(char*& out)
-    {
-        if(mEnd - mPos < 2)
-            return false;
-        const unsigned char escaped = static_cast<unsigned char>(mPos[1]);
-        mPos += 2;
-        if(escaped == 'u')
-            return readUnicodeEscape(out);
-        const char decoded = Escaped[escaped];
-        if(decoded == 0)
-            return false;
-        *out++ = decoded;
-        return true;
     }
 
     // After "\u": a code point, or a high surrogate with its low one in a second
     // escape. A lone surrogate is refused, as nlohmann refuses it.
-    bool FlatJsonReader::readUnicodeEscape(char*& out)
+    char* FlatJsonReader::readUnicodeEscape(char* out)
     {
         unsigned codepoint = 0;
         if(!readHex4(codepoint))
-            return false;
+            return nullptr;
         if(codepoint >= 0xDC00 && codepoint <= 0xDFFF)
-            return false;
+            return nullptr;
         if(codepoint >= 0xD800 && codepoint <= 0xDBFF)
         {
             unsigned low = 0;
             if(mEnd - mPos < 2 || mPos[0] != '\\' || mPos[1] != 'u')
-                return false;
+                return nullptr;
             mPos += 2;
             if(!readHex4(low) || low < 0xDC00 || low > 0xDFFF)
-                return false;
+                return nullptr;
             codepoint = 0x10000 + ((codepoint - 0xD800) << 10) + (low - 0xDC00);
         }
-        out = putUtf8(out, codepoint);
-        return true;
+        return putUtf8(out, codepoint);
     }
 
     bool FlatJsonReader::readHex4(unsigned& out)
@@ -347,7 +352,7 @@ namespace lobbynet
 
     // One well-formed UTF-8 sequence, copied as it is: no overlong forms, no
     // surrogates, nothing past U+10FFFF (the byte ranges nlohmann checks).
-    bool FlatJsonReader::readUtf8(char*& out)
+    char* FlatJsonReader::readUtf8(char* out)
     {
         const unsigned char lead = static_cast<unsigned char>(*mPos);
         ptrdiff_t length = 0;
@@ -380,22 +385,21 @@ namespace lobbynet
             high = 0x8F;
         }
         else
-            return false;
+            return nullptr;
         if(mEnd - mPos < length)
-            return false;
+            return nullptr;
         const unsigned char second = static_cast<unsigned char>(mPos[1]);
         if(second < low || second > high)
-            return false;
+            return nullptr;
         for(ptrdiff_t i = 2; i < length; ++i)
         {
             const unsigned char next = static_cast<unsigned char>(mPos[i]);
             if(next < 0x80 || next > 0xBF)
-                return false;
+                return nullptr;
         }
         std::memcpy(out, mPos, static_cast<size_t>(length));
-        out += length;
         mPos += length;
-        return true;
+        return out + length;
     }
 
     // Integers that fit as nlohmann types them: unsigned without a sign, signed

@@ -28,11 +28,11 @@ namespace lobbynet
         bool readArray(Json& out);
         bool readScalar(Json& out);
         bool readString(std::string& out);
-        // Each decodes at mPos into out and moves out past what it wrote.
-        bool readEscape(char*& out);
-        bool readUnicodeEscape(char*& out);
+        // Each decodes at mPos into out: where its writing ends, or null when
+        // the text is not what nlohmann would take.
+        char* readUnicodeEscape(char* out);
+        char* readUtf8(char* out);
         bool readHex4(unsigned& out);
-        bool readUtf8(char*& out);
         bool readInteger(Json& out);
         bool readLiteral(const char* literal, size_t length);
         void skipWhitespace();
