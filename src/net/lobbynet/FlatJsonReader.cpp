@@ -151,7 +151,10 @@ namespace lobbynet
             if(!readScalar(value))
                 return false;
             // A repeated key keeps its last value, as nlohmann's own parser does.
-            out[std::move(key)] = std::move(value);
+            // Peers write keys sorted (a std::map dumped), so the end is the
+            // hint that saves the search.
+            auto& members = out.get_ref<Json::object_t&>();
+            members.insert_or_assign(members.end(), std::move(key), std::move(value));
             key.clear();
             skipWhitespace();
             if(atByte('}'))

@@ -49,10 +49,11 @@ namespace lobbynet
 
         void readSessionState(Json& object, SessionDatagram& datagram)
         {
-            std::string data;
-            if(!getString(object, "data", data))
+            // Read where it lies: the records' text is most of the datagram.
+            const auto data = object.find("data");
+            if(data == object.end() || !data->is_string())
                 return refuse(datagram, "no \"data\" text");
-            std::optional<Json> records = parse(data);
+            std::optional<Json> records = parse(data->get_ref<const std::string&>());
             if(!records || !records->is_array())
                 return refuse(datagram, "\"data\" is not a JSON array");
             if(records->size() > SessionDatagram::MaxPlayerRecords)
