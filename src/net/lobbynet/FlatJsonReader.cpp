@@ -126,20 +126,41 @@ namespace lobbynet
             ++mPos;
     }
 
-    // Values inside it are scalars: a nested object or array is left to nlohmann.
-    bool FlatJsonReader::readObject(Json& out)
+    // The members of an object or the elements of an array, up to close:
+    // readItem reads one at mPos.
+    template <typename ReadItem> bool FlatJsonReader::readList(char close, ReadItem readItem)
     {
         ++mPos;
-        out = Json::object();
         skipWhitespace();
-        if(atByte('}'))
+        if(atByte(close))
         {
             ++mPos;
             return true;
         }
-        std::string key;
         for(;;)
         {
+            if(!readItem())
+                return false;
+            skipWhitespace();
+            if(atByte(close))
+            {
+                ++mPos;
+                return true;
+            }
+            if(!atByte(','))
+                return false;
+            ++mPos;
+            skipWhitespace();
+        }
+    }
+
+    // Values inside it are scalars: a nested object or array is left to nlohmann.
+    bool FlatJsonReader::readObject(Json& out)
+    {
+        out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        std::string key;
+        return readList('}', [&] {
             if(!atByte('"') || !readString(key))
                 return false;
             skipWhitespace();
@@ -153,50 +174,22 @@ namespace lobbynet
             // A repeated key keeps its last value, as nlohmann's own parser does.
             // Peers write keys sorted (a std::map dumped), so the end is the
             // hint that saves the search.
-            auto& members = out.get_ref<Json::object_t&>();
             members.insert_or_assign(members.end(), std::move(key), std::move(value));
-            key.clear();
-            skipWhitespace();
-            if(atByte('}'))
-            {
-                ++mPos;
-                return true;
-            }
-            if(!atByte(','))
-                return false;
-            ++mPos;
-            skipWhitespace();
-        }
+            return true;
+        });
     }
 
     // Elements are scalars or flat objects: two levels at most, so no recursion.
     bool FlatJsonReader::readArray(Json& out)
     {
-        ++mPos;
         out = Json::array();
-        skipWhitespace();
-        if(atByte(']'))
-        {
-            ++mPos;
-            return true;
-        }
-        for(;;)
-        {
+        return readList(']', [&] {
             Json element;
             if(atByte('{') ? !readObject(element) : !readScalar(element))
                 return false;
             out.push_back(std::move(element));
-            skipWhitespace();
-            if(atByte(']'))
-            {
-                ++mPos;
-                return true;
-            }
-            if(!atByte(','))
-                return false;
-            ++mPos;
-            skipWhitespace();
-        }
+            return true;
+        });
     }
 
     bool FlatJsonReader::readScalar(Json& out)

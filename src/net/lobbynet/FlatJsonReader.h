@@ -24,6 +24,7 @@ namespace lobbynet
     private:
         FlatJsonReader(const char* begin, const char* end);
 
+        template <typename ReadItem> bool readList(char close, ReadItem readItem);
         bool readObject(Json& out);
         bool readArray(Json& out);
         bool readScalar(Json& out);
