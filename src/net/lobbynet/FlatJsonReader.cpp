@@ -23,15 +23,14 @@ namespace lobbynet
         constexpr uint64_t Ones = 0x0101010101010101ull;
         constexpr uint64_t Highs = 0x8080808080808080ull;
 
-        // Eight bytes as a number whose lowest byte comes first in the text.
-        uint64_t loadWord(const char* at)
+        // Eight bytes in memory order as a number whose lowest byte comes first.
+        uint64_t textOrder(uint64_t word)
         {
-            uint64_t word = 0;
-            std::memcpy(&word, at, 8);
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-            word = __builtin_bswap64(word);
-#endif
+            return __builtin_bswap64(word);
+#else
             return word;
+#endif
         }
 
         // The high bit of every byte of word that needs a look (a quote, a
@@ -243,9 +242,10 @@ namespace lobbynet
         {
             if(end - in >= 8)
             {
-                const uint64_t word = loadWord(in);
+                uint64_t word = 0;
+                std::memcpy(&word, in, 8);
                 std::memcpy(written, &word, 8);
-                const uint64_t look = needingLook(word);
+                const uint64_t look = needingLook(textOrder(word));
                 if(look == 0)
                 {
                     in += 8;
