@@ -280,6 +280,13 @@ namespace lobbynet
                 {
                     *written++ = decoded;
                     in += 2;
+                    // Escapes come in runs (a quote escaped twice over is three
+                    // bytes of them): the next one is taken without a search.
+                    while(end - in >= 2 && in[0] == '\\' && Escaped[static_cast<unsigned char>(in[1])] != 0)
+                    {
+                        *written++ = Escaped[static_cast<unsigned char>(in[1])];
+                        in += 2;
+                    }
                     continue;
                 }
                 if(escaped != 'u')
