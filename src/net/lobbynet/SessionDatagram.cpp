@@ -12,7 +12,7 @@ namespace lobbynet
         // Datagrams come at network rate and nearly all have the flat shapes the
         // quick reader takes; whatever it leaves goes through nlohmann, so the
         // value is the same either way.
-        std::optional<Json> parse(const std::string& text)
+        std::optional<Json> parseDatagramJson(const std::string& text)
         {
             if(std::optional<Json> value = FlatJsonReader::read(text))
                 return value;
@@ -53,7 +53,7 @@ namespace lobbynet
             const auto data = object.find("data");
             if(data == object.end() || !data->is_string())
                 return refuse(datagram, "no \"data\" text");
-            std::optional<Json> records = parse(data->get_ref<const std::string&>());
+            std::optional<Json> records = parseDatagramJson(data->get_ref<const std::string&>());
             if(!records || !records->is_array())
                 return refuse(datagram, "\"data\" is not a JSON array");
             if(records->size() > SessionDatagram::MaxPlayerRecords)
@@ -149,7 +149,7 @@ namespace lobbynet
     SessionDatagram SessionDatagram::read(const std::string& text)
     {
         SessionDatagram datagram;
-        std::optional<Json> object = parse(text);
+        std::optional<Json> object = parseDatagramJson(text);
         if(!object || !object->is_object() || !getString(*object, "jsonClass", datagram.jsonClass))
             return datagram;
         const std::string& type = datagram.jsonClass;
