@@ -1,5 +1,6 @@
 #include "net/lobbynet/SessionDatagram.h"
 
+#include "net/lobbynet/FlatJsonReader.h"
 #include "net/lobbynet/JsonValues.h"
 #include "net/lobbynet/Protocol.h"
 #include "state/PlayerNames.h"
@@ -8,6 +9,16 @@ namespace lobbynet
 {
     namespace
     {
+        // Datagrams come at network rate and nearly all have the flat shapes the
+        // quick reader takes; whatever it leaves goes through nlohmann, so the
+        // value is the same either way.
+        std::optional<Json> parseDatagramJson(const std::string& text)
+        {
+            if(std::optional<Json> value = FlatJsonReader::read(text))
+                return value;
+            return parseJson(text);
+        }
+
         // A key whose default stands when it is missing or of another JSON type,
         // but which, as a number, must fit its field: a value past the field is a
         // bad value, never a wrapped small one.
@@ -38,10 +49,11 @@ namespace lobbynet
 
         void readSessionState(Json& object, SessionDatagram& datagram)
         {
-            std::string data;
-            if(!getString(object, "data", data))
+            // Read where it lies: the records' text is most of the datagram.
+            const auto data = object.find("data");
+            if(data == object.end() || !data->is_string())
                 return refuse(datagram, "no \"data\" text");
-            std::optional<Json> records = parseJson(data);
+            std::optional<Json> records = parseDatagramJson(data->get_ref<const std::string&>());
             if(!records || !records->is_array())
                 return refuse(datagram, "\"data\" is not a JSON array");
             if(records->size() > SessionDatagram::MaxPlayerRecords)
@@ -137,8 +149,8 @@ namespace lobbynet
     SessionDatagram SessionDatagram::read(const std::string& text)
     {
         SessionDatagram datagram;
-        std::optional<Json> object = parseJsonObject(text);
-        if(!object || !getString(*object, "jsonClass", datagram.jsonClass))
+        std::optional<Json> object = parseDatagramJson(text);
+        if(!object || !object->is_object() || !getString(*object, "jsonClass", datagram.jsonClass))
             return datagram;
         const std::string& type = datagram.jsonClass;
         if(type == backend::Start)

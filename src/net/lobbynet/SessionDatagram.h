@@ -1,7 +1,8 @@
 // What one datagram from the session host says, read from its text without
 // trusting it: Session's start-up and receive act on this and nothing else, so
 // the whole reading of untrusted session input sits here (and is fuzzed alone).
-// Costs two JSON parses for a SessionState (the message, then its player array).
+// Costs two JSON parses for a SessionState (the message, then its player array),
+// both by FlatJsonReader when the datagram has the shapes the host sends.
 #pragma once
 
 #include "net/lobbynet/SessionCallback.h"
