@@ -23,7 +23,7 @@ namespace
     {
         MinStdRandom random(1);
         AIWhole record;
-        FileView slot(SampleAI::slotFile(3, 0), "slot0");
+        FileView slot(SampleAI::slotFile(0), "slot0");
         AILoader(random).readSlotFile(slot, record);
         FileView path(SampleAI::pathFile(3, 0), "rec0");
         AILoader::readPathFile(path, record);

@@ -25,7 +25,6 @@
 
 namespace
 {
-    constexpr unsigned int CarCount = 12;
     constexpr float RestHeight = 0.72f;
 
     // Every terrain of the track gets a map of one surface, and the sample track's surface table.
@@ -51,7 +50,7 @@ namespace
         game.mRaceStarted = true;
         Physics world(&track);
         std::vector<std::unique_ptr<PhysicsCars::Car>> cars;
-        for(unsigned int i = 0; i < CarCount; ++i)
+        for(unsigned int i = 0; i < PhysicsCars::GridCars; ++i)
         {
             cars.push_back(std::make_unique<PhysicsCars::Car>(i > 0));
             InitialVehicleSetup setup = PhysicsCars::sampleSetup(i % 3 ? "feral max" : "pickup");
@@ -71,7 +70,7 @@ namespace
         const double steps = static_cast<double>(state.iterations());
         state.counters["allocs_per_step"] = static_cast<double>(AllocationCount::now() - before) / steps;
         state.counters["per_car"] =
-            benchmark::Counter(steps * CarCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            benchmark::Counter(steps * PhysicsCars::GridCars, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         for(auto& car : cars)
             car->clear();
     }
@@ -81,7 +80,7 @@ namespace
         StaticMeshProcesser track;
         track.initCollision(CollisionModels::sampleTrack());
         giveSurfaces(track);
-        stepTwelveCars(state, track, [](unsigned int i) { return PhysicsCars::onRoad(i, CarCount); });
+        stepTwelveCars(state, track, [](unsigned int i) { return PhysicsCars::onRoad(i, PhysicsCars::GridCars); });
     }
 
     void BM_PhysicsTwelveCarsOneStep80k(benchmark::State& state)

@@ -20,7 +20,6 @@
 
 namespace
 {
-    constexpr unsigned int CarCount = 12;
     // Fireballs end after 100 steps in the open, bombs after 231: re-armed before.
     constexpr int ArmedSteps = 90;
 
@@ -32,11 +31,11 @@ namespace
         Physics world(&track);
         std::vector<std::unique_ptr<PhysicsCars::Car>> cars;
         std::vector<PhysicsVehicle*> vehicles;
-        for(unsigned int i = 0; i < CarCount; ++i)
+        for(unsigned int i = 0; i < PhysicsCars::GridCars; ++i)
         {
             cars.push_back(std::make_unique<PhysicsCars::Car>(false));
             InitialVehicleSetup setup = PhysicsCars::plainSetup();
-            setup.mPosition = PhysicsCars::onRoad(i, CarCount);
+            setup.mPosition = PhysicsCars::onRoad(i, PhysicsCars::GridCars);
             // Aimed up a little: the fireballs meet nothing for their whole range.
             setup.mOrientation = Ogre::Quaternion(Ogre::Degree(20.0f), Ogre::Vector3::UNIT_X);
             setup.mCollisionRadius = 4.5f;
@@ -48,8 +47,8 @@ namespace
                 cheats.endWeaponsOf(v);
             for(unsigned int k = 0; k < Cheats::PoolSize; ++k)
             {
-                cheats.createBurnByPlayer(vehicles[k % CarCount]);
-                cheats.createBombByPlayer(vehicles[k % CarCount]);
+                cheats.createBurnByPlayer(vehicles[k % PhysicsCars::GridCars]);
+                cheats.createBombByPlayer(vehicles[k % PhysicsCars::GridCars]);
             }
         };
         if(armed)

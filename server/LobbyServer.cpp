@@ -1,17 +1,12 @@
 #include "LobbyServer.h"
 
-#include "net/lobbynet/NetLog.h"
+#include "LobbyLog.h"
 #include "net/lobbynet/Protocol.h"
 
 #include <stdexcept>
 
 namespace
 {
-    void logEvent(const char* where, const std::string& line, bool critical = false)
-    {
-        lobbynet::netLog(std::string("[LobbyServer::") + where + "]: " + line, critical);
-    }
-
     // Only the one request the game sends, nothing around it: anything else on the
     // room list port gets no answer at all.
     bool isRoomListRequest(const std::string& datagram)
@@ -119,7 +114,7 @@ void LobbyServer::accept()
             // Out of descriptors, or a connection that died while queued: the
             // listener goes on after a pause, which spares the loop a spin while
             // no descriptor is free.
-            logEvent("accept", "a connection could not be taken: " + ec.message(), true);
+            lobbyLog("LobbyServer::accept", "a connection could not be taken: " + ec.message(), true);
             mAcceptPause.expires_after(std::chrono::milliseconds(100));
             mAcceptPause.async_wait([this](const asio::error_code& waited) {
                 if(!waited && !mStopped)
@@ -131,8 +126,8 @@ void LobbyServer::accept()
         {
             asio::error_code ignored;
             const auto from = socket.remote_endpoint(ignored);
-            logEvent("accept", "connection from " + from.address().to_string() + " refused: " +
-                                   std::to_string(mOptions.maxClients) + " clients are connected");
+            lobbyLog("LobbyServer::accept", "connection from " + from.address().to_string() + " refused: " +
+                                            std::to_string(mOptions.maxClients) + " clients are connected");
             socket.close(ignored);
             accept();
             return;

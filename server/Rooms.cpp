@@ -1,6 +1,6 @@
 #include "Rooms.h"
 
-#include "net/lobbynet/NetLog.h"
+#include "LobbyLog.h"
 #include "net/lobbynet/Protocol.h"
 #include "state/PlayerNames.h"
 
@@ -20,11 +20,6 @@ namespace
         if(text.size() <= shown)
             return lobbynet::dumpJson(Json(text));
         return lobbynet::dumpJson(Json(text.substr(0, shown))) + "...";
-    }
-
-    void logEvent(const char* where, const std::string& line, bool critical = false)
-    {
-        lobbynet::netLog(std::string("[Rooms::") + where + "]: " + line, critical);
     }
 
     std::string jsonClassOf(const Json& object)
@@ -77,7 +72,9 @@ bool Rooms::handle(ClientId client, const Json& request)
         return envelop(client, request);
     else if(isOneOf(type, {frontend::Reconfigure, frontend::LeaveRoom, frontend::EjectPlayer, frontend::StartSession,
                            frontend::Message, frontend::GetRooms}))
-        logEvent("handle", "client " + std::to_string(client) + " sent " + type + " outside its envelope (or over TCP): ignored");
+        lobbyLog("Rooms::handle",
+                 "client " + std::to_string(client) + " sent " + type +
+                 " outside its envelope (or over TCP): ignored");
     else
         return false;
     return true;
@@ -110,7 +107,7 @@ void Rooms::createRoom(ClientId client, const Json& request)
         refusal = "the room name is in use";
     if(refusal)
     {
-        logEvent("createRoom", "room " + logText(roomName) + " refused to " + logText(player) + ": " + refusal);
+        lobbyLog("Rooms::createRoom", "room " + logText(roomName) + " refused to " + logText(player) + ": " + refusal);
         send(client, frontend::ReplyRoom);
         return;
     }
@@ -126,8 +123,9 @@ void Rooms::createRoom(ClientId client, const Json& request)
     room.info.playersNumber = 1;
     room.members = {client};
     mSeats[client] = Seat{roomName, player};
-    logEvent("createRoom", "room " + logText(roomName) + " created by " + logText(player) + ", " + std::to_string(limit) +
-                               " places, " + std::to_string(reserved) + " reserved");
+    lobbyLog("Rooms::createRoom",
+             "room " + logText(roomName) + " created by " + logText(player) + ", " + std::to_string(limit) +
+             " places, " + std::to_string(reserved) + " reserved");
     send(client, lobbynet::dumpJson(room.info.toJson()));
 }
 
@@ -154,7 +152,7 @@ void Rooms::joinRoom(ClientId client, const Json& request)
         reply = frontend::ReplyFull, refusal = "the room is full";
     if(reply)
     {
-        logEvent("joinRoom", logText(player) + " refused room " + logText(roomName) + ": " + refusal);
+        lobbyLog("Rooms::joinRoom", logText(player) + " refused room " + logText(roomName) + ": " + refusal);
         send(client, reply);
         return;
     }
@@ -164,7 +162,7 @@ void Rooms::joinRoom(ClientId client, const Json& request)
     room.info.playersNumber = static_cast<uint32_t>(room.info.players.size());
     room.members.push_back(client);
     mSeats[client] = Seat{roomName, player};
-    logEvent("joinRoom", logText(player) + " joined room " + logText(roomName));
+    lobbyLog("Rooms::joinRoom", logText(player) + " joined room " + logText(roomName));
     // The joiner learns the room from its reply; an Update of its own join would
     // make the game list it twice.
     send(client, lobbynet::dumpJson(room.info.toJson()));
@@ -176,7 +174,7 @@ void Rooms::closeRoom(ClientId client)
     Room* room = roomOf(client);
     if(!room || !isHost(client, *room))
     {
-        logEvent("closeRoom", "client " + std::to_string(client) + " is not a room's host: ignored");
+        lobbyLog("Rooms::closeRoom", "client " + std::to_string(client) + " is not a room's host: ignored");
         return;
     }
     const std::string closed = update(*room, frontend::FlagRoomClosedByHost, room->info.host);
@@ -194,7 +192,8 @@ void Rooms::closeRoom(ClientId client)
         }
         mSeats.erase(member);
     }
-    logEvent("closeRoom", "room " + logText(room->info.name) + " closed by its host " + logText(room->info.host));
+    lobbyLog("Rooms::closeRoom",
+             "room " + logText(room->info.name) + " closed by its host " + logText(room->info.host));
     removeRoom(room->info.name);
 }
 
@@ -213,7 +212,7 @@ bool Rooms::envelop(ClientId client, const Json& request)
         if(isOneOf(type, {frontend::CreateRoom, frontend::JoinRoom, frontend::CloseRoom, frontend::Envelop,
                           frontend::GetRooms}))
         {
-            logEvent("envelop", "client " + std::to_string(client) + " enveloped " + type + ": ignored");
+            lobbyLog("Rooms::envelop", "client " + std::to_string(client) + " enveloped " + type + ": ignored");
             return true;
         }
         return false;
@@ -224,8 +223,9 @@ bool Rooms::envelop(ClientId client, const Json& request)
     Room* room = roomOf(client);
     if(!room || room->info.name != roomName)
     {
-        logEvent("envelop", "client " + std::to_string(client) + " sent " + type + " for room " + logText(roomName) +
-                                ", which it is not in: ignored");
+        lobbyLog("Rooms::envelop",
+                 "client " + std::to_string(client) + " sent " + type + " for room " + logText(roomName) +
+                 ", which it is not in: ignored");
         return true;
     }
     if(type == frontend::LeaveRoom)
@@ -233,8 +233,9 @@ bool Rooms::envelop(ClientId client, const Json& request)
     else if(type == frontend::Message)
         relayMessage(client, *room, *inner);
     else if(!isHost(client, *room))
-        logEvent("envelop", logText(mSeats[client].player) + " sent " + type + " but is not the host of room " +
-                                logText(roomName) + ": ignored");
+        lobbyLog("Rooms::envelop",
+                 logText(mSeats[client].player) + " sent " + type + " but is not the host of room " +
+                 logText(roomName) + ": ignored");
     else if(type == frontend::Reconfigure)
         reconfigure(client, *room, *inner);
     else if(type == frontend::EjectPlayer)
@@ -258,17 +259,17 @@ void Rooms::leaveRoom(ClientId client, const char* why)
     const auto at = std::find(room->members.begin(), room->members.end(), client);
     const std::string player = room->info.players[static_cast<size_t>(at - room->members.begin())];
     const std::optional<std::string> newHost = removeMember(*room, static_cast<size_t>(at - room->members.begin()));
-    logEvent("leaveRoom", logText(player) + " " + why + " room " + logText(room->info.name));
+    lobbyLog("Rooms::leaveRoom", logText(player) + " " + why + " room " + logText(room->info.name));
     if(room->members.empty())
     {
-        logEvent("leaveRoom", "room " + logText(room->info.name) + " removed: its last player is gone");
+        lobbyLog("Rooms::leaveRoom", "room " + logText(room->info.name) + " removed: its last player is gone");
         removeRoom(room->info.name);
         return;
     }
     sendToMembers(*room, update(*room, frontend::FlagLeft, player));
     if(newHost)
     {
-        logEvent("leaveRoom", logText(*newHost) + " is now the host of room " + logText(room->info.name));
+        lobbyLog("Rooms::leaveRoom", logText(*newHost) + " is now the host of room " + logText(room->info.name));
         sendToMembers(*room, update(*room, frontend::FlagNewHost, *newHost));
     }
 }
@@ -280,8 +281,9 @@ void Rooms::ejectPlayer(ClientId client, Room& room, const Json& inner)
     const auto at = std::find(room.info.players.begin(), room.info.players.end(), player);
     if(at == room.info.players.end() || room.members[static_cast<size_t>(at - room.info.players.begin())] == client)
     {
-        logEvent("ejectPlayer", "the host of room " + logText(room.info.name) + " cannot eject " + logText(player) +
-                                    ": not a guest there");
+        lobbyLog("Rooms::ejectPlayer",
+                 "the host of room " + logText(room.info.name) + " cannot eject " + logText(player) +
+                 ": not a guest there");
         return;
     }
     const size_t index = static_cast<size_t>(at - room.info.players.begin());
@@ -292,7 +294,7 @@ void Rooms::ejectPlayer(ClientId client, Room& room, const Json& inner)
     ejected["flags"] = frontend::FlagIsEjected;
     send(target, lobbynet::dumpJson(ejected));
     sendToMembers(room, update(room, frontend::FlagIsEjected, player));
-    logEvent("ejectPlayer", logText(player) + " ejected from room " + logText(room.info.name));
+    lobbyLog("Rooms::ejectPlayer", logText(player) + " ejected from room " + logText(room.info.name));
 }
 
 void Rooms::reconfigure(ClientId client, Room& room, const Json& inner)
@@ -304,7 +306,8 @@ void Rooms::reconfigure(ClientId client, Room& room, const Json& inner)
                       room.info.playersNumber + static_cast<uint64_t>(reserved) <= limit;
     if(!fits)
     {
-        logEvent("reconfigure", "room " + logText(room.info.name) + " keeps its places: the new ones do not fit");
+        lobbyLog("Rooms::reconfigure",
+                 "room " + logText(room.info.name) + " keeps its places: the new ones do not fit");
         Json suck = Json::object();
         suck["jsonClass"] = frontend::ReconfigureSuck;
         send(client, lobbynet::dumpJson(suck));
@@ -312,8 +315,9 @@ void Rooms::reconfigure(ClientId client, Room& room, const Json& inner)
     }
     room.info.playersLimit = limit;
     room.info.playersReserved = reserved;
-    logEvent("reconfigure", "room " + logText(room.info.name) + " now has " + std::to_string(limit) + " places, " +
-                                std::to_string(reserved) + " reserved");
+    lobbyLog("Rooms::reconfigure",
+             "room " + logText(room.info.name) + " now has " + std::to_string(limit) + " places, " +
+             std::to_string(reserved) + " reserved");
     Json succ = Json::object();
     succ["jsonClass"] = frontend::ReconfigureSucc;
     succ["room"] = room.info.toJson();
@@ -325,7 +329,7 @@ void Rooms::startSession(Room& room, const Json& inner)
 {
     if(room.session)
     {
-        logEvent("startSession", "room " + logText(room.info.name) + " has a session running: start refused");
+        lobbyLog("Rooms::startSession", "room " + logText(room.info.name) + " has a session running: start refused");
         return;
     }
     std::string data;
@@ -336,14 +340,14 @@ void Rooms::startSession(Room& room, const Json& inner)
     const std::optional<SessionLauncher::Launched> launched = mLauncher.launch(room.info.name, members, room.info.host);
     if(!launched)
     {
-        logEvent("startSession", "room " + logText(room.info.name) + " cannot start its session: no session port is free",
-                 true);
+        lobbyLog("Rooms::startSession",
+                 "room " + logText(room.info.name) + " cannot start its session: no session port is free", true);
         return;
     }
     room.session = launched->id;
-    logEvent("startSession", "room " + logText(room.info.name) + " started session " + std::to_string(launched->id) +
-                                 " on port " + std::to_string(launched->port) + " for " +
-                                 std::to_string(members.size()) + " players");
+    lobbyLog("Rooms::startSession",
+             "room " + logText(room.info.name) + " started session " + std::to_string(launched->id) + " on port " +
+             std::to_string(launched->port) + " for " + std::to_string(members.size()) + " players");
     Json started = Json::object();
     started["jsonClass"] = frontend::SessionStarted;
     started["port"] = launched->port;
@@ -359,13 +363,14 @@ void Rooms::relayMessage(ClientId client, Room& room, const Json& inner)
     bool toSelf = false;
     if(!lobbynet::getString(inner, "data", data))
     {
-        logEvent("relayMessage", "a message without data text in room " + logText(room.info.name) + ": dropped");
+        lobbyLog("Rooms::relayMessage", "a message without data text in room " + logText(room.info.name) + ": dropped");
         return;
     }
     if(data.size() > MaxMessageBytes)
     {
-        logEvent("relayMessage", "a message of " + std::to_string(data.size()) + " bytes in room " +
-                                     logText(room.info.name) + ": dropped");
+        lobbyLog("Rooms::relayMessage",
+                 "a message of " + std::to_string(data.size()) + " bytes in room " + logText(room.info.name) +
+                 ": dropped");
         return;
     }
     lobbynet::getBool(inner, "toSelf", toSelf);
@@ -418,7 +423,7 @@ void Rooms::sessionEnded(uint32_t sessionId)
         if(entry.second.session == sessionId)
         {
             entry.second.session.reset();
-            logEvent("sessionEnded", "room " + logText(entry.first) + " may start a session again");
+            lobbyLog("Rooms::sessionEnded", "room " + logText(entry.first) + " may start a session again");
         }
     }
 }

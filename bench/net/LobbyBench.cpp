@@ -38,7 +38,7 @@ namespace
                                    {"room", fullRoom().toJson()}});
     }
 
-    class CountingCallback : public lobbynet::LobbyCallback
+    class CountingLobbyCallback : public lobbynet::LobbyCallback
     {
     public:
         void onRoomUpdate(lobbynet::Lobby*, const lobbynet::RoomInfo& room, const std::string& playerName,
@@ -60,7 +60,7 @@ static void LobbyUpdateRead(benchmark::State& state)
 {
     const std::string text = updateText();
     lobbynet::RoomInfo room = fullRoom();
-    CountingCallback callback;
+    CountingLobbyCallback callback;
     for(auto _ : state)
     {
         lobbynet::LobbyMessage message = lobbynet::LobbyMessage::read(text);
@@ -93,7 +93,7 @@ static void LobbyUpdateReceive(benchmark::State& state)
         server.receive(request, sizeof request, received);
         sendAll(server, lobbynet::dumpJson(fullRoom().toJson()));
     });
-    CountingCallback callback;
+    CountingLobbyCallback callback;
     std::unique_ptr<lobbynet::Lobby> lobby;
     try
     {

@@ -13,7 +13,7 @@
 
 namespace
 {
-    class CountingCallback : public lobbynet::SessionCallback
+    class CountingSessionCallback : public lobbynet::SessionCallback
     {
     public:
         void onUpdate(lobbynet::Session*, const std::map<std::string, lobbynet::PlayerData>& players,
@@ -48,7 +48,7 @@ static void SessionStateReceive(benchmark::State& state)
         state.SkipWithError("cannot bind");
         return;
     }
-    CountingCallback callback;
+    CountingSessionCallback callback;
     lobbynet::Session session("127.0.0.1", host.getLocalPort(), "player0", "bench", 1);
     sf::IpAddress client;
     unsigned short clientPort = 0;

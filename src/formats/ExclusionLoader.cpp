@@ -14,9 +14,9 @@
 
 namespace
 {
-    const char* const LineMaterial = "BaseWhite";
+    const char* const BoxMaterial = "BaseWhite";
 
-    void logRefusal(const FileView& view, const std::string& why)
+    void logBoxesRefused(const FileView& view, const std::string& why)
     {
         logCritical("ExclusionLoader::load", view.getName() + " " + why + "; the exclusion boxes are not used");
     }
@@ -84,7 +84,7 @@ bool ExclusionLoader::read(FileView& view, std::vector<LightEclusion>& groups)
             for(std::string& l : lines)
                 if(!view.readLine(l))
                 {
-                    logRefusal(view, "ends inside" + where);
+                    logBoxesRefused(view, "ends inside" + where);
                     return false;
                 }
             float* t = trans;
@@ -97,7 +97,7 @@ bool ExclusionLoader::read(FileView& view, std::vector<LightEclusion>& groups)
                 std::sscanf(lines[4].c_str(), "Min exclude : %f", &minExclude) == 1;
             if(!matched)
             {
-                logRefusal(view, "holds a line of an unknown form in" + where);
+                logBoxesRefused(view, "holds a line of an unknown form in" + where);
                 return false;
             }
             group.mExclusions.push_back(makeExclusion(min, max, trans, falloff, minExclude));
@@ -135,7 +135,7 @@ void ExclusionLoader::draw(Ogre::SceneManager* sceneManager, const std::vector<L
 
             const Ogre::Vector3& lo = box.mMin;
             const Ogre::Vector3& hi = box.mMax;
-            object->begin(LineMaterial, Ogre::RenderOperation::OT_LINE_LIST,
+            object->begin(BoxMaterial, Ogre::RenderOperation::OT_LINE_LIST,
                           Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
             for(int axis = 0; axis < 3; ++axis)
             {

@@ -11,15 +11,6 @@ namespace
         uint8_t b = 0, g = 0, r = 0, a = 255;
     };
 
-    // Little-endian fields; the caller has checked that they lie inside the bytes.
-    uint32_t le(const std::string& bytes, size_t at, int count)
-    {
-        uint32_t v = 0;
-        for(int i = count - 1; i >= 0; --i)
-            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    }
-
     bool fits(const std::string& bytes, uint64_t at, uint64_t count)
     {
         return at <= bytes.size() && count <= bytes.size() - at;
@@ -220,6 +211,14 @@ namespace
     }
 }
 
+uint32_t PictureDecoder::littleEndian(const std::string& bytes, size_t at, int count)
+{
+    uint32_t v = 0;
+    for(int i = count - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
 bool PictureDecoder::decodeBmp(const std::string& bytes, Ogre::Image& image, std::string& error)
 {
     if(bytes.size() < 18 || bytes.compare(0, 2, "BM") != 0)
@@ -227,8 +226,8 @@ bool PictureDecoder::decodeBmp(const std::string& bytes, Ogre::Image& image, std
         error = "no bitmap header";
         return false;
     }
-    const uint32_t offBits = le(bytes, 10, 4);
-    const uint32_t infoSize = le(bytes, 14, 4);
+    const uint32_t offBits = littleEndian(bytes, 10, 4);
+    const uint32_t infoSize = littleEndian(bytes, 14, 4);
     if(infoSize != 12 && (infoSize < 40 || infoSize > 124))
     {
         error = "an info header of " + std::to_string(infoSize) + " bytes";
@@ -245,19 +244,19 @@ bool PictureDecoder::decodeBmp(const std::string& bytes, Ogre::Image& image, std
     bool topDown = false;
     if(core)
     {
-        width = le(bytes, 18, 2);
-        height = le(bytes, 20, 2);
-        planes = le(bytes, 22, 2);
-        bpp = le(bytes, 24, 2);
+        width = littleEndian(bytes, 18, 2);
+        height = littleEndian(bytes, 20, 2);
+        planes = littleEndian(bytes, 22, 2);
+        bpp = littleEndian(bytes, 24, 2);
     }
     else
     {
-        width = static_cast<int32_t>(le(bytes, 18, 4));
-        height = static_cast<int32_t>(le(bytes, 22, 4));
-        planes = le(bytes, 26, 2);
-        bpp = le(bytes, 28, 2);
-        compression = le(bytes, 30, 4);
-        coloursUsed = le(bytes, 46, 4);
+        width = static_cast<int32_t>(littleEndian(bytes, 18, 4));
+        height = static_cast<int32_t>(littleEndian(bytes, 22, 4));
+        planes = littleEndian(bytes, 26, 2);
+        bpp = littleEndian(bytes, 28, 2);
+        compression = littleEndian(bytes, 30, 4);
+        coloursUsed = littleEndian(bytes, 46, 4);
         if(height < 0)
         {
             topDown = true;
@@ -298,10 +297,10 @@ bool PictureDecoder::decodeBmp(const std::string& bytes, Ogre::Image& image, std
             return false;
         }
         tablesAt = std::max(tablesAt, masksAt + masksSize);
-        red = Mask(le(bytes, masksAt, 4));
-        green = Mask(le(bytes, masksAt + 4, 4));
-        blue = Mask(le(bytes, masksAt + 8, 4));
-        alpha = Mask(infoSize >= 56 ? le(bytes, 66, 4) : 0);
+        red = Mask(littleEndian(bytes, masksAt, 4));
+        green = Mask(littleEndian(bytes, masksAt + 4, 4));
+        blue = Mask(littleEndian(bytes, masksAt + 8, 4));
+        alpha = Mask(infoSize >= 56 ? littleEndian(bytes, 66, 4) : 0);
         storedAlpha = false;
     }
 
@@ -373,7 +372,7 @@ bool PictureDecoder::decodeBmp(const std::string& bytes, Ogre::Image& image, std
             }
             else
             {
-                const uint32_t v = le(bytes, rowAt + x * bpp / 8, bpp / 8);
+                const uint32_t v = littleEndian(bytes, rowAt + x * bpp / 8, bpp / 8);
                 c.r = red.of(v);
                 c.g = green.of(v);
                 c.b = blue.of(v);
@@ -396,8 +395,8 @@ bool PictureDecoder::decodeTga(const std::string& bytes, Ogre::Image& image, std
     const uint32_t idLength = static_cast<uint8_t>(bytes[0]);
     const uint32_t mapType = static_cast<uint8_t>(bytes[1]);
     const uint32_t type = static_cast<uint8_t>(bytes[2]);
-    const uint32_t mapFirst = le(bytes, 3, 2), mapLength = le(bytes, 5, 2), mapDepth = static_cast<uint8_t>(bytes[7]);
-    const uint32_t width = le(bytes, 12, 2), height = le(bytes, 14, 2);
+    const uint32_t mapFirst = littleEndian(bytes, 3, 2), mapLength = littleEndian(bytes, 5, 2), mapDepth = static_cast<uint8_t>(bytes[7]);
+    const uint32_t width = littleEndian(bytes, 12, 2), height = littleEndian(bytes, 14, 2);
     const uint32_t depth = static_cast<uint8_t>(bytes[16]), descriptor = static_cast<uint8_t>(bytes[17]);
 
     const uint32_t kind = type & ~8u;   // 1 colour-mapped, 2 true colour, 3 grey; +8 run-length encoded
@@ -423,7 +422,7 @@ bool PictureDecoder::decodeTga(const std::string& bytes, Ogre::Image& image, std
     const auto colourAt = [&](size_t at, uint32_t bits) {
         Bgra c;
         if(bits <= 16)
-            return from555(le(bytes, at, 2), bits == 16 && (descriptor & 0x0F) != 0);
+            return from555(littleEndian(bytes, at, 2), bits == 16 && (descriptor & 0x0F) != 0);
         c.b = static_cast<uint8_t>(bytes[at]);
         c.g = static_cast<uint8_t>(bytes[at + 1]);
         c.r = static_cast<uint8_t>(bytes[at + 2]);

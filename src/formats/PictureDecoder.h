@@ -7,6 +7,7 @@
 
 #include <OgreImage.h>
 
+#include <cstdint>
 #include <string>
 
 class PictureDecoder
@@ -24,4 +25,8 @@ public:
     // TGA: colour-mapped, true colour (15 to 32 bits) and grey, plain or
     // run-length encoded, either vertical order, left-to-right or mirrored.
     static bool decodeTga(const std::string& bytes, Ogre::Image& image, std::string& error);
+
+    // The unsigned little-endian field of `count` bytes (1 to 4) at `at`, as both
+    // formats store them; the caller has checked that it lies inside the bytes.
+    static uint32_t littleEndian(const std::string& bytes, size_t at, int count);
 };

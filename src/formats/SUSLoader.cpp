@@ -10,7 +10,7 @@
 
 namespace
 {
-    constexpr size_t MaxNameLength = 255;
+    constexpr size_t MaxWordLength = 255;
 
     // The first word of the line, at most 255 characters of it.
     std::string firstWord(const std::string& line)
@@ -19,7 +19,7 @@ namespace
         if(start == std::string::npos)
             return std::string();
         const size_t end = line.find_first_of(" \t\r\n\v\f", start);
-        return line.substr(start, std::min(end - start, MaxNameLength));
+        return line.substr(start, std::min(end - start, MaxWordLength));
     }
 }
 

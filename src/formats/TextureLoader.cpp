@@ -18,14 +18,6 @@
 
 namespace
 {
-    uint32_t le(const std::string& b, size_t at, int bytes)
-    {
-        uint32_t v = 0;
-        for(int i = bytes - 1; i >= 0; --i)
-            v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-        return v;
-    }
-
     uint32_t be32(const std::string& b, size_t at)
     {
         uint32_t v = 0;
@@ -54,24 +46,24 @@ namespace
             // form; any longer form is read as its 40-byte version at least.
             if(bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0)
                 return Header::Incomplete;
-            if(le(bytes, 14, 4) == 12)
+            if(PictureDecoder::littleEndian(bytes, 14, 4) == 12)
             {
-                width = le(bytes, 18, 2);
-                height = le(bytes, 20, 2);
+                width = PictureDecoder::littleEndian(bytes, 18, 2);
+                height = PictureDecoder::littleEndian(bytes, 20, 2);
                 return Header::Sized;
             }
             if(bytes.size() < 54)
                 return Header::Incomplete;
-            width = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(le(bytes, 18, 4))));
-            height = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(le(bytes, 22, 4))));
+            width = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(PictureDecoder::littleEndian(bytes, 18, 4))));
+            height = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(PictureDecoder::littleEndian(bytes, 22, 4))));
             return Header::Sized;
         }
         if(type == "tga")
         {
             if(bytes.size() < 18)
                 return Header::Incomplete;
-            width = le(bytes, 12, 2);
-            height = le(bytes, 14, 2);
+            width = PictureDecoder::littleEndian(bytes, 12, 2);
+            height = PictureDecoder::littleEndian(bytes, 14, 2);
             return Header::Sized;
         }
         if(type == "png")

@@ -30,6 +30,11 @@ class PFLoader;
 class UIBaseMenu : public UIBase
 {
 public:
+    // The data pack's folder of the menus' pictures, and the resource group of
+    // everything the menus load or make.
+    static constexpr const char* Folder = "data/gameshell";
+    static constexpr const char* Group = "tempRes";
+
     static constexpr unsigned int ControlCount = 6;
     static const unsigned int mPodiumCharacters = 3;   // places on the menus' podium
 

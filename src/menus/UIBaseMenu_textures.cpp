@@ -10,8 +10,6 @@
 
 namespace
 {
-    const char* const Group = "tempRes";
-    const char* const Folder = "data/gameshell";
     constexpr float KeyTolerance = 0.2f;
     constexpr unsigned int GeneratedSide = 64;
 

@@ -23,6 +23,9 @@ struct finishBoardElement;
 class UIMainMenuBackground : public UIBaseMenu
 {
 public:
+    // The material that shows the background video.
+    static constexpr const char* VideoMaterial = "Test/VideoTexture";
+
     static constexpr unsigned int TrophyCount = 31;   // trophy flags 0 to 30 have pictures
     static constexpr unsigned int GridCount = 12;
 

@@ -20,10 +20,7 @@
 
 namespace
 {
-    const char* const Group = "tempRes";
-    const char* const Folder = "data/gameshell";
     const char* const VideoTexture = "VideoTexture";
-    const char* const VideoMaterial = "Test/VideoTexture";
     const char* const VideoUnit = "video";
     constexpr long MaxIconNumber = 1000000;
 
@@ -76,7 +73,7 @@ namespace
 
     void load(const PFLoader& store, const std::string& file, const std::string& texture, float gamma = 1.0f)
     {
-        TextureLoader().load(store, Folder, file, texture, Group, gamma);
+        TextureLoader().load(store, UIBaseMenu::Folder, file, texture, UIBaseMenu::Group, gamma);
     }
 
     void report(LoaderListener* listener, float fraction, const std::string& text)
@@ -94,7 +91,7 @@ namespace
     Ogre::TextureUnitState* videoUnit()
     {
         const Ogre::MaterialPtr video = Ogre::MaterialManager::getSingleton().getByName(
-            VideoMaterial, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+            UIMainMenuBackground::VideoMaterial, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
         return video ? video->getTechnique(0)->getPass(0)->getTextureUnitState(VideoUnit) : nullptr;
     }
 }

@@ -324,6 +324,15 @@ protected:
     void applyVideoMode();
 
 private:
+    // The size of the screens' ordinary texts, and the label groups that more
+    // than one screen fills or shows.
+    static constexpr float TextSize = 26.0f;
+    static constexpr const char* TrackViewGroup = "mSingleTrackView";
+    static constexpr const char* BioViewGroup = "mSingleBio";
+    static constexpr const char* CarParameterGroup = "mCarParam";
+    static constexpr const char* OptionListGroup = "mOptionLabels";
+    static constexpr const char* ExitGroup = "mGameExit";
+
     // After destroy no element of the layer is left to point at.
     void forgetElements();
     // The capture's end: the label back to normal, nothing pending.

@@ -18,9 +18,8 @@
 
 namespace
 {
-    constexpr float TextSize = 26.0f;
     constexpr float HotTimeSize = 16.0f;
-    const char* const Group = "mHighScores";
+    const char* const HiscoreGroup = "mHighScores";
     const char* const InitialTitle = "RazuVurorod";
     const char* const DefaultIconMaterial = "Test/car0_0s.bmp";
     // The mark after "Tarnwick" is a grave accent, as the game has always written it.
@@ -70,10 +69,10 @@ std::string UIMainMenuLabels::hiscoreTrack() const
 void UIMainMenuLabels::createLabelsOptionsHiscores(const Ogre::Matrix4& screen)
 {
     mHiscoreTrackIndex = 0;
-    mHiscoreTrackLeft = createArrow(screen, Group, 100, 32, "OriginalButtonDown");
-    mHiscoreTrackRight = createArrow(screen, Group, 180, 32, "OriginalButtonUp");
-    createMenuLabel(screen, Group, 128, 32, TextSize, "TRACK", true);
-    mHiscoreTrackTitle = createMenuLabel(screen, Group, 211, 32, TextSize, InitialTitle, true);
+    mHiscoreTrackLeft = createArrow(screen, HiscoreGroup, 100, 32, "OriginalButtonDown");
+    mHiscoreTrackRight = createArrow(screen, HiscoreGroup, 180, 32, "OriginalButtonUp");
+    createMenuLabel(screen, HiscoreGroup, 128, 32, TextSize, "TRACK", true);
+    mHiscoreTrackTitle = createMenuLabel(screen, HiscoreGroup, 211, 32, TextSize, InitialTitle, true);
     mHiscoreReplayStat = createMenuLabel(screen, "", 15, 62, TextSize, "", true);
 
     auto panel = [this, &screen](const std::string& name, float top) {
@@ -88,13 +87,13 @@ void UIMainMenuLabels::createLabelsOptionsHiscores(const Ogre::Matrix4& screen)
     for(unsigned int i = 0; i < RowCount; ++i)
     {
         const float y = 90.0f + 20.0f * float(i);
-        createMenuLabel(screen, Group, 15, y, TextSize, std::to_string(i + 1), true);
-        mHiscoreNames[i] = createMenuLabel(screen, Group, 40, y, TextSize, "", true);
-        mHiscoreTimes[i] = createMenuLabel(screen, Group, 190, y, TextSize, "", true);
+        createMenuLabel(screen, HiscoreGroup, 15, y, TextSize, std::to_string(i + 1), true);
+        mHiscoreNames[i] = createMenuLabel(screen, HiscoreGroup, 40, y, TextSize, "", true);
+        mHiscoreTimes[i] = createMenuLabel(screen, HiscoreGroup, 190, y, TextSize, "", true);
         mHiscoreTimes[i]->mTextArea->setFontName(CaptionFont);
         mHiscoreIcons[i] = panel("MainWindowHiscoreTable4Icon_" + std::to_string(i), 85.0f + 20.0f * float(i));
     }
-    mHiscoreHotTime = createMenuLabel(screen, Group, 100, 330, HotTimeSize, "", true);
+    mHiscoreHotTime = createMenuLabel(screen, HiscoreGroup, 100, 330, HotTimeSize, "", true);
 }
 
 void UIMainMenuLabels::stepHiscoreTrack(bool up)
@@ -118,8 +117,8 @@ void UIMainMenuLabels::showOptionHiscoreLabels()
         toCaption(mModeContext.getGameState().getSTRKartwell().getTrackTitle(hiscoreTrack())));
     fillHighScoreTable();
     fillReplayStat();
-    mButtons.show(Group);
-    mLabels.show(Group);
+    mButtons.show(HiscoreGroup);
+    mLabels.show(HiscoreGroup);
 }
 
 void UIMainMenuLabels::fillHighScoreTable()

@@ -17,9 +17,6 @@
 
 namespace
 {
-    const char* const TrackViewGroup = "mSingleTrackView";
-    const char* const BioViewGroup = "mSingleBio";
-    const char* const CarParameterGroup = "mCarParam";
     // The track whose screen shows no best lap (the stunt track in the game's order).
     constexpr unsigned int TrackWithoutBestTime = 8;
 

@@ -14,15 +14,9 @@ namespace
 {
     constexpr float TitleSize = 46.0f;
     constexpr float TypeSize = 36.0f;
-    constexpr float SmallSize = 26.0f;
     constexpr float ParameterSize = 20.0f;
     constexpr unsigned int CharacterRows = 7;
     const char* const TypeGroup = "mModeSingle";
-    const char* const TrackViewGroup = "mSingleTrackView";
-    const char* const BioViewGroup = "mSingleBio";
-    const char* const CarParameterGroup = "mCarParam";
-    const char* const OptionGroup = "mOptionLabels";
-    const char* const ExitGroup = "mGameExit";
 
     // Rows of the car list: a gap of 15 after the third and after the sixth car.
     float carRowTop(size_t row)
@@ -41,14 +35,14 @@ void UIMainMenuLabels::createLabelsOptionsMain(const Ogre::Matrix4& screen)
         createCaption(screen, "MainWindowTitleTrophies", 430, 10, TitleSize, "Trophies", white, left, false);
     mModeSinglePlayer = createMenuLabel(screen, "", 324, 100, TitleSize, "Single Player", false);
     mModeMultiPlayer = createMenuLabel(screen, "", 324, 135, TitleSize, "Multi Player", false);
-    mMultiServerCaption = createCaption(screen, "MainWindowMultiIP", 24, 200, SmallSize, "Server IP:", grey, left, true);
-    mMultiGetRooms = createMenuLabel(screen, "", 324, 350, SmallSize, "Get List of Rooms", false);
+    mMultiServerCaption = createCaption(screen, "MainWindowMultiIP", 24, 200, TextSize, "Server IP:", grey, left, true);
+    mMultiGetRooms = createMenuLabel(screen, "", 324, 350, TextSize, "Get List of Rooms", false);
     mMultiUserNameCaption =
-        createCaption(screen, "MainWindowMultiUserName", 24, 260, SmallSize, "User Name:", grey, left, true);
+        createCaption(screen, "MainWindowMultiUserName", 24, 260, TextSize, "User Name:", grey, left, true);
     mMultiRoomNameCaption =
-        createCaption(screen, "MainWindowMultiRoomName", 24, 310, SmallSize, "New Room Name:", grey, left, true);
-    mMultiCreateRoom = createMenuLabel(screen, "", 24, 350, SmallSize, "Create Room", false);
-    mMultiJoinRoom = createMenuLabel(screen, "", 460, 350, SmallSize, "Join Room", false);
+        createCaption(screen, "MainWindowMultiRoomName", 24, 310, TextSize, "New Room Name:", grey, left, true);
+    mMultiCreateRoom = createMenuLabel(screen, "", 24, 350, TextSize, "Create Room", false);
+    mMultiJoinRoom = createMenuLabel(screen, "", 460, 350, TextSize, "Join Room", false);
 
     mModeSingleRace = createMenuLabel(screen, TypeGroup, 324, 175, TypeSize, "Single Race", false);
     mModeChampionship = createMenuLabel(screen, TypeGroup, 324, 200, TypeSize, "Championship", false);
@@ -64,14 +58,14 @@ void UIMainMenuLabels::createLabelsOptionsMain(const Ogre::Matrix4& screen)
         Ogre::TextAreaOverlayElement* text = viewBy->mTextArea;
         viewSwitch->mTextArea->setPosition(text->getLeft() + getTextWidth("View By", text) + 9.0f, switchTop);
     };
-    mTrackDescription = createMenuLabel(screen, "", 25, 20, SmallSize, "", true);
-    mTrackBestTime = createMenuLabel(screen, "", 20, 340, SmallSize, "", true);
-    mTrackViewBy = createMenuLabel(screen, TrackViewGroup, 20, 360, SmallSize, "View By", true);
-    mTrackViewSwitch = createMenuLabel(screen, TrackViewGroup, 0, 360, SmallSize, "Image", false);
+    mTrackDescription = createMenuLabel(screen, "", 25, 20, TextSize, "", true);
+    mTrackBestTime = createMenuLabel(screen, "", 20, 340, TextSize, "", true);
+    mTrackViewBy = createMenuLabel(screen, TrackViewGroup, 20, 360, TextSize, "View By", true);
+    mTrackViewSwitch = createMenuLabel(screen, TrackViewGroup, 0, 360, TextSize, "Image", false);
     placeSwitch(mTrackViewBy, mTrackViewSwitch);
-    mBioDescription = createMenuLabel(screen, "", 25, 20, SmallSize, "", true);
-    mBioViewBy = createMenuLabel(screen, BioViewGroup, 20, 360, SmallSize, "View By", true);
-    mBioViewSwitch = createMenuLabel(screen, BioViewGroup, 0, 360, SmallSize, "Bio", false);
+    mBioDescription = createMenuLabel(screen, "", 25, 20, TextSize, "", true);
+    mBioViewBy = createMenuLabel(screen, BioViewGroup, 20, 360, TextSize, "View By", true);
+    mBioViewSwitch = createMenuLabel(screen, BioViewGroup, 0, 360, TextSize, "Bio", false);
     placeSwitch(mBioViewBy, mBioViewSwitch);
 
     STRKartwell& catalogue = mModeContext.getGameState().getSTRKartwell();
@@ -99,7 +93,7 @@ void UIMainMenuLabels::createLabelsOptionsMain(const Ogre::Matrix4& screen)
                                    "Change Name", "Trophies",      "Credits", "About"};
     for(unsigned int i = 0; i < sizeof options / sizeof options[0]; ++i)
         mOptionLabels.push_back(
-            createMenuLabel(screen, OptionGroup, 333, 64.0f + 25.0f * float(i), TitleSize, options[i], false));
+            createMenuLabel(screen, OptionListGroup, 333, 64.0f + 25.0f * float(i), TitleSize, options[i], false));
 }
 
 void UIMainMenuLabels::showModeSingleMulti()

@@ -26,7 +26,6 @@
 
 namespace
 {
-    constexpr float TextSize = 26.0f;
     constexpr float NoteSize = 16.0f;
     constexpr float ListSize = 46.0f;
     constexpr float NameRight = 181.0f;
@@ -43,7 +42,6 @@ namespace
     const char* const InputGroup = "mInputType";
     const char* const SoundGroup = "mSoundVolume";
     const char* const RaceGroup = "mOptionRace";
-    const char* const OptionListGroup = "mOptionLabels";
     const char* const LowerPicture = "OriginalButtonDown";
     const char* const RaisePicture = "OriginalButtonUp";
     const char* const TickPicture = "OriginalButtonTick";

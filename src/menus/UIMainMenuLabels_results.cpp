@@ -21,10 +21,8 @@
 namespace
 {
     constexpr float ExitSize = 46.0f;
-    constexpr float SmallSize = 26.0f;
     constexpr float TableTitleSize = 16.0f;
     constexpr float TrophySize = 30.0f;
-    const char* const ExitGroup = "mGameExit";
 
     // Left edges of the four table columns and the table's first row.
     constexpr float ColumnX[] = {335.0f, 360.0f, 490.0f, 560.0f};
@@ -68,10 +66,10 @@ void UIMainMenuLabels::createLabelsOptionsOther(const Ogre::Matrix4& screen)
     const Ogre::ColourValue& white = Ogre::ColourValue::White;
     const auto left = Ogre::TextAreaOverlayElement::Left;
     const auto centre = Ogre::TextAreaOverlayElement::Center;
-    mVersionLabel = createCaption(screen, "MainWindowOptionVersionLabel", 630, 360, SmallSize,
+    mVersionLabel = createCaption(screen, "MainWindowOptionVersionLabel", 630, 360, TextSize,
                                   mModeContext.getGameState().mVersion, white, Ogre::TextAreaOverlayElement::Right,
                                   true);
-    mTimerLabel = createCaption(screen, "MainWindowTimer", 310, 361, SmallSize, "5", white, left, true);
+    mTimerLabel = createCaption(screen, "MainWindowTimer", 310, 361, TextSize, "5", white, left, true);
     mTrophyAwardLabel = createMenuLabel(screen, "", 320, 20, TrophySize, "", true, centre);
 
     mExitQuestion = createMenuLabel(screen, ExitGroup, 320, 198, ExitSize, "Exit the game?", true, centre);
@@ -85,14 +83,14 @@ void UIMainMenuLabels::createLabelsOptionsOther(const Ogre::Matrix4& screen)
     {
         const float x = i % 2 == 0 ? 100.0f * float(i / 2) + 1.0f : 100.0f * float((i - 1) / 2) + 41.0f;
         const float y = i % 2 == 0 ? 59.0f : 209.0f;
-        mGridNames[i] = createCaption(screen, "MainWindowStartingGrid_" + std::to_string(i), x, y, SmallSize,
+        mGridNames[i] = createCaption(screen, "MainWindowStartingGrid_" + std::to_string(i), x, y, TextSize,
                                       std::to_string(i + 1), white, left, true);
         mGridNames[i]->setTop(mGridNames[i]->getTop() - raise);
     }
     createResultsTables(screen);
     for(unsigned int i = 0; i < RowCount; ++i)
         mChampionshipResults[i] = createCaption(screen, "MainWindowChampionshipResults" + std::to_string(i), 320,
-                                                40.0f + 20.0f * float(i), SmallSize, "", white, centre, true);
+                                                40.0f + 20.0f * float(i), TextSize, "", white, centre, true);
 }
 
 void UIMainMenuLabels::createResultsTables(const Ogre::Matrix4& screen)
@@ -101,7 +99,7 @@ void UIMainMenuLabels::createResultsTables(const Ogre::Matrix4& screen)
     const auto left = Ogre::TextAreaOverlayElement::Left;
     for(unsigned int i = 0; i < mPodiumCharacters; ++i)
         mPodiumNames[i] = createCaption(screen, "MainWindowPodium123_" + std::to_string(i), PodiumX[i], PodiumY[i],
-                                        SmallSize, "", white, Ogre::TextAreaOverlayElement::Center, true);
+                                        TextSize, "", white, Ogre::TextAreaOverlayElement::Center, true);
     for(unsigned int c = 0; c < 4; ++c)
         mResultsTitles[c] = createCaption(screen, "MainWindowTableTitle" + std::to_string(c + 1), ColumnX[c], TitleY,
                                           TableTitleSize, ResultsTitles[c], white, left, true);
@@ -116,7 +114,7 @@ void UIMainMenuLabels::createResultsTables(const Ogre::Matrix4& screen)
         const float y = TableTop + RowHeight * float(r);
         const std::string row = std::to_string(r);
         auto cell = [&](const std::string& name, unsigned int column, const std::string& caption) {
-            return createCaption(screen, name + row, ColumnX[column], y, SmallSize, caption, white, left, true);
+            return createCaption(screen, name + row, ColumnX[column], y, TextSize, caption, white, left, true);
         };
         mResultsTable[0][r] = cell("MainWindowTable1_", 0, std::to_string(r + 1));
         mResultsTable[1][r] = cell("MainWindowTable2_", 1, "");

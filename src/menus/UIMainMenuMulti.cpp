@@ -17,8 +17,6 @@
 
 namespace
 {
-    const char* const Group = "tempRes";
-    const char* const Folder = "data/gameshell";
     // The lamps' pictures key out this purple-red, keeping the colours of the rest.
     const Ogre::ColourValue LampKey(1.0f, 0.0f, 0.487f, 1.0f);
     constexpr float LampKeyTolerance = 0.1f;
@@ -27,9 +25,9 @@ namespace
 
     constexpr float RowStep = 22.0f;
     constexpr float NameSize = 36.0f;
-    constexpr float MessageSize = 26.0f;
+    constexpr float PlayerMessageSize = 26.0f;
     constexpr float ChatSize = 36.0f;
-    constexpr float TitleSize = 50.0f;
+    constexpr float ChatroomTitleSize = 50.0f;
     constexpr float LabelSize = 20.0f;
     constexpr float ValueSize = 16.0f;
     constexpr unsigned int ChatLength = LobbyRoom::ChatLength;
@@ -144,7 +142,7 @@ void UIMainMenuMulti::createRows(const Ogre::Matrix4& matrix)
     }
     for(unsigned int m = 0; m + 1 < RowCount; ++m)
         mPlayerMessages[m] = createCaption(matrix, mMainBackground, numbered("MainWindowPlayersMessages1_", m), 189,
-                                           134 + RowStep * float(m), MessageSize, "", white, left, true);
+                                           134 + RowStep * float(m), PlayerMessageSize, "", white, left, true);
 }
 
 void UIMainMenuMulti::createSettings(const Ogre::Matrix4& matrix)
@@ -157,7 +155,7 @@ void UIMainMenuMulti::createSettings(const Ogre::Matrix4& matrix)
                     const Ogre::ColourValue& colour) {
         return createCaption(matrix, mMainBackground, name, x, y, size, caption, colour, left, true);
     };
-    mChatroomTitle = text("MainWindowChatroom", 30, 8, TitleSize, "Chatroom", white);
+    mChatroomTitle = text("MainWindowChatroom", 30, 8, ChatroomTitleSize, "Chatroom", white);
     mModeLabel = text("MainWindowMode", 156, 13, LabelSize, "MODE", white);
     mModeValue = text("MainWindowModeVal", 210, 14, ValueSize, "Single Race", setting);
     mDifficultyLabel = text("MainWindowAIStrength", 156, 23, LabelSize, "DIFFICULTY", white);

@@ -16,7 +16,6 @@ namespace
 {
     const char* const VideoFolder = "data/gameshell";
     const char* const VideoTextureName = "VideoTexture";
-    const char* const VideoMaterial = "Test/VideoTexture";
 }
 
 std::string UIMainMenu::trophyVideoFile(unsigned int trophy)

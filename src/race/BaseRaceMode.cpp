@@ -21,7 +21,6 @@
 #include "vehicles/Physics.h"
 
 #include <OgreCamera.h>
-#include <OgreLogManager.h>
 #include <OgreOverlay.h>
 #include <OgreParticleSystemManager.h>
 #include <OgreRenderWindow.h>
@@ -30,15 +29,6 @@
 #include <OgreViewport.h>
 
 #include <sstream>
-
-namespace
-{
-    void logLine(const std::string& text)
-    {
-        if(Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-            log->logMessage(text);
-    }
-}
 
 BaseRaceMode::BaseRaceMode(const ModeContext& context)
     : BaseMode(context), mUIRace(std::make_shared<UIRace>(context))
@@ -66,7 +56,7 @@ void BaseRaceMode::report(LoaderListener* listener, float fraction, const std::s
         return;
     std::ostringstream line;
     line << "[BaseRaceMode::loadState]: " << fraction << " " << text;
-    logLine(line.str());
+    logNormalText(line.str());
     listener->loadState(fraction, text);
 }
 
@@ -76,7 +66,7 @@ void BaseRaceMode::failLoading(const std::string& where, const std::string& why,
         return;
     mLoadError = why;
     if(logged)
-        logLine("[" + where + "]: " + why + "; the race is not started");
+        logNormalText("[" + where + "]: " + why + "; the race is not started");
     else
         logCritical(where, why + "; the race is not started");
 }
@@ -240,8 +230,8 @@ void BaseRaceMode::clearScene()
         mSceneMgr->clearScene();
         mSceneMgr->destroyAllCameras();
         root->destroySceneManager(mSceneMgr);
-        logLine("[BaseRaceMode::clearScene]: the race's scene manager and " + std::to_string(viewports) +
-                " viewports destroyed");
+        logNormalText("[BaseRaceMode::clearScene]: the race's scene manager and " + std::to_string(viewports) +
+                      " viewports destroyed");
     }
     mSceneMgr = nullptr;
     mMainNode = nullptr;

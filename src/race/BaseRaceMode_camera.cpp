@@ -9,12 +9,12 @@
 #include "app/InputHandler.h"
 #include "app/JxLuaManager.h"
 #include "race/UIRace.h"
+#include "state/GameLog.h"
 #include "state/GameState.h"
 #include "vehicles/CameraMan.h"
 #include "vehicles/KWPlayerCar.h"
 
 #include <OgreCamera.h>
-#include <OgreLogManager.h>
 #include <OgreRenderTargetListener.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
@@ -24,12 +24,6 @@
 
 namespace
 {
-    void logLine(const std::string& text)
-    {
-        if(Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-            log->logMessage(text);
-    }
-
     // What a mirror without its settings in "Main.lua" looks through.
     constexpr int DefaultMirrorWidth = 256;
     constexpr int DefaultMirrorHeight = 64;
@@ -85,7 +79,7 @@ void BaseRaceMode::initRaceViewport(float width, float height)
         mViewport = window->addViewport(mCamera, 0, 0.0f, raceViewportTop(height), 1.0f, 1.0f);
         mViewport->setBackgroundColour(mModeContext.getGameState().getSkyColour());
         mViewport->setOverlaysEnabled(true);
-        logLine("[BaseRaceMode::initCamera]: the race's viewport added");
+        logNormalText("[BaseRaceMode::initCamera]: the race's viewport added");
         window->addListener(this);
         mListensToWindow = true;
     }
@@ -116,7 +110,7 @@ void BaseRaceMode::initDisplayScene(float width, float height)
         mUIViewport->setClearEveryFrame(true, Ogre::FBT_DEPTH);
         mUIViewport->setOverlaysEnabled(true);
         mUIViewport->setSkiesEnabled(false);
-        logLine("[BaseRaceMode::initCamera]: the display's viewport added");
+        logNormalText("[BaseRaceMode::initCamera]: the display's viewport added");
     }
     camera->setAspectRatio(width / height);
     camera->setFOVy(Ogre::Degree(45.0f));
@@ -137,7 +131,7 @@ void BaseRaceMode::initRearViewCamera()
     viewport->setOverlaysEnabled(false);
     viewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
     viewport->setBackgroundColour(state.getSkyColour());
-    logLine("[BaseRaceMode::initCamera]: the mirror's viewport added (RearViewCamera)");
+    logNormalText("[BaseRaceMode::initCamera]: the mirror's viewport added (RearViewCamera)");
 
     const JxLuaManager lua;
     lua_State* pipeline = mModeContext.getPipeline();
@@ -180,7 +174,7 @@ void BaseRaceMode::destroyDisplayScene()
     mUISceneManager->destroyAllCameras();
     root->destroySceneManager(mUISceneManager);
     mUISceneManager = nullptr;
-    logLine("[BaseRaceMode::clearScene]: the display's scene manager destroyed");
+    logNormalText("[BaseRaceMode::clearScene]: the display's scene manager destroyed");
 }
 
 void BaseRaceMode::preRenderTargetUpdate(const Ogre::RenderTargetEvent& event)

@@ -173,6 +173,8 @@ public:
     // glyph is the empty cell (0, 0).
     static std::pair<float, float> getDashDigitOffsetX(unsigned char glyph);
     static std::pair<float, float> getDashDigitOffsetY(unsigned char glyph);
+    // One glyph cell of the dash font, as a share of the font picture's width.
+    static constexpr float GlyphU = 37.0f / 255.0f;
     // (u from, u to) of a speed digit on the tachometer picture; above 9 reads as 9.
     std::pair<float, float> getTachoDigitOffset(unsigned char digit) const;
     static constexpr unsigned int MaxTachoLights = 16;
@@ -196,6 +198,11 @@ public:
     static std::string iconMaterial(const std::string& icon);
 
 private:
+    // The display's resource group, and the share of a whole picture that one
+    // step of the texture regions in the dash parameters (bytes) stands for.
+    static constexpr const char* Group = "tempRes";
+    static constexpr float ByteScale = 1.0f / 255.0f;
+
     Ogre::TextAreaOverlayElement* makeText(const std::string& name, float width, float height, float left,
                                            float top, const std::string& caption, float charHeight,
                                            Ogre::TextAreaOverlayElement::Alignment alignment,

@@ -19,9 +19,7 @@
 
 namespace
 {
-    constexpr float ByteScale = 1.0f / 255.0f;
-    // One glyph cell of the dash font, and the divider "/" in its second row.
-    constexpr float GlyphU = 37.0f / 255.0f;
+    // The height of a glyph cell of the dash font (GlyphU its width).
     constexpr float GlyphV = 0.238f;
 
     void setUV(Ogre::OverlayElement* element, const Ogre::Vector4& uv)

@@ -21,8 +21,6 @@
 
 namespace
 {
-    const char* const Group = "tempRes";
-
     Ogre::PanelOverlayElement* asPanel(Ogre::OverlayElement* element)
     {
         return static_cast<Ogre::PanelOverlayElement*>(element);

@@ -22,7 +22,6 @@ namespace
     const char* const MirrorTexture = "RearViewMirrorTex";
     const char* const MirrorMaterial = "Test/RearViewMirror";
     const char* const MirrorPanel = "MirrorPanel";
-    const char* const Group = "tempRes";
 }
 
 void UIRace::createRearViewMirrorPanelTexture(Ogre::RenderTargetListener* mode, Ogre::Root* root, int width,

@@ -15,7 +15,6 @@ namespace
 {
     // The dash font: cells GlyphU wide in three rows; digits 0 to 5 in the
     // first row, 6 to 9 and "/" in the second, "-", ":", "r" and "n" in the third.
-    constexpr float GlyphU = 37.0f / 255.0f;
     constexpr float RowV[3][2] = {{0.0f, 0.238f}, {0.239f, 0.476f}, {0.477f, 0.714f}};
 
     // The cell (column, row) of a glyph; false for a glyph the font lacks.
@@ -63,7 +62,7 @@ namespace
         const Ogre::Vector4 uv = uvOf(panel);
         if(uv.z <= uv.x)
             return "?";
-        const int column = static_cast<int>(std::lround(uv.x / GlyphU));
+        const int column = static_cast<int>(std::lround(uv.x / UIRace::GlyphU));
         const int row = uv.y < RowV[1][0] - 0.1f ? 0 : uv.y < RowV[2][0] - 0.1f ? 1 : 2;
         if(row == 0)
             return std::to_string(column);

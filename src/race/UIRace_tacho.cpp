@@ -18,8 +18,6 @@
 
 namespace
 {
-    constexpr float ByteScale = 1.0f / 255.0f;
-
     // Item i of a list of numbers; a short list or an item that holds no number reads as 0.
     float itemOf(const std::vector<std::string>& items, size_t i)
     {

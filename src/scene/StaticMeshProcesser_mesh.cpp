@@ -24,8 +24,8 @@
 namespace
 {
     // Bytes of one track vertex: position, three texture floats, packed colour.
-    constexpr size_t VertexSize = 28;
-    constexpr size_t FloatsPerCorner = 7;
+    constexpr size_t TrackVertexSize = 28;
+    constexpr size_t TrackFloatsPerCorner = 7;
 
     std::string luaText(const JxLuaManager& settings, lua_State* lua, const std::string& key,
                         const std::string& fallback)
@@ -140,10 +140,10 @@ Ogre::Entity* StaticMeshProcesser::createMesh(lua_State* lua, Ogre::SceneManager
     }
 
     const Ogre::VertexElementType colourType = Ogre::VertexElement::getBestColourVertexElementType();
-    part.mVertexData.resize(corners * FloatsPerCorner);
+    part.mVertexData.resize(corners * TrackFloatsPerCorner);
     for(size_t c = 0; c < corners; ++c)
     {
-        float* out = &part.mVertexData[c * FloatsPerCorner];
+        float* out = &part.mVertexData[c * TrackFloatsPerCorner];
         const Ogre::Vector3 p = part.mCornerPositions[c] - position;
         const Ogre::Vector3& t = part.mCornerTexCoords[c];
         out[0] = p.x;
@@ -164,7 +164,7 @@ Ogre::Entity* StaticMeshProcesser::createMesh(lua_State* lua, Ogre::SceneManager
     declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_TEXTURE_COORDINATES, 0);
     declaration->addElement(0, 24, colourType, Ogre::VES_DIFFUSE);
     Ogre::HardwareVertexBufferSharedPtr vertices = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
-        VertexSize, corners, Ogre::HardwareBuffer::HBU_STATIC, false);
+        TrackVertexSize, corners, Ogre::HardwareBuffer::HBU_STATIC, false);
     vertices->writeData(0, vertices->getSizeInBytes(), part.mVertexData.data(), true);
     mesh->sharedVertexData->vertexBufferBinding->setBinding(0, vertices);
 

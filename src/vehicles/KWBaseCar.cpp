@@ -11,7 +11,7 @@
 namespace
 {
     // The race display's speed per unit of the simulated car's speed value.
-    constexpr float SpeedometerScale = 58.0f;
+    constexpr float DisplaySpeedScale = 58.0f;
 }
 
 KWBaseCar::KWBaseCar() = default;
@@ -80,7 +80,7 @@ Ogre::Vector3 KWBaseCar::getUpAxis() const
 
 float KWBaseCar::getAlignedVelocitySpeedometer() const
 {
-    return mVehicle ? mVehicle->getLinearVelocity() * SpeedometerScale : 0.0f;
+    return mVehicle ? mVehicle->getLinearVelocity() * DisplaySpeedScale : 0.0f;
 }
 
 float KWBaseCar::getWheelBackLVelocity() const

@@ -31,7 +31,6 @@
 
 namespace
 {
-    const std::string Group = "tempRes";
     const std::string LightListenerKey = "KWBaseGraphicsVehicle::lightListener";
     // A fog that starts this far or further is no fog.
     constexpr float NoFogStart = 1000000.0f;

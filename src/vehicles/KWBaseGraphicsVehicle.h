@@ -88,6 +88,9 @@ public:
     static Ogre::NameGenerator nameGenTextures;
 
 protected:
+    // The resource group of the car's skins, materials and particle materials.
+    static constexpr const char* Group = "tempRes";
+
     // Lowers the body's listed vertices: list k by offset k (the suspension
     // file's lists run from wheel 3 to wheel 0).
     void bendBody(float offset0, float offset1, float offset2, float offset3);

@@ -19,7 +19,6 @@
 
 namespace
 {
-    const std::string Group = "tempRes";
     // System 0 follows the back-left wheel, system 1 the back-right one.
     constexpr unsigned int WheelOf[2] = {1, 0};
     // The particle texture holds its four pictures in the first column of an

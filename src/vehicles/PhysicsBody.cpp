@@ -8,8 +8,6 @@ namespace
 {
     // The body sits deep in the car: its contacts read the curves further on than the roof's.
     constexpr float BodyDepthBonus = 2.7f;
-    // Contacts act on a point this far below the sphere's centre along the car's up.
-    constexpr float ArmBelowCentre = 1.2f;
 }
 
 PhysicsBody::PhysicsBody(const InitialVehicleSetup& setup, Physics* world, StaticMeshProcesser* processer)
@@ -38,5 +36,5 @@ bool PhysicsBody::process(PhysicsVehicle& car)
     // The body's momentum is how far its centre moved, as the car's momentum would carry it.
     const Ogre::Vector3 momentum = (mCentre - mPreviousCentre) * s.mMass;
     return PhysicsContact::sphere(car, *mStaticMeshProcesser, mCentre, mPreviousCentre, s.mBodyRadius,
-                                  offset - ArmBelowCentre * axes.mUp, momentum, BodyDepthBonus);
+                                  offset - PhysicsContact::ArmBelowCentre * axes.mUp, momentum, BodyDepthBonus);
 }

@@ -10,9 +10,7 @@ namespace
 {
     constexpr float SphereInitialValue = 0.00001f;
     constexpr float SphereDepthBase = 1.7f;
-    constexpr float SlideScale = -33.0f;
     constexpr float ReboundShare = 0.8f;
-    constexpr float PushCap = 100.0f;
 }
 
 namespace PhysicsContact
@@ -73,7 +71,7 @@ namespace PhysicsContact
         const Ogre::Vector3& n = candidate.normal;
 
         // Friction against the sliding, by the surface's grip at that sliding speed.
-        Ogre::Vector3 friction = PhysicsVehicle::findTangent(n, momentum) * setup.mInverseMass * SlideScale;
+        Ogre::Vector3 friction = PhysicsVehicle::findTangent(n, momentum) * setup.mInverseMass * -SlideScale;
         const float sliding = friction.length();
         if(sliding > 0.0f)
         {

@@ -15,6 +15,13 @@ class StaticMeshProcesser;
 
 namespace PhysicsContact
 {
+    // The most the ground may push at one contact in one step.
+    constexpr float PushCap = 100.0f;
+    // A momentum along the surface over the car's mass, as the sliding speed the grip curves take.
+    constexpr float SlideScale = 33.0f;
+    // The body and roof spheres touch at a point this far below their centres along the car's up.
+    constexpr float ArmBelowCentre = 1.2f;
+
     // The surface index (0 to 15) of the track's candidate at a point of its
     // plane (physics frame), or -1 when its triangle has no terrain map or the
     // index lies outside the track's surface table.

@@ -4,12 +4,6 @@
 #include "vehicles/PhysicsAxes.h"
 #include "vehicles/PhysicsContact.h"
 
-namespace
-{
-    // Contacts act on a point this far below the sphere's centre along the car's up.
-    constexpr float ArmBelowCentre = 1.2f;
-}
-
 PhysicsRoofs::PhysicsRoofs(const InitialVehicleSetup& setup, Physics* world, StaticMeshProcesser* processer)
     : mSetup(&setup), mPhysics(world), mStaticMeshProcesser(processer)
 {
@@ -53,7 +47,7 @@ bool PhysicsRoofs::process(PhysicsVehicle& car)
         mCentre[j] = position + offset;
         if(mStaticMeshProcesser &&
            PhysicsContact::sphere(car, *mStaticMeshProcesser, mCentre[j], mPreviousCentre[j], s.mRoofRadius[j],
-                                  offset - ArmBelowCentre * axes.mUp, mPointImpulse[j], 0.0f))
+                                  offset - PhysicsContact::ArmBelowCentre * axes.mUp, mPointImpulse[j], 0.0f))
             touched = true;
     }
     return touched;

@@ -13,7 +13,6 @@
 namespace
 {
     constexpr float SpeedometerScale = 33.0f;
-    constexpr unsigned char LaunchSteps = 180;
     constexpr float LaunchRevs = 6200.0f;
     constexpr float LaunchPerRev = 0.00025f;
 

@@ -126,6 +126,8 @@ public:
     unsigned int getTurnOverCount() const { return mTurnOverCount; }
     const PhysicsRoofs& getRoofs() const { return mRoofs; }
     const PhysicsBody& getBody() const { return mBody; }
+    // Steps a clutch launch lasts; the wheels' pull eases back to normal over them.
+    static constexpr unsigned char LaunchSteps = 180;
     unsigned char getLaunchSteps() const { return mLaunchSteps; }
     float getLaunchFactor() const { return mLaunchFactor; }
 

@@ -21,8 +21,6 @@ namespace
     constexpr float StiffeningRelax = 0.95f;
     constexpr float StiffeningGrowth = 1.015f;
     constexpr float StiffeningMax = 2.0f;
-    constexpr float SteerFeedback = 0.02f;
-    constexpr float PushCap = 100.0f;
 
     // The averaged normal: how much steep faces count towards the depth, how far
     // a triangle's size is taken into account, and how much more the large
@@ -191,7 +189,7 @@ void PhysicsWheels::touch(PhysicsVehicle& car, const PhysicsAxes& axes, unsigned
     else
         v = -v;
     const float share = isFront(i) ? s.mFrontSuspension : 1.0f;
-    const float load = std::clamp(share * PhysicsContact::push(s, std::max(g, 0.0f), q, v), 0.0f, PushCap);
+    const float load = std::clamp(share * PhysicsContact::push(s, std::max(g, 0.0f), q, v), 0.0f, PhysicsContact::PushCap);
     mNormal[i] = normal;
     mLoad[i] = load;
     const Ogre::Vector3 impulse = load * normal;

@@ -87,6 +87,9 @@ public:
     Ogre::Vector3 getDrawnPosition(unsigned int wheel) const;
 
 private:
+    // How much a front wheel's push turns the steering.
+    static constexpr float SteerFeedback = 0.02f;
+
     void touch(PhysicsVehicle& car, const PhysicsAxes& axes, unsigned int wheel, bool& allDown);
     void traction(PhysicsVehicle& car, const PhysicsAxes& axes, unsigned int wheel, float throttle,
                   float grip, unsigned char launchSteps, float launchFactor);

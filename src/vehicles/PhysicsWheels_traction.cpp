@@ -29,11 +29,8 @@ namespace
     constexpr float ThrottleSteerOffset = 0.125f;
     constexpr float BrakeShift = 0.17f;
     constexpr float OversteerShift = -0.11f;
-    constexpr float SlideScale = 33.0f;
-    constexpr float LaunchSteps = 180.0f;
     constexpr float LaunchTarget = 0.125f;
     constexpr float LaunchBelow = 0.25f;
-    constexpr float SteerFeedback = 0.02f;
 
     // Cheats.
     constexpr float IcbmPush = 3.0f;
@@ -165,7 +162,7 @@ void PhysicsWheels::traction(PhysicsVehicle& car, const PhysicsAxes& axes, unsig
     const float gamma = grip * loadFactor;
 
     // Slip: how the tyre's surface moves against the ground.
-    const Ogre::Vector3 slip = dir * mSpin[i] - mPointImpulseTangent[i] * s.mInverseMass * SlideScale;
+    const Ogre::Vector3 slip = dir * mSpin[i] - mPointImpulseTangent[i] * s.mInverseMass * PhysicsContact::SlideScale;
     const float sliding = slip.length();
     const Ogre::Vector3 unit = sliding > 0.0f ? slip / sliding : slip;
     const Ogre::Vector3 along = dir * dir.dotProduct(unit);
@@ -182,7 +179,7 @@ void PhysicsWheels::traction(PhysicsVehicle& car, const PhysicsAxes& axes, unsig
     const float forceLength = force.length();
     if(launchSteps > 0 && launchFactor > 0.0f && forceLength > LaunchBelow)
     {
-        const float w = static_cast<float>(launchSteps) * launchFactor / LaunchSteps;
+        const float w = static_cast<float>(launchSteps) * launchFactor / static_cast<float>(PhysicsVehicle::LaunchSteps);
         force *= 1.0f - w + w * LaunchTarget / forceLength;
     }
     if(sliding <= 0.0f)

@@ -7,6 +7,7 @@
 #include "support/DebugScene.h"
 #include "support/LogCapture.h"
 #include "support/TrackFixture.h"
+#include "support/VectorExpect.h"
 #include "writers/TrackFilesWriter.h"
 
 #include <OgreManualObject.h>
@@ -37,13 +38,6 @@ namespace
     {
         FileView view(text, "exclusion.txt");
         return ExclusionLoader::read(view, groups);
-    }
-
-    void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected)
-    {
-        EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-        EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-        EXPECT_NEAR(actual.z, expected.z, 1e-4f);
     }
 }
 
@@ -83,19 +77,19 @@ TEST(ExclusionLoaderTest, TransformExample)
     // Identity turn and translation 10, 20, 30: the box sits at (-10, -30, 20).
     const Exclusion b = ExclusionLoader::makeExclusion({0, 0, 0}, {1, 1, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30},
                                                        4.0f, 0.5f);
-    expectNear(b.mTransform.getTrans(), Ogre::Vector3(-10, -30, 20));
-    expectNear(b.mInverseTransform * Ogre::Vector3(-10, -30, 20), Ogre::Vector3::ZERO);
-    expectNear(b.mInverseTransform * Ogre::Vector3(-9, -28, 23), Ogre::Vector3(1, 2, 3));
+    expectNear(b.mTransform.getTrans(), Ogre::Vector3(-10, -30, 20), 1e-4f);
+    expectNear(b.mInverseTransform * Ogre::Vector3(-10, -30, 20), Ogre::Vector3::ZERO, 1e-4f);
+    expectNear(b.mInverseTransform * Ogre::Vector3(-9, -28, 23), Ogre::Vector3(1, 2, 3), 1e-4f);
     EXPECT_FLOAT_EQ(b.mInverseFalloff, 0.25f);
 
     // The file's turn by -90 degrees about its z (up) axis turns the scene by 90
     // degrees about y: the box placed by turning (5, 0, 0) lies at (0, 0, -5).
     const Exclusion turned =
         ExclusionLoader::makeExclusion({0, 0, 0}, {1, 1, 1}, {0, -1, 0, 1, 0, 0, 0, 0, 1, -5, 0, 0}, 1.0f, 0.5f);
-    expectNear(turned.mInverseTransform * Ogre::Vector3(0, 0, -5), Ogre::Vector3::ZERO);
+    expectNear(turned.mInverseTransform * Ogre::Vector3(0, 0, -5), Ogre::Vector3::ZERO, 1e-4f);
     // The box's own x now runs along the scene's -z, its z along the scene's x.
-    expectNear(turned.mInverseTransform * Ogre::Vector3(0, 0, -6), Ogre::Vector3(1, 0, 0));
-    expectNear(turned.mInverseTransform * Ogre::Vector3(1, 0, -5), Ogre::Vector3(0, 0, 1));
+    expectNear(turned.mInverseTransform * Ogre::Vector3(0, 0, -6), Ogre::Vector3(1, 0, 0), 1e-4f);
+    expectNear(turned.mInverseTransform * Ogre::Vector3(1, 0, -5), Ogre::Vector3(0, 0, 1), 1e-4f);
 }
 
 TEST(ExclusionLoaderTest, MissingOrDamagedFilesLeaveNoGroups)
@@ -174,7 +168,7 @@ TEST(ExclusionLoaderTest, DebugDrawing)
     Ogre::ManualObject* first = scene.get()->getManualObject("Scene/Node/Exclusion/Name1");
     EXPECT_EQ(first->getParentSceneNode()->getName(), "Scene/Node/Exclusion/Name1");
     EXPECT_EQ(first->getParentSceneNode()->getParentSceneNode()->getName(), "Scene/Node/Exclusion/Name2");
-    expectNear(first->getParentSceneNode()->getPosition(), Ogre::Vector3(-10, -30, 20));
+    expectNear(first->getParentSceneNode()->getPosition(), Ogre::Vector3(-10, -30, 20), 1e-4f);
     EXPECT_EQ(first->getSections()[0]->getRenderOperation()->vertexData->vertexCount, 24u);
     EXPECT_FALSE(track.log.contains("Can't assign material"));
 }

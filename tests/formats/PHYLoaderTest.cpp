@@ -4,6 +4,7 @@
 #include "formats/PHYLoader.h"
 #include "state/FileView.h"
 #include "support/TrackFixture.h"
+#include "support/VectorExpect.h"
 #include "vehicles/InitialVehicleSetup.h"
 #include "writers/TrackFilesWriter.h"
 
@@ -20,13 +21,6 @@ namespace
         StartRecord r;
         r.position = {x, 2.0f, 30.0f};
         return r;
-    }
-
-    void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected)
-    {
-        EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-        EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-        EXPECT_NEAR(actual.z, expected.z, 1e-5f);
     }
 
     Ogre::Vector3 column(const Ogre::Matrix4& m, int c)
@@ -52,10 +46,10 @@ TEST(PHYLoaderTest, ReadsOneRecord)
     InitialVehicleSetup setup;
     ASSERT_TRUE(PHYLoader::read(view, setup));
     // Axes (1,0,0), (0,1,0), (0,0,1) at (10, 2, 30): turned half round, z negated.
-    expectNear(column(setup.mStartTransform, 0), Ogre::Vector3(-1, 0, 0));
-    expectNear(column(setup.mStartTransform, 1), Ogre::Vector3(0, 1, 0));
-    expectNear(column(setup.mStartTransform, 2), Ogre::Vector3(0, 0, -1));
-    expectNear(setup.mStartTransform.getTrans(), Ogre::Vector3(10, 2, -30));
+    expectNear(column(setup.mStartTransform, 0), Ogre::Vector3(-1, 0, 0), 1e-5f);
+    expectNear(column(setup.mStartTransform, 1), Ogre::Vector3(0, 1, 0), 1e-5f);
+    expectNear(column(setup.mStartTransform, 2), Ogre::Vector3(0, 0, -1), 1e-5f);
+    expectNear(setup.mStartTransform.getTrans(), Ogre::Vector3(10, 2, -30), 1e-5f);
     EXPECT_EQ(setup.mStartVectors[2], Ogre::Vector3(1, 2, 3));
     EXPECT_EQ(setup.mStartVectors[0], Ogre::Vector3(4, 5, 6));
     EXPECT_EQ(setup.mStartVectors[3], Ogre::Vector3(7, 8, 9));

@@ -3,6 +3,7 @@
 // choices with the level rules, everyone's car and character, ready and start,
 // and the room-state message that goes out on each change.
 #include "menus/LobbyRoom.h"
+#include "support/RecordingLink.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,6 @@ namespace
 {
     using Lamp = LobbyRoom::Lamp;
     using Message = LobbyRoom::Message;
-
-    struct Recorder : LobbyRoom::Link
-    {
-        bool say(const Message& message) override
-        {
-            said.push_back(message);
-            return sends;
-        }
-        void reserve(unsigned int computerCars) override { reserved.push_back(computerCars); }
-
-        std::vector<Message> said;
-        std::vector<unsigned int> reserved;
-        bool sends = true;
-    };
 
     // Seven cars "car0" to "car6" at the given levels, each with two drivers
     // ("a" + i, then "b" + i at level bLevel), and six tracks.
@@ -78,7 +65,7 @@ namespace
 
 TEST(LobbyRoom, EnterPutsTheLocalPlayerFirstAndRefusesWhatWouldOverrunTheRows)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom room(catalogue(), race(), false, 0, link);
     std::vector<std::string> others;
     for(int i = 1; i <= 13; ++i)
@@ -99,7 +86,7 @@ TEST(LobbyRoom, EnterPutsTheLocalPlayerFirstAndRefusesWhatWouldOverrunTheRows)
 
 TEST(LobbyRoom, JoinTakesTheFirstFreeRowWithTheDefaultIconAndAnswersWithThisPlayersState)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom room(catalogue(), race("desert track", 2), false, 0, link);
     room.enter("me", {"p1"}, "p1");
     room.setCharacter("p1", "b3");
@@ -124,7 +111,7 @@ TEST(LobbyRoom, JoinTakesTheFirstFreeRowWithTheDefaultIconAndAnswersWithThisPlay
 
 TEST(LobbyRoom, LeaveMovesTheRowsBelowUpWithTheirLampsIconsAndChatLines)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom room(catalogue(), race("desert track", 3), true, 0, link);
     room.enter("me", {"p1", "p2", "p3"}, "me");
     room.setReady("p2", true);
@@ -153,7 +140,7 @@ TEST(LobbyRoom, LeaveMovesTheRowsBelowUpWithTheirLampsIconsAndChatLines)
 
 TEST(LobbyRoom, PeersChangeOnlyTheirOwnRowAndOnlyWithCheckedValues)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom room(catalogue(), race(), false, 0, link);
     room.enter("me", {"p1"}, "p1");
 
@@ -222,7 +209,7 @@ TEST(LobbyRoom, RaceSettingsComeOnlyFromTheRoomsHostAndOnlyInRange)
     };
     for(const Case& c : cases)
     {
-        Recorder link;
+        RecordingLink link;
         LobbyRoom room(catalogue(), race("desert track", 1), false, 0, link);
         room.enter("me", {"host", "p2"}, "host");
         EXPECT_EQ(c.taken, room.takeHostRace(c.sender, c.message)) << c.what;
@@ -238,7 +225,7 @@ TEST(LobbyRoom, RaceSettingsComeOnlyFromTheRoomsHostAndOnlyInRange)
 
 TEST(LobbyRoom, TheHostClicksComputerPlacesOnAndOffFromTheBottomUp)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom room(catalogue(), race(), true, 0, link);
     room.enter("me", {"p1", "p2"}, "me");
 
@@ -267,12 +254,12 @@ TEST(LobbyRoom, TheHostClicksComputerPlacesOnAndOffFromTheBottomUp)
     EXPECT_EQ(reserved, link.reserved);
     EXPECT_EQ("..........CC", lamps(room));
 
-    Recorder guestLink;
+    RecordingLink guestLink;
     LobbyRoom guest(catalogue(), race(), false, 0, guestLink);
     guest.enter("me", {"p1"}, "p1");
     EXPECT_FALSE(guest.toggleComputerPlace(11));
 
-    Recorder stuntLink;
+    RecordingLink stuntLink;
     LobbyRoom stunt(catalogue(), race("stunt track"), true, 0, stuntLink);
     stunt.enter("me", {}, "me");
     EXPECT_FALSE(stunt.toggleComputerPlace(11)) << "a track raced without computer cars";
@@ -281,7 +268,7 @@ TEST(LobbyRoom, TheHostClicksComputerPlacesOnAndOffFromTheBottomUp)
 
 TEST(LobbyRoom, TheHostsTrackFollowsTheLevelAndATrackWithoutComputerCarsFreesTheirPlaces)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom room(catalogue(), race("speedway track", 3), true, 0, link);
     room.enter("me", {}, "me");
 
@@ -307,7 +294,7 @@ TEST(LobbyRoom, TheHostsTrackFollowsTheLevelAndATrackWithoutComputerCarsFreesThe
     EXPECT_FALSE(room.switchTrack(6));
     EXPECT_EQ("Fox", room.trackText());
 
-    Recorder guestLink;
+    RecordingLink guestLink;
     LobbyRoom guest(catalogue(), race(), false, 3, guestLink);
     EXPECT_FALSE(guest.switchTrack(1));
     EXPECT_FALSE(guest.stepLaps(1));
@@ -317,7 +304,7 @@ TEST(LobbyRoom, TheHostsTrackFollowsTheLevelAndATrackWithoutComputerCarsFreesThe
 
 TEST(LobbyRoom, LapsStayBetweenOneAndTenAndTheStrengthCyclesUpToTheLevel)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom room(catalogue(), race(), true, 0, link);
     room.enter("me", {}, "me");
     for(int i = 0; i < 12; ++i)
@@ -342,7 +329,7 @@ TEST(LobbyRoom, LapsStayBetweenOneAndTenAndTheStrengthCyclesUpToTheLevel)
     };
     for(const Case& c : cases)
     {
-        Recorder strengthLink;
+        RecordingLink strengthLink;
         LobbyRoom::Race r = race();
         r.strength = c.start;
         LobbyRoom host(catalogue(), r, true, c.level, strengthLink);
@@ -380,7 +367,7 @@ TEST(LobbyRoom, TheCarChoosersStepOverOneLockedCar)
     };
     for(const Case& c : cases)
     {
-        Recorder link;
+        RecordingLink link;
         LobbyRoom room(catalogue(c.levels), race("desert track", 0, "b" + std::to_string(c.from)), false, 0, link);
         room.enter("me", {}, "host");
         EXPECT_EQ(c.leadsTo, c.step < 0 ? room.prevCarIndex() : room.nextCarIndex()) << c.what;
@@ -398,7 +385,7 @@ TEST(LobbyRoom, TheCarChoosersStepOverOneLockedCar)
 
 TEST(LobbyRoom, TheCharacterChooserKeepsToTheCarsDriversOpenAtTheLevel)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom room(catalogue(std::vector<int>(7, 0), 1), race("desert track", 0, "a2"), false, 0, link);
     room.enter("me", {}, "host");
     EXPECT_EQ("Car 2", room.carText());
@@ -407,7 +394,7 @@ TEST(LobbyRoom, TheCharacterChooserKeepsToTheCarsDriversOpenAtTheLevel)
     EXPECT_TRUE(room.stepCharacter(-1)) << "at the first driver already: chosen again";
     EXPECT_EQ("a2", room.race().character);
 
-    Recorder openLink;
+    RecordingLink openLink;
     LobbyRoom open(catalogue(std::vector<int>(7, 0), 1), race("desert track", 0, "a2"), false, 1, openLink);
     EXPECT_TRUE(open.stepCharacter(1));
     EXPECT_EQ("b2", open.race().character);
@@ -419,7 +406,7 @@ TEST(LobbyRoom, TheCharacterChooserKeepsToTheCarsDriversOpenAtTheLevel)
 
 TEST(LobbyRoom, ReadyGoesOutToggledAndTheLampFollowsOnlyWhenItWent)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom room(catalogue(), race(), false, 0, link);
     room.enter("me", {"host"}, "host");
 
@@ -462,7 +449,7 @@ TEST(LobbyRoom, TheHostTellsTheRaceAndAGuestOnlyItself)
     };
     for(const Case& c : cases)
     {
-        Recorder link;
+        RecordingLink link;
         LobbyRoom room(catalogue(), r, c.host, 3, link);
         room.enter("me", {}, c.host ? "me" : "host");
         const Message sent = c.ready ? room.readyMessage() : room.roomState("hi");
@@ -472,7 +459,7 @@ TEST(LobbyRoom, TheHostTellsTheRaceAndAGuestOnlyItself)
 
 TEST(LobbyRoom, OnlyTheHostMayStartAndOnlyWhenItsControllerSaysSo)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom host(catalogue(), race(), true, 0, link);
     EXPECT_FALSE(host.mayStart());
     host.setStartPossible(true);
@@ -487,7 +474,7 @@ TEST(LobbyRoom, OnlyTheHostMayStartAndOnlyWhenItsControllerSaysSo)
 
 TEST(LobbyRoom, ATrackTheCatalogueDoesNotOfferBecomesItsFirst)
 {
-    Recorder link;
+    RecordingLink link;
     LobbyRoom::Race r = race("moon", 4);
     r.laps = 0;
     r.strength = 7;

@@ -25,7 +25,7 @@ using namespace OverlayFixture;
 
 namespace
 {
-    class Menu : public UIMainMenu
+    class HiscoresMenu : public UIMainMenu
     {
     public:
         using UIMainMenu::UIMainMenu;
@@ -93,7 +93,7 @@ namespace
         TempDir user;
         MenuFixture::SampleState sample;
         Screen screen;
-        Menu menu{sample.context(), MenuSinglePlayer, nullptr, OptionGraphics, &screen.metrics};
+        HiscoresMenu menu{sample.context(), MenuSinglePlayer, nullptr, OptionGraphics, &screen.metrics};
     };
 }
 
@@ -204,7 +204,7 @@ TEST(CreditsTextTest, FittedToTwoWindowSizes)
         MenuFixture::freshTempRes();
         MenuFixture::SampleState sample;
         Screen screen(width, height);
-        Menu menu(sample.context(), MenuSinglePlayer, nullptr, OptionGraphics, &screen.metrics);
+        HiscoresMenu menu(sample.context(), MenuSinglePlayer, nullptr, OptionGraphics, &screen.metrics);
         menu.load(nullptr, sample.state, nullptr, width, height);
         for(UILabel* label : {menu.mCreditsText, menu.mAboutText})
         {

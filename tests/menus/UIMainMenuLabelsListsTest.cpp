@@ -19,7 +19,7 @@ using namespace OverlayFixture;
 
 namespace
 {
-    class Menu : public UIMainMenu
+    class ListsMenu : public UIMainMenu
     {
     public:
         using UIMainMenu::UIMainMenu;
@@ -103,7 +103,7 @@ namespace
         TempDir user;
         MenuFixture::SampleState sample;
         Screen screen;
-        Menu menu{sample.context(), MenuSinglePlayer, nullptr, ModeSingleMulti, &screen.metrics};
+        ListsMenu menu{sample.context(), MenuSinglePlayer, nullptr, ModeSingleMulti, &screen.metrics};
     };
 }
 
@@ -315,7 +315,7 @@ TEST_F(UIMainMenuLabelsListsTest, DescriptionsAndBiographies)
         {"No markers", "No markers"},
     };
     for(const auto& [text, formatted] : marked)
-        EXPECT_EQ(formatted, Menu::formatTrackDescription(text)) << text;
+        EXPECT_EQ(formatted, ListsMenu::formatTrackDescription(text)) << text;
 
     // The sample patch describes the desert but not the last track; indexes beyond the list read "N/A" too.
     menu.setTrackDescription(0);

@@ -17,7 +17,7 @@ using namespace OverlayFixture;
 
 namespace
 {
-    class Menu : public UIMainMenu
+    class OptionsMenu : public UIMainMenu
     {
     public:
         using UIMainMenu::UIMainMenu;
@@ -106,7 +106,7 @@ namespace
         TempDir user;
         MenuFixture::SampleState sample;
         Screen screen;
-        Menu menu{sample.context(), MenuSinglePlayer, nullptr, OptionGraphics, &screen.metrics};
+        OptionsMenu menu{sample.context(), MenuSinglePlayer, nullptr, OptionGraphics, &screen.metrics};
     };
 }
 

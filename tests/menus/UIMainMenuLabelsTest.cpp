@@ -18,7 +18,7 @@ using namespace OverlayFixture;
 namespace
 {
     // The text layer under a whole main menu.
-    class Menu : public UIMainMenu
+    class BindingsMenu : public UIMainMenu
     {
     public:
         using UIMainMenu::UIMainMenu;
@@ -67,7 +67,7 @@ namespace
         TempDir user;
         MenuFixture::SampleState sample;
         Screen screen;
-        Menu menu{sample.context(), MenuSinglePlayer, nullptr, OptionInput, &screen.metrics};
+        BindingsMenu menu{sample.context(), MenuSinglePlayer, nullptr, OptionInput, &screen.metrics};
         UILabel* label = nullptr;
         Ogre::Vector2 onLabel;
         const Ogre::Vector2 elsewhere{5.0f, 300.0f};
@@ -188,7 +188,7 @@ TEST(UIMainMenuLabelsTextTest, TextWidth)
     const std::pair<const char*, float> cases[] = {{"", 0.0f}, {"   ", 27.0f}, {"ab", 40.0f}, {"a b", 49.0f},
                                                    {"\xc3\xa9", 40.0f}};
     MenuFixture::SampleState sample;
-    Menu menu(sample.context(), MenuSinglePlayer, nullptr, ModeSingleMulti, &screen.metrics);
+    BindingsMenu menu(sample.context(), MenuSinglePlayer, nullptr, ModeSingleMulti, &screen.metrics);
     for(const auto& c : cases)
         EXPECT_FLOAT_EQ(c.second, menu.getTextWidth(c.first, area)) << c.first;
     area->setSpaceWidth(0.0f);

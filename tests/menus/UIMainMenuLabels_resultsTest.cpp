@@ -18,7 +18,7 @@ using namespace OverlayFixture;
 
 namespace
 {
-    class Menu : public UIMainMenu
+    class ResultsMenu : public UIMainMenu
     {
     public:
         using UIMainMenu::UIMainMenu;
@@ -92,13 +92,13 @@ namespace
         ~UIMainMenuLabelsResultsTest() override { close(); }
 
         // A menu opened on state, with board as the last race's results (null: none).
-        Menu& open(SinglePlayerMenuStates state, std::shared_ptr<const Board> board = nullptr)
+        ResultsMenu& open(SinglePlayerMenuStates state, std::shared_ptr<const Board> board = nullptr)
         {
             close();
             MenuFixture::freshTempRes();
             ModeContext context = sample.context();
             context.setFinishBoard(std::move(board));
-            menu = std::make_unique<Menu>(context, MenuSinglePlayer, nullptr, state, &screen.metrics);
+            menu = std::make_unique<ResultsMenu>(context, MenuSinglePlayer, nullptr, state, &screen.metrics);
             menu->load(nullptr, sample.state, nullptr, 640.0f, 480.0f);
             screen.parent()->addChild(menu->mMainBackground);
             return *menu;
@@ -113,7 +113,7 @@ namespace
         TempDir user;
         MenuFixture::SampleState sample;
         Screen screen;
-        std::unique_ptr<Menu> menu;
+        std::unique_ptr<ResultsMenu> menu;
     };
 }
 
@@ -132,7 +132,7 @@ TEST_F(UIMainMenuLabelsResultsTest, GridNumbersForTheCarsOfTheRace)
     for(const auto& c : cases)
     {
         sample.state.setAICountInRace(c.computerCars);
-        Menu& m = open(RaceGrid);
+        ResultsMenu& m = open(RaceGrid);
         std::string shown;
         for(Ogre::TextAreaOverlayElement* number : m.mGridNames)
             if(number->isVisible())
@@ -187,10 +187,10 @@ TEST_F(UIMainMenuLabelsResultsTest, PodiumAndResultsTable)
     for(const auto& c : cases)
     {
         sample.state.setAICountInRace(c.computerCars);
-        Menu& m = open(Podium, std::make_shared<const Board>(c.board));
+        ResultsMenu& m = open(Podium, std::make_shared<const Board>(c.board));
         EXPECT_EQ("Podium", m.mWindowTitle->getCaption().asUTF8()) << c.what;
         EXPECT_EQ(c.podium, m.podium()) << c.what;
-        EXPECT_EQ(c.table, Menu::rows(m.mResultsTable)) << c.what;
+        EXPECT_EQ(c.table, ResultsMenu::rows(m.mResultsTable)) << c.what;
         for(Ogre::TextAreaOverlayElement* title : m.mResultsTitles)
             EXPECT_TRUE(title->isVisible()) << c.what;
         EXPECT_FALSE(m.mLeaderboardTitles[0]->isVisible()) << c.what;
@@ -198,8 +198,8 @@ TEST_F(UIMainMenuLabelsResultsTest, PodiumAndResultsTable)
 
     // Twelve cars fill the table; the player's row carries the player's name.
     sample.state.setAICountInRace(11);
-    Menu& full = open(Podium, std::make_shared<const Board>(twelve));
-    const std::string table = Menu::rows(full.mResultsTable);
+    ResultsMenu& full = open(Podium, std::make_shared<const Board>(twelve));
+    const std::string table = ResultsMenu::rows(full.mResultsTable);
     EXPECT_EQ("Cyberasta / Radiation / Blade", full.podium());
     EXPECT_EQ(0u, table.find("1|Cyberasta|01:00.00|00:20.00\n2|Radiation|01:01.00|00:20.00\n")) << table;
     EXPECT_NE(std::string::npos, table.find("\n11|Pablo|01:10.00|00:20.00\n12|Tester|DNF|N/A\n")) << table;
@@ -223,7 +223,7 @@ TEST_F(UIMainMenuLabelsResultsTest, ChampionshipStandingsAfterTwoRaces)
     championship.trackFinished(sample.state, &second, 25.0f);
     ASSERT_FALSE(championship.mIsFinished);
 
-    Menu& m = open(Leaderboard);
+    ResultsMenu& m = open(Leaderboard);
     EXPECT_EQ("Leaderboard", m.mWindowTitle->getCaption().asUTF8());
     for(Ogre::TextAreaOverlayElement* title : m.mLeaderboardTitles)
         EXPECT_TRUE(title->isVisible());
@@ -233,7 +233,7 @@ TEST_F(UIMainMenuLabelsResultsTest, ChampionshipStandingsAfterTwoRaces)
               "2|Cyberasta|Test/car0_1s.bmp|15\n"
               "3|Chain|Test/car1_0s.bmp|10\n"
               "4|Blade|Test/car0_3s.bmp|8\n",
-              Menu::rows(m.mLeaderboardTable));
+              ResultsMenu::rows(m.mLeaderboardTable));
 
     // Standings from elsewhere: an unknown character (no title, no icon of the
     // menu) shows the default icon; more rows than the table holds show the first twelve.
@@ -242,7 +242,7 @@ TEST_F(UIMainMenuLabelsResultsTest, ChampionshipStandingsAfterTwoRaces)
     many[0].mPosition = 3;
     m.hideAllLabels();
     m.showLeaderboardLabels(many);
-    const std::string table = Menu::rows(m.mLeaderboardTable);
+    const std::string table = ResultsMenu::rows(m.mLeaderboardTable);
     EXPECT_EQ(0u, table.find("1||Test/car0_0s.bmp|3\n2|Cyberasta|Test/car0_1s.bmp|0\n")) << table;
     EXPECT_EQ(12, std::count(table.begin(), table.end(), '\n')) << table;
 }

@@ -6,6 +6,7 @@
 
 #include "menus/UIMainMenuMulti.h"
 #include "support/FakeClock.h"
+#include "support/RecordingLink.h"
 #include "support/RecordingModes.h"
 #include "support/SilentAudio.h"
 #include "ui/UICharacterIcons.h"
@@ -20,19 +21,6 @@ using namespace OverlayFixture;
 
 namespace
 {
-    struct Recorder : LobbyRoom::Link
-    {
-        bool say(const LobbyRoom::Message& message) override
-        {
-            said.push_back(message);
-            return true;
-        }
-        void reserve(unsigned int computerCars) override { reserved.push_back(computerCars); }
-
-        std::vector<LobbyRoom::Message> said;
-        std::vector<unsigned int> reserved;
-    };
-
     class TestScreen : public UIMainMenuMulti
     {
     public:
@@ -114,7 +102,7 @@ namespace
         RecordingModes::Journal journal;
         RecordingModes::Factory factory;
         std::unique_ptr<GameModeSwitcher> switcher;
-        Recorder link;
+        RecordingLink link;
         Screen surface;
         std::unique_ptr<TestScreen> screen;
     };

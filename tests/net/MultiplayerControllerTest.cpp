@@ -13,7 +13,7 @@
 namespace
 {
     using Flags = lobbynet::LobbyCallback;
-    const MultiplayerCatalogue catalogue({"dam"}, {"frantic", "zig"});
+    const MultiplayerCatalogue controllerCatalogue({"dam"}, {"frantic", "zig"});
 }
 
 TEST(MultiplayerController, WithoutALobbyClientNothingIsSentAndNothingThrows)
@@ -21,7 +21,7 @@ TEST(MultiplayerController, WithoutALobbyClientNothingIsSentAndNothingThrows)
     LogCapture log;
     RecordingEvents events;
     auto clock = std::make_shared<ManualNetClock>();
-    MultiplayerControllerSlave guest(&events, 350, catalogue, clock);
+    MultiplayerControllerSlave guest(&events, 350, controllerCatalogue, clock);
 
     MultiplayerLobbyData chat;
     EXPECT_TRUE(guest.sendLobbyMessage(chat, true, 0)) << "no tries: nothing to fail";
@@ -47,7 +47,7 @@ TEST(MultiplayerController, CarPacketIsStampedWithTheSessionClock)
 {
     auto clock = std::make_shared<ManualNetClock>();
     clock->advance(5000);
-    MultiplayerControllerMaster host(nullptr, 350, catalogue, clock);
+    MultiplayerControllerMaster host(nullptr, 350, controllerCatalogue, clock);
     clock->advance(1234);
     MultiplayerSessionData car;
     car.timestamp = 999;
@@ -57,7 +57,7 @@ TEST(MultiplayerController, CarPacketIsStampedWithTheSessionClock)
 TEST(MultiplayerController, GuestPassesRoomUpdatesOnButAFailedReconfiguration)
 {
     RecordingEvents events;
-    MultiplayerControllerSlave guest(&events, 350, catalogue);
+    MultiplayerControllerSlave guest(&events, 350, controllerCatalogue);
     const lobbynet::RoomInfo room;
     guest.onRoomUpdate(nullptr, room, "bob", Flags::FLAG_JOINED | Flags::FLAG_LEFT | Flags::FLAG_IS_EJECTED);
     guest.onRoomUpdate(nullptr, room, "carl", 0xFF);
@@ -72,7 +72,7 @@ TEST(MultiplayerController, AStartOperationThatCannotConnectFailsQuietlyWithTheC
     LogCapture log;
     RecordingEvents events;
     auto clock = std::make_shared<FastNetClock>();
-    MultiplayerControllerMaster host(&events, 350, catalogue, clock);
+    MultiplayerControllerMaster host(&events, 350, controllerCatalogue, clock);
     // A port nobody listens on: bound and closed again at once.
     unsigned short port = 0;
     {

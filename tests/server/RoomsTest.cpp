@@ -12,7 +12,7 @@ using lobbynet::Json;
 namespace
 {
     // Every refused request is logged; these tests refuse on purpose.
-    const bool quietLog = (lobbynet::setNetLogSink([](const std::string&, bool) {}), true);
+    const bool quietRoomsLog = (lobbynet::setNetLogSink([](const std::string&, bool) {}), true);
 
     // Hands out made-up sessions, or none when told the ports are all taken.
     class FakeLauncher : public SessionLauncher
@@ -48,28 +48,28 @@ namespace
     {
         return Json{{"jsonClass", "FrontendMessage$JoinRoom"}, {"playerName", player}, {"roomName", room}}.dump();
     }
-    std::string envelop(const std::string& room, const Json& inner)
+    std::string envelopText(const std::string& room, const Json& inner)
     {
         return Json{{"jsonClass", "FrontendMessage$Envelop"}, {"roomName", room}, {"data", inner.dump()}}.dump();
     }
-    std::string leave(const std::string& room) { return envelop(room, {{"jsonClass", "FrontendMessage$LeaveRoom"}}); }
+    std::string leave(const std::string& room) { return envelopText(room, {{"jsonClass", "FrontendMessage$LeaveRoom"}}); }
     std::string closeRoom() { return Json{{"jsonClass", "FrontendMessage$CloseRoom"}}.dump(); }
     std::string eject(const std::string& room, const std::string& player)
     {
-        return envelop(room, {{"jsonClass", "FrontendMessage$EjectPlayer"}, {"playerName", player}});
+        return envelopText(room, {{"jsonClass", "FrontendMessage$EjectPlayer"}, {"playerName", player}});
     }
     std::string reconfigure(const std::string& room, int limit, int reserved)
     {
-        return envelop(room, {{"jsonClass", "FrontendMessage$Reconfigure"}, {"playersLimit", limit},
+        return envelopText(room, {{"jsonClass", "FrontendMessage$Reconfigure"}, {"playersLimit", limit},
                               {"playersReserved", reserved}});
     }
     std::string start(const std::string& room, const std::string& data)
     {
-        return envelop(room, {{"jsonClass", "FrontendMessage$StartSession"}, {"data", data}});
+        return envelopText(room, {{"jsonClass", "FrontendMessage$StartSession"}, {"data", data}});
     }
     std::string say(const std::string& room, const std::string& data, bool toSelf, const std::string& sender = "ann")
     {
-        return envelop(room, {{"jsonClass", "FrontendMessage$Message"}, {"sender", sender}, {"data", data},
+        return envelopText(room, {{"jsonClass", "FrontendMessage$Message"}, {"sender", sender}, {"data", data},
                               {"toSelf", toSelf}});
     }
 

@@ -16,8 +16,8 @@
 
 namespace
 {
-    constexpr uint32_t SessionId = 0x5EC7;
-    const asio::ip::address Loopback = asio::ip::make_address("127.0.0.1");
+    constexpr uint32_t ClientSessionId = 0x5EC7;
+    const asio::ip::address LoopbackAddress = asio::ip::make_address("127.0.0.1");
 
     // One player's game: starts, sends its state every 50 ms, and reports what
     // it saw of the other player and the shared data.
@@ -49,7 +49,7 @@ namespace
         {
             try
             {
-                lobbynet::Session session("127.0.0.1", mPort, mName, "race", SessionId);
+                lobbynet::Session session("127.0.0.1", mPort, mName, "race", ClientSessionId);
                 session.startup(this, 10000);
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
                 while(std::chrono::steady_clock::now() < deadline && session.isStarted())
@@ -87,8 +87,8 @@ TEST_P(SessionHostWithClient, TwoGamesRaceThroughIt)
     asio::io_context io;
     std::promise<uint32_t> endedPromise;
     std::future<uint32_t> ended = endedPromise.get_future();
-    auto host = std::make_unique<SessionHost>(io, asio::ip::udp::socket(io, asio::ip::udp::endpoint(Loopback, 0)),
-                                              SessionId, "race", std::vector<SessionMember>{{"alice", Loopback}, {"bob", Loopback}},
+    auto host = std::make_unique<SessionHost>(io, asio::ip::udp::socket(io, asio::ip::udp::endpoint(LoopbackAddress, 0)),
+                                              ClientSessionId, "race", std::vector<SessionMember>{{"alice", LoopbackAddress}, {"bob", LoopbackAddress}},
                                               "alice", GetParam(),
                                               [&endedPromise](uint32_t id) { endedPromise.set_value(id); });
     const uint16_t port = host->port();

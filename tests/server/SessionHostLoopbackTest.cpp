@@ -17,7 +17,7 @@ namespace backend = lobbynet::backend;
 
 namespace
 {
-    constexpr uint32_t SessionId = 0xC0FFEE;
+    constexpr uint32_t LoopbackSessionId = 0xC0FFEE;
     const asio::ip::address Loopback = asio::ip::make_address("127.0.0.1");
 
     // Runs the loop until the condition holds, for at most 10 s of real time.
@@ -46,7 +46,7 @@ namespace
         void send(const Json& inner)
         {
             const std::string text = lobbynet::dumpJson(
-                {{"jsonClass", backend::Envelop}, {"sessionId", SessionId}, {"data", lobbynet::dumpJson(inner)}});
+                {{"jsonClass", backend::Envelop}, {"sessionId", LoopbackSessionId}, {"data", lobbynet::dumpJson(inner)}});
             mSocket.send_to(asio::buffer(text), mHost);
         }
         void ready() { send({{"jsonClass", backend::Ready}, {"playerName", mName}}); }
@@ -107,7 +107,7 @@ TEST_P(SessionHostLoopback, TwoPlayersStartRaceAndQuit)
 {
     asio::io_context io;
     std::optional<uint32_t> ended;
-    SessionHost host(io, asio::ip::udp::socket(io, asio::ip::udp::endpoint(Loopback, 0)), SessionId, "loop",
+    SessionHost host(io, asio::ip::udp::socket(io, asio::ip::udp::endpoint(Loopback, 0)), LoopbackSessionId, "loop",
                      {{"alice", Loopback}, {"bob", Loopback}}, "alice", GetParam(),
                      [&ended](uint32_t id) { ended = id; });
     ASSERT_NE(host.port(), 0);
@@ -150,7 +150,7 @@ TEST_P(SessionHostLoopback, TwoPlayersStartRaceAndQuit)
     EXPECT_FALSE(ended);
     alice.send({{"jsonClass", backend::Quit}, {"playerName", "alice"}});
     ASSERT_TRUE(runUntil(io, [&] { return ended.has_value(); }));
-    EXPECT_EQ(*ended, SessionId);
+    EXPECT_EQ(*ended, LoopbackSessionId);
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, SessionHostLoopback,

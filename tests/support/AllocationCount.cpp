@@ -22,12 +22,25 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The sanitizers' run-time replaces whatever form is not replaced here: without
+// this one, a buffer from the nothrow form (std::stable_sort's) went to free().
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
 }
 
 void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }

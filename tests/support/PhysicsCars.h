@@ -25,6 +25,8 @@ public:
     // The set-up of a sample car ("feral max" light, "pickup" heavy), read by the
     // game's car-file reader from the sample files, at rest at the origin.
     static InitialVehicleSetup sampleSetup(const std::string& carId);
+    // A full race's cars: the player's and eleven computer cars.
+    static constexpr unsigned int GridCars = 12;
     // Where car i of n stands: spread round the sample track's road, at the sample cars' rest height.
     static Ogre::Vector3 onRoad(unsigned int i, unsigned int n);
 };

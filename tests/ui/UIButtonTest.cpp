@@ -19,7 +19,7 @@ using namespace OverlayFixture;
 
 namespace
 {
-    struct Recorder : UIButtonOnAction
+    struct ButtonRecorder : UIButtonOnAction
     {
         void onButtonPressed(UIButton*) override { calls += "pressed "; }
         void onButtonReleased(UIButton*) override { calls += "released "; }
@@ -28,8 +28,8 @@ namespace
     };
 
     // Buttons at (40, 100), 120 x 40 design units, on a 640 x 480 screen.
-    const Ogre::Vector4 Place(40.0f, 100.0f, 120.0f, 40.0f);
-    const Ogre::Vector2 On(100.0f, 120.0f), Off(10.0f, 10.0f);
+    const Ogre::Vector4 ButtonPlace(40.0f, 100.0f, 120.0f, 40.0f);
+    const Ogre::Vector2 OnButton(100.0f, 120.0f), OffButton(10.0f, 10.0f);
 
     char band(UIButton& button)
     {
@@ -45,7 +45,7 @@ namespace
         std::string step, bands;
         while(in >> step)
         {
-            const Ogre::Vector2 at = step[1] == '+' ? On : Off;
+            const Ogre::Vector2 at = step[1] == '+' ? OnButton : OffButton;
             if(step[0] == 'P')
                 button.mousePressed(at);
             else if(step[0] == 'R')
@@ -80,10 +80,10 @@ TEST(UIButtonTest, BandsAndReportsForEachMouseSequence)
     for(const Case& c : cases)
     {
         Screen screen;
-        Recorder recorder;
+        ButtonRecorder recorder;
         UIButton button(&screen.metrics);
         button.setBackgroundMaterial("BaseWhite");
-        button.init(screen.matrix, screen.parent(), Place, c.active);
+        button.init(screen.matrix, screen.parent(), ButtonPlace, c.active);
         button.mListener = &recorder;
         if(!c.visible)
             button.hide();
@@ -99,7 +99,7 @@ TEST(UIButtonTest, PanelInPixelsOfTheScreenAndItsOwnMaterial)
     Screen screen(1024.0f, 768.0f);
     UIButton button(&screen.metrics);
     button.loadBackground("UIButtonTest/Picture");
-    button.init(screen.matrix, screen.parent(), Place, true);
+    button.init(screen.matrix, screen.parent(), ButtonPlace, true);
     Ogre::PanelOverlayElement* panel = button.getPanel();
     EXPECT_EQ(Ogre::Vector4(64, 160, 192, 64),
               Ogre::Vector4(panel->getLeft(), panel->getTop(), panel->getWidth(), panel->getHeight()));
@@ -122,10 +122,10 @@ TEST(UIButtonTest, PanelInPixelsOfTheScreenAndItsOwnMaterial)
 TEST(UIButtonTest, TickBoxTogglesOnPressAndShowsItsState)
 {
     Screen screen;
-    Recorder recorder;
+    ButtonRecorder recorder;
     UIButtonTick tick(&screen.metrics);
     tick.setBackgroundMaterial("BaseWhite");
-    tick.init(screen.matrix, screen.parent(), Place, true, true);
+    tick.init(screen.matrix, screen.parent(), ButtonPlace, true, true);
     tick.mListener = &recorder;
     EXPECT_EQ('0', band(tick)) << "ticked and active";
 
@@ -147,7 +147,7 @@ TEST(UIButtonTest, TickBoxTogglesOnPressAndShowsItsState)
 
     UIButtonTick inactive(&screen.metrics);
     inactive.setBackgroundMaterial("BaseWhite");
-    inactive.init(screen.matrix, screen.parent(), Place, true, false);
+    inactive.init(screen.matrix, screen.parent(), ButtonPlace, true, false);
     EXPECT_EQ('2', band(inactive)) << "ticked, inactive";
     tick.destroy(nullptr);
     inactive.destroy(nullptr);

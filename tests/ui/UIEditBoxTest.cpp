@@ -19,7 +19,7 @@ namespace
 {
     // 100 x 18 pixels at (20, 200); text size 20 leaves 4.6875 pixels free at the
     // right end, so at most nine glyphs show.
-    const Ogre::Vector4 Place(20.0f, 200.0f, 100.0f, 18.0f);
+    const Ogre::Vector4 BoxPlace(20.0f, 200.0f, 100.0f, 18.0f);
     const Ogre::Vector2 OnBox(60.0f, 210.0f), OffBox(300.0f, 50.0f);
 
     class UIEditBoxTest : public ::testing::Test
@@ -28,7 +28,7 @@ namespace
         explicit UIEditBoxTest(unsigned int maxLength = 20) : box(maxLength, &screen.metrics, &clock)
         {
             box.setBackgroundMaterial("BaseWhite");
-            box.init(screen.matrix, screen.parent(), Place, 20.0f, true);
+            box.init(screen.matrix, screen.parent(), BoxPlace, 20.0f, true);
         }
         ~UIEditBoxTest() override { box.destroy(nullptr); }
 

@@ -13,7 +13,7 @@ using namespace OverlayFixture;
 
 namespace
 {
-    struct Recorder : UILabelOnAction
+    struct LabelRecorder : UILabelOnAction
     {
         void onLabelPressed(UILabel*) override { calls += "pressed "; }
         void onLabelReleased(UILabel*) override { calls += "released "; }
@@ -22,7 +22,7 @@ namespace
     };
 
     // The label's text area: 100 x 20 pixels at (50, 40), as a screen sets it.
-    const Ogre::Vector2 On(60.0f, 50.0f), Off(300.0f, 300.0f);
+    const Ogre::Vector2 OnLabel(60.0f, 50.0f), OffLabel(300.0f, 300.0f);
 
     char colourOf(const UILabel& label)
     {
@@ -54,7 +54,7 @@ namespace
             std::string step;
             while(in >> step)
             {
-                const Ogre::Vector2 at = step[1] == '+' ? On : Off;
+                const Ogre::Vector2 at = step[1] == '+' ? OnLabel : OffLabel;
                 if(step[0] == 'P')
                     label.mousePressed(at);
                 else if(step[0] == 'R')
@@ -65,7 +65,7 @@ namespace
         }
 
         Screen screen;
-        Recorder recorder;
+        LabelRecorder recorder;
         UILabel label;
     };
 }

@@ -15,7 +15,7 @@ using namespace OverlayFixture;
 
 namespace
 {
-    struct Recorder : UITableOnAction
+    struct TableRecorder : UITableOnAction
     {
         void onTablePressed(UITable*, unsigned int row) override { calls += "pressed " + std::to_string(row) + " "; }
         void onTableReleased(UITable*, unsigned int row) override
@@ -26,7 +26,7 @@ namespace
     };
 
     // The room list's place: rows 310 x 22 design units from (330, 73).
-    const Ogre::Vector4 Place(330.0f, 73.0f, 310.0f, 22.0f);
+    const Ogre::Vector4 TablePlace(330.0f, 73.0f, 310.0f, 22.0f);
     Ogre::Vector2 row(unsigned int r) { return Ogre::Vector2(480.0f, 84.0f + 22.0f * float(r)); }
     const Ogre::Vector2 Outside(100.0f, 100.0f);
 
@@ -36,7 +36,7 @@ namespace
         UITableTest() : table(&screen.metrics)
         {
             table.loadBackground(false);
-            table.init(screen.matrix, screen.parent(), Place, 26.0f);
+            table.init(screen.matrix, screen.parent(), TablePlace, 26.0f);
             table.mListener = &recorder;
             for(unsigned int r : {1u, 3u, 5u})
                 table.setText("Room " + std::to_string(r), r, Ogre::ColourValue::Green);
@@ -53,7 +53,7 @@ namespace
         }
 
         Screen screen;
-        Recorder recorder;
+        TableRecorder recorder;
         UITable table;
     };
 }

@@ -80,7 +80,7 @@ namespace SampleAI
         return line;
     }
 
-    std::string slotFile(int strength, unsigned int slot)
+    std::string slotFile(unsigned int slot)
     {
         TrackFilesWriter::AISlotFile file;
         file.slots.assign(SlotCount, {});
@@ -139,7 +139,7 @@ namespace SampleAI
             for(unsigned int slot = 0; slot < 12; ++slot)
             {
                 const std::string folder = trackFolder + "/ai/" + StrengthFolders[strength];
-                data.addFile(folder, "slot" + std::to_string(slot), slotFile(strength, slot));
+                data.addFile(folder, "slot" + std::to_string(slot), slotFile(slot));
                 data.addFile(folder, "rec" + std::to_string(slot), pathFile(strength, slot));
             }
     }

@@ -35,7 +35,8 @@ namespace SampleAI
     // scene's with z negated), starting at the lap line's first point.
     std::vector<TrackFilesWriter::AIPoint> drivingLine(unsigned int slot);
 
-    std::string slotFile(int strength, unsigned int slot);
+    // The slot's network, the same at every strength (the path file sets the pace).
+    std::string slotFile(unsigned int slot);
     std::string pathFile(int strength, unsigned int slot);
 
     // Both files of every slot and strength into "<trackFolder>/ai/<strength folder>".
