@@ -36,7 +36,7 @@ namespace
     constexpr uint32_t SessionId = 0x7AFF;
     constexpr auto SendInterval = std::chrono::milliseconds(350);
     constexpr auto Frame = std::chrono::microseconds(1000000 / 60);
-    const asio::ip::address Loopback = asio::ip::make_address("127.0.0.1");
+    const asio::ip::address TrafficLoopback = asio::ip::make_address("127.0.0.1");
 
     using Clock = std::chrono::steady_clock;
 
@@ -61,8 +61,8 @@ namespace
     {
     public:
         CountingRelay(asio::io_context& io, uint16_t hostPort)
-            : mClientSide(io, asio::ip::udp::endpoint(Loopback, 0)), mHostSide(io, asio::ip::udp::endpoint(Loopback, 0)),
-              mHost(Loopback, hostPort), mUp(lobbynet::MaxDatagramBytes + 1), mDown(lobbynet::MaxDatagramBytes + 1)
+            : mClientSide(io, asio::ip::udp::endpoint(TrafficLoopback, 0)), mHostSide(io, asio::ip::udp::endpoint(TrafficLoopback, 0)),
+              mHost(TrafficLoopback, hostPort), mUp(lobbynet::MaxDatagramBytes + 1), mDown(lobbynet::MaxDatagramBytes + 1)
         {
             fromClient();
             fromHost();
@@ -186,8 +186,8 @@ static void RaceTraffic(benchmark::State& state)
         asio::io_context io;
         std::vector<SessionMember> members;
         for(int i = 0; i < humans; ++i)
-            members.push_back({"player" + std::to_string(i), Loopback});
-        SessionHost host(io, asio::ip::udp::socket(io, asio::ip::udp::endpoint(Loopback, 0)), SessionId, "bench",
+            members.push_back({"player" + std::to_string(i), TrafficLoopback});
+        SessionHost host(io, asio::ip::udp::socket(io, asio::ip::udp::endpoint(TrafficLoopback, 0)), SessionId, "bench",
                          members, "player0", NetEmOptions{}, nullptr);
         host.start();
         CountingRelay hostRelay(io, host.port());

@@ -21,7 +21,7 @@
 
 namespace
 {
-    const MultiplayerCatalogue catalogue({"dam"}, {"frantic", "zig"});
+    const MultiplayerCatalogue slaveCatalogue({"dam"}, {"frantic", "zig"});
 
     // Reaches the lobby client, as the game's host never needs to eject anyone.
     class TestMaster : public MultiplayerControllerMaster
@@ -60,9 +60,9 @@ namespace
         LogCapture log;
         LobbyProcess server{KW_LOBBY_PROGRAM};
         std::shared_ptr<FastNetClock> clock = std::make_shared<FastNetClock>();
-        TestMaster host{nullptr, 350, catalogue, clock};
+        TestMaster host{nullptr, 350, slaveCatalogue, clock};
         RecordingEvents events;
-        TestSlave guest{&events, 350, catalogue, clock};
+        TestSlave guest{&events, 350, slaveCatalogue, clock};
     };
 }
 
@@ -76,7 +76,7 @@ TEST_F(SlaveTest, JoinsTheRoomNamedExactly)
     EXPECT_EQ("entered room as anna with hugo", events.events.back());
     EXPECT_TRUE(log.contains("[MultiplayerControllerSlave::startLobbySlave]: room joined [room]"));
 
-    MultiplayerControllerSlave twin(&events, 350, catalogue, clock);
+    MultiplayerControllerSlave twin(&events, 350, slaveCatalogue, clock);
     EXPECT_FALSE(twin.startLobbySlave("127.0.0.1", server.port(), "anna", "room")) << "the name is taken";
     EXPECT_EQ("error room not joined", events.events.back());
 }

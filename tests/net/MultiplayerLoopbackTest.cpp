@@ -22,7 +22,7 @@
 
 namespace
 {
-    const MultiplayerCatalogue catalogue({"dam", "desert track"}, {"frantic", "zig", "cyber", "zag"});
+    const MultiplayerCatalogue loopbackCatalogue({"dam", "desert track"}, {"frantic", "zig", "cyber", "zag"});
     constexpr unsigned SendInterval = 350;
 
     // One game: a controller, what it heard, and the state packets it saw from
@@ -114,9 +114,9 @@ TEST(MultiplayerLoopback, HostAndTwoGuestsMeetRaceAndPart)
     const unsigned short port = server.port();
 
     Client host, anna, bob;
-    host.controller = std::make_shared<MultiplayerControllerMaster>(&host.events, SendInterval, catalogue);
-    anna.controller = std::make_shared<MultiplayerControllerSlave>(&anna.events, SendInterval, catalogue);
-    bob.controller = std::make_shared<MultiplayerControllerSlave>(&bob.events, SendInterval, catalogue);
+    host.controller = std::make_shared<MultiplayerControllerMaster>(&host.events, SendInterval, loopbackCatalogue);
+    anna.controller = std::make_shared<MultiplayerControllerSlave>(&anna.events, SendInterval, loopbackCatalogue);
+    bob.controller = std::make_shared<MultiplayerControllerSlave>(&bob.events, SendInterval, loopbackCatalogue);
     auto& master = static_cast<MultiplayerControllerMaster&>(*host.controller);
 
     // The room: 10 places for players, 2 held for computer cars.

@@ -78,10 +78,10 @@ namespace
 
     // One game's race: its session started up, its state ("NAME SEQ") sent every
     // send interval, and the other player's states as they arrive.
-    class Racer : public lobbynet::SessionCallback
+    class LossyRacer : public lobbynet::SessionCallback
     {
     public:
-        Racer(std::string name, std::string other) : mName(std::move(name)), mOther(std::move(other)) {}
+        LossyRacer(std::string name, std::string other) : mName(std::move(name)), mOther(std::move(other)) {}
 
         void onUpdate(lobbynet::Session*, const std::map<std::string, lobbynet::PlayerData>& players,
                       const lobbynet::PlayerData&) override
@@ -188,8 +188,8 @@ TEST(KwLobbyWithGameClients, TwoGamesMeetChatRaceOverALossyNetworkAndPart)
 
     // Race: each game sends its state every 350 ms and sees the other's newer
     // ones arrive. Then Bob quits and Alice, still racing, hears it.
-    Racer aliceRace("alice", "bob");
-    Racer bobRace("bob", "alice");
+    LossyRacer aliceRace("alice", "bob");
+    LossyRacer bobRace("bob", "alice");
     std::future<std::string> bobResult = std::async(std::launch::async, [&] {
         std::string result = bobRace.race(*bobEars.session, [&] { return aliceRace.seenEnough(); });
         bobEars.session.reset();   // its Quit
