@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# The dashboard over the race on the sample data, as a player sees it once the
-# start lights say "go": the bar across the bottom with the position strip on
-# it, the tachometer in the bottom right corner showing speed 0 (its tens digit
-# not yet lit), and the glyphs of the lap, the gear and the race time. Then the
-# player drives: holding the accelerate key (Up by default) until the frame
-# statistics (asked for by "Main.lua") say the car has gone more than 10 from
-# where it stood and its speed is past 15 moves the car down the road with the
-# chase camera, so the race picture changes; pausing the race, which holds
-# the display still, then shows the tens digit of the speed lit and the
-# needle turned across the dial. No critical line. The sample pictures are
-# flat colours per part and per glyph (see the sample data's HUD pictures),
-# so one pixel names what shows there.
+# The dashboard over the race on the sample data, as a player sees it when the
+# start lights say "go" (the race held there): the bar across the bottom with
+# the position strip on it, the tachometer in the bottom right corner showing
+# speed 0 (its tens digit not yet lit), and the glyphs of the lap, the gear and
+# the race time. Then the race runs on and the player drives: holding the
+# accelerate key (Up by default) until the frame statistics (asked for by
+# "Main.lua") say the car has gone more than 10 from where it stood and its
+# speed is past 15 moves the car down the road with the chase camera, so the
+# race picture changes; pausing the race, which holds the display still, then
+# shows the tens digit of the speed lit and the needle turned across the dial.
+# No critical line. The sample pictures are flat colours per part and per glyph
+# (see the sample data's HUD pictures), so one pixel names what shows there.
 # usage: race_dashboard.sh KARTWELL SAMPLE_DATA_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
@@ -18,7 +18,11 @@ kartwell=$1 data=$2
 
 kw_e2e_begin race_dashboard
 kw_e2e_race_folder "$data"
-kw_e2e_race_until_go "$kartwell"
+# Held at "go" ("Main.HoldStart"): a running race may already have the car
+# nudged (speed 1 or 2) by the time the picture is taken on a busy machine.
+kw_e2e_hold_start
+kw_e2e_race_held "$kartwell"
+kw_e2e_held_at_go
 
 eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
 # A point of the 640 x 480 design space on the screen.
@@ -32,7 +36,7 @@ expect_colour()
     kw_e2e_expect "kw_e2e_near $r $g $b $4 $5 $6" "$7 at ($2, $3): $r $g $b, not $4 $5 $6"
 }
 
-kw_e2e_shot_drawn "$KW_RUN/start.png"
+kw_e2e_screenshot "$KW_RUN/start.png"
 # The bar (its picture 70 70 80) between the lap and the race time; the
 # position strip (100 60 30) over its top, where the bar's picture is clear;
 # the tachometer's dial (30 30 30).
@@ -50,8 +54,9 @@ expect_colour "$KW_RUN/start.png" 215 461 70 237 255 "lap 1"
 expect_colour "$KW_RUN/start.png" 520 461 70 237 255 "gear 1"
 expect_colour "$KW_RUN/start.png" 351 461 255 237 80 "the race time's minutes"
 
-# Where the car stands: it does not move before the player drives it.
+# Racing on; where the car stands: it does not move before the player drives it.
 log=$KW_RUN/Ogre.log
+kw_e2e_key Return
 kw_e2e_log_after 0 "[BaseRaceMode::frameStatistics]: player's car at " 60 || kw_e2e_fail "no position of the player's car in Ogre.log"
 read -r x0 y0 z0 _ < <(kw_e2e_car_positions 0 | tail -n 1)
 from=$(wc -l <"$log")
