@@ -1,7 +1,5 @@
 #include "LobbyConnection.h"
 
-#include "net/lobbynet/NetLog.h"
-
 #include <asio/write.hpp>
 
 LobbyConnection::LobbyConnection(asio::ip::tcp::socket socket, ClientId id, Rooms& rooms, Listener& listener)
@@ -12,6 +10,13 @@ LobbyConnection::LobbyConnection(asio::ip::tcp::socket socket, ClientId id, Room
     // Without this the kernel may hold a small message back and send it with the
     // next one, which the paced sends are there to keep apart.
     mSocket.set_option(asio::ip::tcp::no_delay(true), ec);
+}
+
+uint64_t LobbyConnection::nowMs()
+{
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
 }
 
 void LobbyConnection::start()
@@ -36,21 +41,18 @@ void LobbyConnection::read()
     });
 }
 
-bool LobbyConnection::send(std::string text)
+SendQueue::Pushed LobbyConnection::send(std::string text, ClientId relayedFrom)
 {
     if(mClosed)
-        return true;
-    if(mQueue.size() >= MaxQueuedMessages || mQueuedBytes + text.size() > MaxQueuedBytes)
-    {
-        lobbynet::netLog("[LobbyConnection::send]: connection " + std::to_string(mId) +
-                             " ends: it does not read what it is sent",
-                         true);
-        return false;
-    }
-    mQueuedBytes += text.size();
-    mQueue.push_back(std::move(text));
+        return {};
+    const SendQueue::Pushed pushed = mQueue.push(std::move(text), relayedFrom, nowMs());
     pump();
-    return true;
+    return pushed;
+}
+
+bool LobbyConnection::stalled() const
+{
+    return !mClosed && mQueue.stalled(nowMs());
 }
 
 void LobbyConnection::pump()
@@ -71,7 +73,9 @@ void LobbyConnection::pump()
     }
     mWriting = true;
     mNextWrite = now + SendGap;
-    asio::async_write(mSocket, asio::buffer(mQueue.front()), [this, self](const asio::error_code& ec, size_t) {
+    // Held apart while it is written: the queue may drop others meanwhile.
+    mWritingText = mQueue.take();
+    asio::async_write(mSocket, asio::buffer(mWritingText), [this, self](const asio::error_code& ec, size_t) {
         mWriting = false;
         if(mClosed)
             return;
@@ -80,8 +84,8 @@ void LobbyConnection::pump()
             end();
             return;
         }
-        mQueuedBytes -= mQueue.front().size();
-        mQueue.pop_front();
+        mQueue.written(nowMs());
+        mWritingText.clear();
         pump();
     });
 }
@@ -102,5 +106,4 @@ void LobbyConnection::close()
     mSocket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     mSocket.close(ignored);
     mQueue.clear();
-    mQueuedBytes = 0;
 }

@@ -2,18 +2,19 @@
 // through its ClientStream, and writes what the rules send it one message per
 // write, at least 20 ms apart, so a client that takes one read for one message
 // still sees each alone. Lives on the server's event loop; its handlers keep it
-// alive until they have run. Memory: a read buffer plus what waits to be sent
-// (capped: a client that reads nothing does not grow the server without end).
+// alive until they have run. Memory: a read buffer plus what waits to be sent,
+// held by its SendQueue (relayed Messages make room past the cap; a client that
+// reads nothing for 30 s is dropped by the server).
 #pragma once
 
 #include "ClientStream.h"
+#include "SendQueue.h"
 
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 
 #include <array>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,6 @@ class LobbyConnection : public std::enable_shared_from_this<LobbyConnection>
 {
 public:
     static constexpr std::chrono::milliseconds SendGap{20};
-    // Past this much waiting to be sent the client is not keeping up and is dropped.
-    static constexpr size_t MaxQueuedMessages = 500;
-    static constexpr size_t MaxQueuedBytes = 2 * 1024 * 1024;
 
     class Listener
     {
@@ -39,8 +37,13 @@ public:
 
     // Starts reading. Nothing is sent until send is called (the greeting included).
     void start();
-    // Queues one message. False when the queue is past its cap: the caller should drop the client.
-    bool send(std::string text);
+    // Queues one message, relayed from that member's connection or the room's own
+    // (relayedFrom 0). What the queue dropped to make room is in the result; past
+    // its overflow the caller should drop the client.
+    SendQueue::Pushed send(std::string text, ClientId relayedFrom = 0);
+    // Messages wait and the socket has taken nothing for SendQueue::StallMs.
+    bool stalled() const;
+    size_t waiting() const { return mQueue.size(); }
     // Ends the connection at once, unsent messages dropped; the listener is not called.
     void close();
 
@@ -52,6 +55,7 @@ private:
     void pump();
     // Closed from this side of the connection's life: the listener hears of it.
     void end();
+    static uint64_t nowMs();
 
     asio::ip::tcp::socket mSocket;
     asio::steady_timer mGapTimer;
@@ -60,8 +64,8 @@ private:
     ClientStream mStream;
     Listener& mListener;
     std::array<char, 8192> mReadBuffer{};
-    std::deque<std::string> mQueue;
-    size_t mQueuedBytes = 0;
+    SendQueue mQueue;
+    std::string mWritingText;   // taken from the queue, being written
     bool mWriting = false;
     bool mWaiting = false;   // the gap timer runs
     bool mClosed = false;

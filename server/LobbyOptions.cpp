@@ -75,8 +75,8 @@ std::optional<LobbyOptions> LobbyOptions::parse(const std::vector<std::string>& 
             continue;
         }
         const bool known = name == "--port" || name == "--bind" || name == "--session-ports" ||
-                           name == "--max-clients" || name == "--loss" || name == "--delay" || name == "--jitter" ||
-                           name == "--seed";
+                           name == "--max-clients" || name == "--max-per-address" || name == "--loss" ||
+                           name == "--delay" || name == "--jitter" || name == "--seed";
         if(!known)
         {
             error = "unknown option " + args[i] + " (see --help)";
@@ -113,6 +113,11 @@ std::optional<LobbyOptions> LobbyOptions::parse(const std::vector<std::string>& 
             good = readUnsigned(value, 1000000, number) && number >= 1;
             options.maxClients = static_cast<size_t>(number);
         }
+        else if(name == "--max-per-address")
+        {
+            good = readUnsigned(value, 1000000, number) && number >= 1;
+            options.maxPerAddress = static_cast<size_t>(number);
+        }
         else if(name == "--loss")
             good = readProbability(value, options.netem.loss);
         else if(name == "--delay" || name == "--jitter")
@@ -134,13 +139,14 @@ std::optional<LobbyOptions> LobbyOptions::parse(const std::vector<std::string>& 
 std::string LobbyOptions::usage()
 {
     return "usage: kw-lobby [--port N] [--bind ADDRESS] [--session-ports FIRST-LAST] [--max-clients N]\n"
-           "                [--loss F] [--delay MS] [--jitter MS] [--seed S]\n"
+           "                [--max-per-address N] [--loss F] [--delay MS] [--jitter MS] [--seed S]\n"
            "The lobby server and session host of networked play.\n"
            "  --port N                 lobby port, TCP and UDP (default 8800; 0: a free port, printed)\n"
            "  --bind ADDRESS           address to listen on (default 127.0.0.1; 0.0.0.0 opens it to the network)\n"
            "  --session-ports F-L      UDP ports of race sessions, the first free one each time\n"
            "                           (default 8801-8899; 0: a free port the system picks for each)\n"
            "  --max-clients N          most lobby connections held at once (default 1000)\n"
+           "  --max-per-address N      most lobby connections from one IP address (default 16)\n"
            "Test options, applied to every session datagram sent and received (off by default):\n"
            "  --loss F                 drop each with probability F (0 to 1)\n"
            "  --delay MS               hold each MS milliseconds ...\n"

@@ -20,6 +20,7 @@ struct LobbyOptions
     uint16_t sessionFirst = 8801;      // session ports, both ends included; 0-0: the system picks each
     uint16_t sessionLast = 8899;
     size_t maxClients = 1000;
+    size_t maxPerAddress = 16;         // open lobby connections from one IP address
     NetEmOptions netem;
     bool help = false;                 // --help: print the usage and stop
 

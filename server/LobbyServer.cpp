@@ -1,6 +1,9 @@
 #include "LobbyServer.h"
 
 #include "LobbyLog.h"
+#include "UdpAnswers.h"
+
+#include "net/lobbynet/NetLog.h"
 #include "net/lobbynet/Protocol.h"
 
 #include <stdexcept>
@@ -19,8 +22,17 @@ namespace
 }
 
 LobbyServer::LobbyServer(asio::io_context& io, const LobbyOptions& options)
-    : mIo(io), mOptions(options), mAcceptor(io), mAcceptPause(io), mUdp(io), mRooms(*this),
-      mRoomListLimiter(RoomListsPerSecond, std::chrono::seconds(1))
+    : mIo(io)
+    , mOptions(options)
+    , mEpoch(std::chrono::steady_clock::now())
+    , mAcceptor(io)
+    , mAcceptPause(io)
+    , mHousekeeping(io)
+    , mUdp(io)
+    , mRooms(*this, [this] { return nowMs(); })
+    , mAcceptLog([](const std::string& line) { lobbynet::netLog(line); }, AcceptRefusalReportMs)
+    , mConnectionLog([](const std::string& line) { lobbynet::netLog(line); }, Rooms::RefusalReportMs)
+    , mRoomListLimiter(RoomListsPerSecond, std::chrono::seconds(1))
 {
     asio::error_code ec;
     mBindAddress = asio::ip::make_address(options.bind, ec);
@@ -63,7 +75,7 @@ void LobbyServer::bindPorts()
         if(!ec)
             mUdp.bind(datagrams, ec);
         if(!ec)
-            mUdp.non_blocking(true, ec);
+            udpanswers::prepare(mUdp, ec);
         if(!ec)
             return;
         failure = "UDP: " + ec.message();
@@ -81,10 +93,24 @@ asio::ip::tcp::endpoint LobbyServer::endpoint() const
     return mAcceptor.local_endpoint(ec);
 }
 
+uint64_t LobbyServer::nowMs() const
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mEpoch).count());
+}
+
+std::string LobbyServer::addressKey(const asio::ip::address& address)
+{
+    if(address.is_v6() && address.to_v6().is_v4_mapped())
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
+    return address.to_string();
+}
+
 void LobbyServer::start()
 {
     accept();
-    receiveDatagram();
+    receiveDatagrams();
+    housekeeping();
 }
 
 void LobbyServer::stop()
@@ -95,6 +121,7 @@ void LobbyServer::stop()
     asio::error_code ignored;
     mAcceptor.close(ignored);
     mAcceptPause.cancel();
+    mHousekeeping.cancel();
     mUdp.close(ignored);
     for(auto& entry : mConnections)
         entry.second->close();
@@ -122,24 +149,38 @@ void LobbyServer::accept()
             });
             return;
         }
+        asio::error_code ignored;
+        const std::string address = addressKey(socket.remote_endpoint(ignored).address());
+        const auto held = mPerAddress.find(address);
         if(mConnections.size() >= mOptions.maxClients)
+            refuse(socket, address, "[LobbyServer::accept]: connections refused: --max-clients reached",
+                   "[LobbyServer::accept]: connection from " + address + " refused: " +
+                       std::to_string(mOptions.maxClients) + " clients are connected (--max-clients)");
+        else if(held != mPerAddress.end() && held->second >= mOptions.maxPerAddress)
+            refuse(socket, address, "[LobbyServer::accept]: connections refused: --max-per-address reached",
+                   "[LobbyServer::accept]: connection from " + address + " refused: it holds " +
+                       std::to_string(mOptions.maxPerAddress) + " connections already (--max-per-address)");
+        else
         {
-            asio::error_code ignored;
-            const auto from = socket.remote_endpoint(ignored);
-            lobbyLog("LobbyServer::accept", "connection from " + from.address().to_string() + " refused: " +
-                                            std::to_string(mOptions.maxClients) + " clients are connected");
-            socket.close(ignored);
-            accept();
-            return;
+            const ClientId id = mNextClient++;
+            ++mPerAddress[address];
+            LobbyConnection::Listener& listener = *this;
+            auto connection = std::make_shared<LobbyConnection>(std::move(socket), id, mRooms, listener);
+            mConnections.emplace(id, connection);
+            mRooms.connected(id, address);
+            connection->send(Rooms::greeting());
+            connection->start();
         }
-        const ClientId id = mNextClient++;
-        LobbyConnection::Listener& listener = *this;
-        auto connection = std::make_shared<LobbyConnection>(std::move(socket), id, mRooms, listener);
-        mConnections.emplace(id, connection);
-        connection->send(Rooms::greeting());
-        connection->start();
         accept();
     });
+}
+
+void LobbyServer::refuse(asio::ip::tcp::socket& socket, const std::string& address, const std::string& kind,
+                         const std::string& line)
+{
+    asio::error_code ignored;
+    socket.close(ignored);
+    mAcceptLog.note(address, kind, line, nowMs());
 }
 
 void LobbyServer::onRequests(LobbyConnection&)
@@ -149,20 +190,35 @@ void LobbyServer::onRequests(LobbyConnection&)
 
 void LobbyServer::onClosed(LobbyConnection& connection)
 {
-    const ClientId id = connection.id();
-    mConnections.erase(id);
-    mRooms.disconnect(id);
+    const auto keep = mConnections.find(connection.id());
+    if(keep == mConnections.end())
+        return;
+    const std::shared_ptr<LobbyConnection> alive = keep->second;
+    mConnections.erase(keep);
+    forget(connection);
     deliver();
 }
 
-void LobbyServer::drop(ClientId client)
+void LobbyServer::forget(LobbyConnection& connection)
+{
+    const std::string address = addressKey(connection.address());
+    const auto count = mPerAddress.find(address);
+    if(count != mPerAddress.end() && --count->second == 0)
+        mPerAddress.erase(count);
+    mConnectionLog.forget(Rooms::source(connection.id()), nowMs());
+    mRooms.disconnect(connection.id());
+}
+
+void LobbyServer::drop(ClientId client, const std::string& why)
 {
     const auto found = mConnections.find(client);
     if(found == mConnections.end())
         return;
-    found->second->close();
+    lobbynet::netLog("[LobbyServer::drop]: connection " + std::to_string(client) + " ends: " + why, true);
+    const std::shared_ptr<LobbyConnection> connection = found->second;
     mConnections.erase(found);
-    mRooms.disconnect(client);
+    connection->close();
+    forget(*connection);
 }
 
 void LobbyServer::deliver()
@@ -178,32 +234,80 @@ void LobbyServer::deliver()
         for(Rooms::Outgoing& message : outgoing)
         {
             const auto found = mConnections.find(message.to);
-            if(found != mConnections.end() && !found->second->send(std::move(message.text)))
+            if(found == mConnections.end())
+                continue;
+            const SendQueue::Pushed pushed = found->second->send(std::move(message.text), message.relayedFrom);
+            for(size_t i = 0; i < pushed.dropped; ++i)
+                mConnectionLog.note(Rooms::source(message.to),
+                                    "[LobbyServer::deliver]: relayed Messages dropped: more came than it could be sent",
+                                    "[LobbyServer::deliver]: " + Rooms::source(message.to) + " has " +
+                                        std::to_string(SendQueue::MaxMessages) +
+                                        " messages waiting: its room talks faster than it can be sent, the oldest "
+                                        "Messages of the busiest member go",
+                                    nowMs());
+            if(pushed.overflow)
                 overrun.push_back(message.to);
         }
         for(ClientId client : overrun)
-            drop(client);
+            drop(client, "the room's own messages pile up unread");
     }
 }
 
-void LobbyServer::receiveDatagram()
+void LobbyServer::housekeeping()
 {
-    mUdp.async_receive_from(asio::buffer(mDatagram), mDatagramFrom, [this](const asio::error_code& ec, size_t size) {
-        if(mStopped)
-            return;
-        if(!ec)
-            answerDatagram(size);
-        receiveDatagram();
+    std::vector<ClientId> stalled;
+    for(const auto& [id, connection] : mConnections)
+    {
+        if(connection->stalled())
+            stalled.push_back(id);
+    }
+    for(ClientId client : stalled)
+    {
+        const auto found = mConnections.find(client);
+        if(found != mConnections.end())
+            drop(client, "it does not read what it is sent (nothing taken for " +
+                             std::to_string(SendQueue::StallMs / 1000) + " s while " +
+                             std::to_string(found->second->waiting()) + " messages wait)");
+    }
+    if(!stalled.empty())
+        deliver();
+    const uint64_t now = nowMs();
+    mRooms.flushLog();
+    mAcceptLog.flush(now);
+    mConnectionLog.flush(now);
+    mHousekeeping.expires_after(HousekeepingEvery);
+    mHousekeeping.async_wait([this](const asio::error_code& ec) {
+        if(!ec && !mStopped)
+            housekeeping();
     });
 }
 
-void LobbyServer::answerDatagram(size_t size)
+void LobbyServer::receiveDatagrams()
+{
+    mUdp.async_wait(asio::ip::udp::socket::wait_read, [this](const asio::error_code& ec) {
+        if(mStopped || ec == asio::error::operation_aborted)
+            return;
+        for(int i = 0; i < DatagramsPerWake; ++i)
+        {
+            asio::error_code error;
+            asio::ip::address local;
+            const size_t size = udpanswers::receive(mUdp, mDatagram.data(), mDatagram.size(), mDatagramFrom, local, error);
+            if(error)
+                break;
+            answerDatagram(size, local);
+        }
+        receiveDatagrams();
+    });
+}
+
+void LobbyServer::answerDatagram(size_t size, const asio::ip::address& local)
 {
     if(!isRoomListRequest(std::string(mDatagram.data(), size)))
         return;
     if(!mRoomListLimiter.allow(mDatagramFrom.address().to_string(), SourceRateLimiter::Clock::now()))
         return;
     const std::string list = mRooms.roomList(lobbynet::MaxDatagramBytes);
+    // From the address it was asked at: a client takes its answer from nowhere else.
     asio::error_code ignored;
-    mUdp.send_to(asio::buffer(list), mDatagramFrom, 0, ignored);
+    udpanswers::send(mUdp, list.data(), list.size(), mDatagramFrom, local, ignored);
 }

@@ -10,12 +10,15 @@
 #include "SessionHost.h"
 #include "SourceRateLimiter.h"
 
+#include "net/lobbynet/RefusalLog.h"
+
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/ip/udp.hpp>
 #include <asio/steady_timer.hpp>
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -26,6 +29,12 @@ class LobbyServer : private LobbyConnection::Listener, private SessionLauncher
 public:
     // The room list is answered at most this often per source address and second.
     static constexpr size_t RoomListsPerSecond = 5;
+    // How often the server looks for clients that do not read and writes the counts due.
+    static constexpr std::chrono::seconds HousekeepingEvery{1};
+    // Refused connections are logged once a minute per address, with a count.
+    static constexpr uint64_t AcceptRefusalReportMs = 60000;
+    // Datagrams read in one wake before the others get the loop.
+    static constexpr int DatagramsPerWake = 64;
 
     // Binds the lobby's TCP and UDP ports (with --port 0 a port free for both).
     // Throws std::runtime_error with a one-line reason when it cannot.
@@ -45,11 +54,21 @@ public:
 private:
     void bindPorts();
     void accept();
-    void receiveDatagram();
-    void answerDatagram(size_t size);
+    // Refuses a connection at once; the reason is counted in the log per address.
+    void refuse(asio::ip::tcp::socket& socket, const std::string& address, const std::string& kind,
+                const std::string& line);
+    void receiveDatagrams();
+    void answerDatagram(size_t size, const asio::ip::address& local);
     // Sends what the rules have for each client, and drops those that cannot take it.
     void deliver();
-    void drop(ClientId client);
+    // Ends a connection from this side, with the reason in the log.
+    void drop(ClientId client, const std::string& why);
+    // The connection is gone: its room, its address's count and its log entries.
+    void forget(LobbyConnection& connection);
+    void housekeeping();
+    uint64_t nowMs() const;
+    // An address as the per-address count keys it (IPv4 peers of a socket for both versions as IPv4).
+    static std::string addressKey(const asio::ip::address& address);
 
     void onRequests(LobbyConnection& connection) override;
     void onClosed(LobbyConnection& connection) override;
@@ -65,14 +84,19 @@ private:
 
     asio::io_context& mIo;
     LobbyOptions mOptions;
+    std::chrono::steady_clock::time_point mEpoch;
     asio::ip::address mBindAddress;
     asio::ip::tcp::acceptor mAcceptor;
     asio::steady_timer mAcceptPause;
+    asio::steady_timer mHousekeeping;
     asio::ip::udp::socket mUdp;
     asio::ip::udp::endpoint mDatagramFrom;
     std::array<char, 65536> mDatagram{};
     Rooms mRooms;
     std::unordered_map<ClientId, std::shared_ptr<LobbyConnection>> mConnections;
+    std::unordered_map<std::string, size_t> mPerAddress;   // open connections by addressKey
+    lobbynet::RefusalLog mAcceptLog;       // refused connections, by address
+    lobbynet::RefusalLog mConnectionLog;   // what the connections' queues dropped
     ClientId mNextClient = 1;
     SourceRateLimiter mRoomListLimiter;
     std::map<uint32_t, RunningSession> mSessions;   // by session id

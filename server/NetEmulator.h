@@ -26,6 +26,8 @@ public:
         asio::ip::udp::endpoint peer;   // where it comes from (inbound) or goes to
         std::shared_ptr<const std::string> bytes;
         bool inbound = false;
+        // The local address it came to (inbound) or leaves from (unspecified: the system's choice).
+        asio::ip::address local = asio::ip::address();
     };
 
     // More held datagrams than this are lost, so a flood cannot grow the queue without bound.

@@ -42,7 +42,72 @@ namespace
     }
 }
 
-Rooms::Rooms(SessionLauncher& launcher) : mLauncher(launcher) {}
+Rooms::Rooms(SessionLauncher& launcher, Clock clock)
+    : mLauncher(launcher)
+    , mClock(std::move(clock))
+    , mRefusals([](const std::string& line) { lobbynet::netLog(line); }, RefusalReportMs)
+    , mDroppedMessages([](const std::string& line) { lobbynet::netLog(line); }, 1000)
+{
+}
+
+std::string Rooms::source(ClientId client)
+{
+    return "connection " + std::to_string(client);
+}
+
+Rooms::Client& Rooms::clientState(ClientId id)
+{
+    auto found = mClients.find(id);
+    if(found == mClients.end())
+        found = mClients.emplace(id, Client{TokenBucket(MessagesPerSecond, MessageBurst, now()), source(id)}).first;
+    return found->second;
+}
+
+void Rooms::connected(ClientId id, const std::string& origin)
+{
+    clientState(id).origin = origin;
+}
+
+bool Rooms::takeRoomRequest(ClientId id)
+{
+    const uint64_t nowMs = now();
+    std::string origin = clientState(id).origin;
+    auto found = mRoomRequests.find(origin);
+    if(found == mRoomRequests.end())
+    {
+        if(mRoomRequests.size() >= MaxOrigins)
+        {
+            flushLog();
+            // Still full of origins that spent their budgets lately: the newcomers share one.
+            if(mRoomRequests.size() >= MaxOrigins)
+                origin.clear();
+        }
+        found = mRoomRequests.find(origin);
+        if(found == mRoomRequests.end())
+            found = mRoomRequests.emplace(origin, TokenBucket(RoomRequestsPerSecond, RoomRequestBurst, nowMs)).first;
+    }
+    return found->second.take(nowMs);
+}
+
+void Rooms::refuse(ClientId client, const std::string& kind, const std::string& line)
+{
+    mRefusals.note(source(client), kind, line, now());
+}
+
+void Rooms::flushLog()
+{
+    const uint64_t nowMs = now();
+    mRefusals.flush(nowMs);
+    mDroppedMessages.flush(nowMs);
+    // A budget back to its whole burst is the same as none.
+    for(auto it = mRoomRequests.begin(); it != mRoomRequests.end();)
+    {
+        if(it->second.full(nowMs))
+            it = mRoomRequests.erase(it);
+        else
+            ++it;
+    }
+}
 
 std::string Rooms::greeting()
 {
@@ -62,19 +127,30 @@ bool Rooms::isValidName(const std::string& name)
 bool Rooms::handle(ClientId client, const Json& request)
 {
     const std::string type = jsonClassOf(request);
-    if(type == frontend::CreateRoom)
-        createRoom(client, request);
-    else if(type == frontend::JoinRoom)
-        joinRoom(client, request);
+    if(type == frontend::CreateRoom || type == frontend::JoinRoom)
+    {
+        // Refused before it is read: the client still gets its answer, the room nothing.
+        if(!takeRoomRequest(client))
+        {
+            refuse(client, "[Rooms::handle]: room requests over the budget refused",
+                   "[Rooms::handle]: " + source(client) + " sent " + type + " over its budget of " +
+                       std::to_string(RoomRequestsPerSecond) + " room requests a second (bursts of " +
+                       std::to_string(RoomRequestBurst) + "): refused");
+            send(client, frontend::ReplyRoom);
+        }
+        else if(type == frontend::CreateRoom)
+            createRoom(client, request);
+        else
+            joinRoom(client, request);
+    }
     else if(type == frontend::CloseRoom)
         closeRoom(client);
     else if(type == frontend::Envelop)
         return envelop(client, request);
     else if(isOneOf(type, {frontend::Reconfigure, frontend::LeaveRoom, frontend::EjectPlayer, frontend::StartSession,
                            frontend::Message, frontend::GetRooms}))
-        lobbyLog("Rooms::handle",
-                 "client " + std::to_string(client) + " sent " + type +
-                 " outside its envelope (or over TCP): ignored");
+        refuse(client, "[Rooms::handle]: requests outside their envelope ignored",
+               "[Rooms::handle]: " + source(client) + " sent " + type + " outside its envelope (or over TCP): ignored");
     else
         return false;
     return true;
@@ -107,7 +183,9 @@ void Rooms::createRoom(ClientId client, const Json& request)
         refusal = "the room name is in use";
     if(refusal)
     {
-        lobbyLog("Rooms::createRoom", "room " + logText(roomName) + " refused to " + logText(player) + ": " + refusal);
+        refuse(client, std::string("[Rooms::createRoom]: CreateRoom refused (") + refusal + ")",
+               "[Rooms::createRoom]: room " + logText(roomName) + " refused to " + logText(player) + " (" +
+                   source(client) + "): " + refusal);
         send(client, frontend::ReplyRoom);
         return;
     }
@@ -152,7 +230,9 @@ void Rooms::joinRoom(ClientId client, const Json& request)
         reply = frontend::ReplyFull, refusal = "the room is full";
     if(reply)
     {
-        lobbyLog("Rooms::joinRoom", logText(player) + " refused room " + logText(roomName) + ": " + refusal);
+        refuse(client, std::string("[Rooms::joinRoom]: JoinRoom refused (") + refusal + ")",
+               "[Rooms::joinRoom]: " + logText(player) + " (" + source(client) + ") refused room " + logText(roomName) +
+                   ": " + refusal);
         send(client, reply);
         return;
     }
@@ -174,27 +254,33 @@ void Rooms::closeRoom(ClientId client)
     Room* room = roomOf(client);
     if(!room || !isHost(client, *room))
     {
-        lobbyLog("Rooms::closeRoom", "client " + std::to_string(client) + " is not a room's host: ignored");
+        refuse(client, "[Rooms::closeRoom]: CloseRoom refused (not a room's host)",
+               "[Rooms::closeRoom]: " + source(client) + " is not a room's host: CloseRoom ignored");
         return;
     }
-    const std::string closed = update(*room, frontend::FlagRoomClosedByHost, room->info.host);
+    closeForGuests(*room, "closed by its host " + logText(room->info.host));
+}
+
+void Rooms::closeForGuests(Room& room, const std::string& why)
+{
+    const std::string closed = update(room, frontend::FlagRoomClosedByHost, room.info.host);
     Json ejected = Json::object();
     ejected["jsonClass"] = frontend::Ejected;
     ejected["flags"] = frontend::FlagRoomClosedByHost;
     const std::string ejectedText = lobbynet::dumpJson(ejected);
-    for(ClientId member : room->members)
+    for(size_t i = 0; i < room.members.size(); ++i)
     {
-        if(member != client)
+        if(room.info.players[i] != room.info.host)
         {
             // The Update is what the game reports as the room closed; Ejected puts it out.
-            send(member, closed);
-            send(member, ejectedText);
+            send(room.members[i], closed);
+            send(room.members[i], ejectedText);
         }
-        mSeats.erase(member);
+        mSeats.erase(room.members[i]);
     }
-    lobbyLog("Rooms::closeRoom",
-             "room " + logText(room->info.name) + " closed by its host " + logText(room->info.host));
-    removeRoom(room->info.name);
+    lobbyLog("Rooms::closeForGuests", "room " + logText(room.info.name) + " " + why);
+    // A session the room started goes on: it has its own life.
+    removeRoom(room.info.name);
 }
 
 bool Rooms::envelop(ClientId client, const Json& request)
@@ -212,7 +298,8 @@ bool Rooms::envelop(ClientId client, const Json& request)
         if(isOneOf(type, {frontend::CreateRoom, frontend::JoinRoom, frontend::CloseRoom, frontend::Envelop,
                           frontend::GetRooms}))
         {
-            lobbyLog("Rooms::envelop", "client " + std::to_string(client) + " enveloped " + type + ": ignored");
+            refuse(client, "[Rooms::envelop]: enveloped requests ignored",
+                   "[Rooms::envelop]: " + source(client) + " enveloped " + type + ": ignored");
             return true;
         }
         return false;
@@ -223,9 +310,9 @@ bool Rooms::envelop(ClientId client, const Json& request)
     Room* room = roomOf(client);
     if(!room || room->info.name != roomName)
     {
-        lobbyLog("Rooms::envelop",
-                 "client " + std::to_string(client) + " sent " + type + " for room " + logText(roomName) +
-                 ", which it is not in: ignored");
+        refuse(client, "[Rooms::envelop]: requests for a room the client is not in ignored",
+               "[Rooms::envelop]: " + source(client) + " sent " + type + " for room " + logText(roomName) +
+                   ", which it is not in: ignored");
         return true;
     }
     if(type == frontend::LeaveRoom)
@@ -233,15 +320,28 @@ bool Rooms::envelop(ClientId client, const Json& request)
     else if(type == frontend::Message)
         relayMessage(client, *room, *inner);
     else if(!isHost(client, *room))
-        lobbyLog("Rooms::envelop",
-                 logText(mSeats[client].player) + " sent " + type + " but is not the host of room " +
-                 logText(roomName) + ": ignored");
+        refuse(client, "[Rooms::envelop]: a host's requests from a guest ignored",
+               "[Rooms::envelop]: " + logText(mSeats[client].player) + " (" + source(client) + ") sent " + type +
+                   " but is not the host of room " + logText(roomName) + ": ignored");
+    else if(!takeRoomRequest(client))
+    {
+        refuse(client, "[Rooms::envelop]: room requests over the budget refused",
+               "[Rooms::envelop]: " + source(client) + " sent " + type + " over its budget of " +
+                   std::to_string(RoomRequestsPerSecond) + " room requests a second (bursts of " +
+                   std::to_string(RoomRequestBurst) + "): refused");
+        if(type == frontend::Reconfigure)
+        {
+            Json suck = Json::object();
+            suck["jsonClass"] = frontend::ReconfigureSuck;
+            send(client, lobbynet::dumpJson(suck));
+        }
+    }
     else if(type == frontend::Reconfigure)
         reconfigure(client, *room, *inner);
     else if(type == frontend::EjectPlayer)
         ejectPlayer(client, *room, *inner);
     else
-        startSession(*room, *inner);
+        startSession(client, *room, *inner);
     return true;
 }
 
@@ -249,6 +349,10 @@ void Rooms::disconnect(ClientId client)
 {
     if(mSeats.count(client))
         leaveRoom(client, "dropped out of");
+    const uint64_t nowMs = now();
+    mRefusals.forget(source(client), nowMs);
+    mDroppedMessages.forget(source(client), nowMs);
+    mClients.erase(client);
 }
 
 void Rooms::leaveRoom(ClientId client, const char* why)
@@ -256,22 +360,19 @@ void Rooms::leaveRoom(ClientId client, const char* why)
     Room* room = roomOf(client);
     if(!room)
         return;
-    const auto at = std::find(room->members.begin(), room->members.end(), client);
-    const std::string player = room->info.players[static_cast<size_t>(at - room->members.begin())];
-    const std::optional<std::string> newHost = removeMember(*room, static_cast<size_t>(at - room->members.begin()));
+    const size_t index = static_cast<size_t>(std::find(room->members.begin(), room->members.end(), client) -
+                                             room->members.begin());
+    const std::string player = room->info.players[index];
     lobbyLog("Rooms::leaveRoom", logText(player) + " " + why + " room " + logText(room->info.name));
-    if(room->members.empty())
+    if(isHost(client, *room))
     {
-        lobbyLog("Rooms::leaveRoom", "room " + logText(room->info.name) + " removed: its last player is gone");
-        removeRoom(room->info.name);
+        // The host's game holds the race settings and drives the computer cars,
+        // which no guest's game can take over: without it the room is a dead end.
+        closeForGuests(*room, std::string("closed: its host ") + logText(player) + " " + why + " it");
         return;
     }
+    removeMember(*room, index);
     sendToMembers(*room, update(*room, frontend::FlagLeft, player));
-    if(newHost)
-    {
-        lobbyLog("Rooms::leaveRoom", logText(*newHost) + " is now the host of room " + logText(room->info.name));
-        sendToMembers(*room, update(*room, frontend::FlagNewHost, *newHost));
-    }
 }
 
 void Rooms::ejectPlayer(ClientId client, Room& room, const Json& inner)
@@ -281,9 +382,9 @@ void Rooms::ejectPlayer(ClientId client, Room& room, const Json& inner)
     const auto at = std::find(room.info.players.begin(), room.info.players.end(), player);
     if(at == room.info.players.end() || room.members[static_cast<size_t>(at - room.info.players.begin())] == client)
     {
-        lobbyLog("Rooms::ejectPlayer",
-                 "the host of room " + logText(room.info.name) + " cannot eject " + logText(player) +
-                 ": not a guest there");
+        refuse(client, "[Rooms::ejectPlayer]: EjectPlayer refused (not a guest there)",
+               "[Rooms::ejectPlayer]: the host of room " + logText(room.info.name) + " (" + source(client) +
+                   ") cannot eject " + logText(player) + ": not a guest there");
         return;
     }
     const size_t index = static_cast<size_t>(at - room.info.players.begin());
@@ -306,8 +407,9 @@ void Rooms::reconfigure(ClientId client, Room& room, const Json& inner)
                       room.info.playersNumber + static_cast<uint64_t>(reserved) <= limit;
     if(!fits)
     {
-        lobbyLog("Rooms::reconfigure",
-                 "room " + logText(room.info.name) + " keeps its places: the new ones do not fit");
+        refuse(client, "[Rooms::reconfigure]: Reconfigure refused (the places do not fit)",
+               "[Rooms::reconfigure]: room " + logText(room.info.name) + " (" + source(client) +
+                   ") keeps its places: the new ones do not fit");
         Json suck = Json::object();
         suck["jsonClass"] = frontend::ReconfigureSuck;
         send(client, lobbynet::dumpJson(suck));
@@ -325,11 +427,12 @@ void Rooms::reconfigure(ClientId client, Room& room, const Json& inner)
     sendToMembers(room, update(room, 0, room.info.host), client);
 }
 
-void Rooms::startSession(Room& room, const Json& inner)
+void Rooms::startSession(ClientId client, Room& room, const Json& inner)
 {
     if(room.session)
     {
-        lobbyLog("Rooms::startSession", "room " + logText(room.info.name) + " has a session running: start refused");
+        refuse(client, "[Rooms::startSession]: StartSession refused (a session runs)",
+               "[Rooms::startSession]: room " + logText(room.info.name) + " has a session running: start refused");
         return;
     }
     std::string data;
@@ -363,23 +466,38 @@ void Rooms::relayMessage(ClientId client, Room& room, const Json& inner)
     bool toSelf = false;
     if(!lobbynet::getString(inner, "data", data))
     {
-        lobbyLog("Rooms::relayMessage", "a message without data text in room " + logText(room.info.name) + ": dropped");
+        refuse(client, "[Rooms::relayMessage]: Messages without data text dropped",
+               "[Rooms::relayMessage]: a message without data text from " + source(client) + " in room " +
+                   logText(room.info.name) + ": dropped");
         return;
     }
     if(data.size() > MaxMessageBytes)
     {
-        lobbyLog("Rooms::relayMessage",
-                 "a message of " + std::to_string(data.size()) + " bytes in room " + logText(room.info.name) +
-                 ": dropped");
+        refuse(client, "[Rooms::relayMessage]: Messages too long dropped",
+               "[Rooms::relayMessage]: a message of " + std::to_string(data.size()) + " bytes from " + source(client) +
+                   " in room " + logText(room.info.name) + ": dropped");
+        return;
+    }
+    const std::string& player = mSeats[client].player;
+    if(!clientState(client).messages.take(now()))
+    {
+        mDroppedMessages.note(source(client),
+                              "[Rooms::relayMessage]: Messages over the budget of " +
+                                  std::to_string(MessagesPerSecond) + " a second dropped",
+                              "[Rooms::relayMessage]: " + logText(player) + " (" + source(client) +
+                                  ") sends more than " + std::to_string(MessagesPerSecond) +
+                                  " Messages a second (bursts of " + std::to_string(MessageBurst) +
+                                  "): the rest are dropped, counted here once a second",
+                              now());
         return;
     }
     lobbynet::getBool(inner, "toSelf", toSelf);
     Json message = Json::object();
     message["jsonClass"] = frontend::Message;
     // The connection's own name, whatever the client wrote: nobody speaks for another.
-    message["sender"] = mSeats[client].player;
+    message["sender"] = player;
     message["data"] = data;
-    sendToMembers(room, lobbynet::dumpJson(message), toSelf ? std::nullopt : std::optional<ClientId>(client));
+    sendToMembers(room, lobbynet::dumpJson(message), toSelf ? std::nullopt : std::optional<ClientId>(client), client);
 }
 
 Rooms::Room* Rooms::roomOf(ClientId client)
@@ -397,18 +515,12 @@ bool Rooms::isHost(ClientId client, const Room& room) const
     return seat != mSeats.end() && seat->second.room == room.info.name && seat->second.player == room.info.host;
 }
 
-std::optional<std::string> Rooms::removeMember(Room& room, size_t index)
+void Rooms::removeMember(Room& room, size_t index)
 {
-    const bool wasHost = room.info.players[index] == room.info.host;
     mSeats.erase(room.members[index]);
     room.members.erase(room.members.begin() + static_cast<std::ptrdiff_t>(index));
     room.info.players.erase(room.info.players.begin() + static_cast<std::ptrdiff_t>(index));
     room.info.playersNumber = static_cast<uint32_t>(room.info.players.size());
-    if(!wasHost || room.info.players.empty())
-        return std::nullopt;
-    // The player after the old host in the room's order, from the start again past the end.
-    room.info.host = room.info.players[index < room.info.players.size() ? index : 0];
-    return room.info.host;
 }
 
 void Rooms::removeRoom(std::string name)
@@ -451,17 +563,18 @@ std::vector<Rooms::Outgoing> Rooms::takeOutgoing()
     return out;
 }
 
-void Rooms::send(ClientId to, std::string text)
+void Rooms::send(ClientId to, std::string text, ClientId relayedFrom)
 {
-    mOutgoing.push_back(Outgoing{to, std::move(text)});
+    mOutgoing.push_back(Outgoing{to, std::move(text), relayedFrom});
 }
 
-void Rooms::sendToMembers(const Room& room, const std::string& text, std::optional<ClientId> except)
+void Rooms::sendToMembers(const Room& room, const std::string& text, std::optional<ClientId> except,
+                          ClientId relayedFrom)
 {
     for(ClientId member : room.members)
     {
         if(member != except)
-            send(member, text);
+            send(member, text, relayedFrom);
     }
 }
 

@@ -1,17 +1,22 @@
 // The lobby's rooms as plain rules: a client's request goes in, the texts each
 // client is to be sent come out, in order. kw-lobby's server feeds it what its
 // connections read and writes what it hands back; tests and the fuzz target drive
-// it without sockets. Nothing here blocks or owns a socket; a relay costs one
-// text per member, a look-up one map search.
+// it without sockets, on a clock of their own. Nothing here blocks or owns a
+// socket; a relay costs one text per member, a look-up one map search. What one
+// client can make it do is bounded: its Messages and its room requests by
+// budgets, its refused requests' log lines by counting.
 #pragma once
 
 #include "SessionLauncher.h"
+#include "TokenBucket.h"
 
 #include "net/lobbynet/JsonValues.h"
+#include "net/lobbynet/RefusalLog.h"
 #include "net/lobbynet/RoomInfo.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,13 +32,37 @@ public:
     static constexpr size_t MaxMessageBytes = 16 * 1024;   // a Message's data
     static constexpr uint32_t MaxPlayersLimit = 12;
 
+    // What one connection may have relayed to its room: this many Messages a
+    // second, in bursts of up to MessageBurst. Past it its Messages are dropped,
+    // and the log says how many once a second. The game sends one per change of
+    // its player's room state (each chat keystroke is one), far below this.
+    static constexpr uint32_t MessagesPerSecond = 20;
+    static constexpr uint32_t MessageBurst = 40;
+    // Requests that make the room tell all its members (JoinRoom, Reconfigure,
+    // EjectPlayer, StartSession) or make a room (CreateRoom): a room's own
+    // messages are never dropped, so these are what keeps them few. Per origin
+    // (the address the server names for a connection), so that reconnecting
+    // does not renew it; enough for twelve players behind one address to come in
+    // together. Leaving and closing are always free.
+    static constexpr uint32_t RoomRequestsPerSecond = 2;
+    static constexpr uint32_t RoomRequestBurst = 30;
+    // Origins whose budgets are kept at once; past that, new ones share one.
+    static constexpr size_t MaxOrigins = 4096;
+    // How often a refused request's kind is counted in the log after its first line.
+    static constexpr uint64_t RefusalReportMs = 10000;
+
     struct Outgoing
     {
         ClientId to = 0;
         std::string text;
+        ClientId relayedFrom = 0;   // the member whose Message this is; 0: the room's own message
     };
 
-    explicit Rooms(SessionLauncher& launcher);
+    // Milliseconds, never going back.
+    using Clock = std::function<uint64_t()>;
+
+    // clock: for the budgets and the log's counts (none: time stands at 0).
+    explicit Rooms(SessionLauncher& launcher, Clock clock = nullptr);
 
     // The greeting every connection gets first.
     static std::string greeting();
@@ -46,10 +75,19 @@ public:
     // no object: the connection is not one of our clients and should end. Every
     // other request is answered or refused by the rules (and logged when refused).
     bool handle(ClientId client, const lobbynet::Json& request);
+    // A new connection and where it comes from (its address): its room requests
+    // share that origin's budget. A client never named here is its own origin.
+    void connected(ClientId client, const std::string& origin);
     // The connection is gone: the client leaves its room as by LeaveRoom.
     void disconnect(ClientId client);
+    // Writes the counts of dropped and refused requests that are due and forgets
+    // spent budgets; the server calls it about once a second.
+    void flushLog();
     // The session ran out; its room may start another.
     void sessionEnded(uint32_t sessionId);
+
+    // How the log names a connection: "connection N".
+    static std::string source(ClientId client);
 
     // The room list datagram: a JSON array of whole rooms, as many as fit in maxBytes.
     std::string roomList(size_t maxBytes) const;
@@ -71,31 +109,52 @@ private:
         std::string room;
         std::string player;
     };
+    // What the rules keep of a connection beyond its seat.
+    struct Client
+    {
+        TokenBucket messages;
+        std::string origin;
+    };
 
     void createRoom(ClientId client, const lobbynet::Json& request);
     void joinRoom(ClientId client, const lobbynet::Json& request);
     void closeRoom(ClientId client);
+    // Tells the room's guests it is closed (Update with flag 16, then Ejected 16)
+    // and removes it.
+    void closeForGuests(Room& room, const std::string& why);
     bool envelop(ClientId client, const lobbynet::Json& request);
     void leaveRoom(ClientId client, const char* why);
     void ejectPlayer(ClientId client, Room& room, const lobbynet::Json& inner);
     void reconfigure(ClientId client, Room& room, const lobbynet::Json& inner);
-    void startSession(Room& room, const lobbynet::Json& inner);
+    void startSession(ClientId client, Room& room, const lobbynet::Json& inner);
     void relayMessage(ClientId client, Room& room, const lobbynet::Json& inner);
 
     // The room the client sits in, or null.
     Room* roomOf(ClientId client);
     bool isHost(ClientId client, const Room& room) const;
-    // Takes the player at index out of the room: its seat, its place and the host
-    // role, which goes to the next player. Returns the new host's name when the host changed.
-    std::optional<std::string> removeMember(Room& room, size_t index);
+    // Takes the guest at index out of the room: its seat and its place.
+    void removeMember(Room& room, size_t index);
     void removeRoom(std::string name);   // by value: callers pass the room's own name
 
-    void send(ClientId to, std::string text);
-    void sendToMembers(const Room& room, const std::string& text, std::optional<ClientId> except = std::nullopt);
+    uint64_t now() const { return mClock ? mClock() : 0; }
+    Client& clientState(ClientId id);
+    // True, and one taken, when the client's origin has a room request left.
+    bool takeRoomRequest(ClientId id);
+    // A refused request: line in full the first time for its kind and client, then counted.
+    void refuse(ClientId client, const std::string& kind, const std::string& line);
+
+    void send(ClientId to, std::string text, ClientId relayedFrom = 0);
+    void sendToMembers(const Room& room, const std::string& text, std::optional<ClientId> except = std::nullopt,
+                       ClientId relayedFrom = 0);
     std::string update(const Room& room, uint8_t flags, const std::string& player) const;
 
     SessionLauncher& mLauncher;
+    Clock mClock;
     std::map<std::string, Room> mRooms;   // by exact name
     std::unordered_map<ClientId, Seat> mSeats;
+    std::unordered_map<ClientId, Client> mClients;
+    std::unordered_map<std::string, TokenBucket> mRoomRequests;   // by origin
+    lobbynet::RefusalLog mRefusals;
+    lobbynet::RefusalLog mDroppedMessages;   // the budget's count, once a second
     std::vector<Outgoing> mOutgoing;
 };

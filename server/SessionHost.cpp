@@ -6,6 +6,7 @@
 
 #include "NetEmulator.h"
 #include "SessionHostRules.h"
+#include "UdpAnswers.h"
 
 #include "net/lobbynet/NetLog.h"
 
@@ -41,10 +42,13 @@ namespace
             , mId(sessionId)
             , mName(std::move(sessionName))
         {
-            asio::error_code ignored;
-            mPort = mSocket.local_endpoint(ignored).port();
-            // Sends never wait: a datagram the system cannot take now is lost, as UDP may lose it anyway.
-            mSocket.non_blocking(true, ignored);
+            asio::error_code error;
+            mPort = mSocket.local_endpoint(error).port();
+            // Sends never wait: a datagram the system cannot take now is lost, as
+            // UDP may lose it anyway. Answers leave from the address asked.
+            udpanswers::prepare(mSocket, error);
+            if(error)
+                log("start", "answers may leave from another address than asked: " + error.message(), true);
         }
 
         void start()
@@ -91,36 +95,41 @@ namespace
 
         void receiveNext()
         {
-            mSocket.async_receive_from(asio::buffer(mBuffer), mFrom,
-                                       [self = shared_from_this()](const asio::error_code& error, size_t size) {
-                                           self->onReceived(error, size);
-                                       });
+            mSocket.async_wait(asio::ip::udp::socket::wait_read,
+                               [self = shared_from_this()](const asio::error_code& error) { self->onReadable(error); });
         }
 
-        void onReceived(const asio::error_code& error, size_t size)
+        void onReadable(const asio::error_code& error)
         {
             if(mStopped)
                 return;
-            if(!error)
+            asio::error_code readError = error;
+            bool any = false;
+            for(int i = 0; i < DrainPerWake && !mStopped && !readError; ++i)
             {
+                const size_t size =
+                    udpanswers::receive(mSocket, mBuffer.data(), mBuffer.size(), mFrom, mLocal, readError);
+                // A peer's port that refused an earlier answer: nothing wrong here.
+                if(readError == asio::error::connection_refused)
+                {
+                    readError.clear();
+                    continue;
+                }
+                if(readError)
+                    break;
                 take(size);
-                for(int i = 0; i < DrainPerWake && !mStopped; ++i)
-                {
-                    asio::error_code readError;
-                    const size_t more = mSocket.receive_from(asio::buffer(mBuffer), mFrom, 0, readError);
-                    if(readError)
-                        break;
-                    take(more);
-                }
-                if(!mStopped)
-                {
-                    mRules.flush(nowMs(), mOut);
-                    deliver();
-                }
+                any = true;
             }
             if(mStopped)
                 return;
-            if(!error)
+            if(any)
+            {
+                mRules.flush(nowMs(), mOut);
+                deliver();
+                if(mStopped)
+                    return;
+            }
+            if(!readError || readError == asio::error::would_block || any)
             {
                 receiveNext();
                 return;
@@ -129,7 +138,7 @@ namespace
             if(!mReceiveFailureLogged)
             {
                 mReceiveFailureLogged = true;
-                log("receive", "receiving failed: " + error.message() + " (further failures are not logged)", true);
+                log("receive", "receiving failed: " + readError.message() + " (further failures are not logged)", true);
             }
             mRetryTimer.expires_after(std::chrono::milliseconds(10));
             mRetryTimer.async_wait([self = shared_from_this()](const asio::error_code& waitError) {
@@ -146,10 +155,10 @@ namespace
             auto bytes = std::make_shared<const std::string>(mBuffer.data(), size);
             if(mEmulator.active())
             {
-                mEmulator.admit({mFrom, std::move(bytes), true}, nowMs());
+                mEmulator.admit({mFrom, std::move(bytes), true, mLocal}, nowMs());
                 return;
             }
-            mRules.receive(*bytes, mFrom, nowMs(), mOut);
+            mRules.receive(*bytes, mFrom, nowMs(), mOut, mLocal);
         }
 
         void waitTick()
@@ -178,14 +187,14 @@ namespace
             if(mEmulator.active())
             {
                 for(SessionHostRules::Outgoing& outgoing : mOut)
-                    mEmulator.admit({outgoing.to, std::move(outgoing.bytes), false}, nowMs());
+                    mEmulator.admit({outgoing.to, std::move(outgoing.bytes), false, outgoing.local}, nowMs());
                 mOut.clear();
                 runEmulator();
             }
             else
             {
                 for(const SessionHostRules::Outgoing& outgoing : mOut)
-                    sendNow(outgoing.to, *outgoing.bytes);
+                    sendNow(outgoing.to, *outgoing.bytes, outgoing.local);
                 mOut.clear();
             }
             if(mRules.ended() && !mStopped)
@@ -229,17 +238,17 @@ namespace
                 {
                     if(datagram.inbound)
                     {
-                        mRules.receive(*datagram.bytes, datagram.peer, nowMs(), mOut);
+                        mRules.receive(*datagram.bytes, datagram.peer, nowMs(), mOut, datagram.local);
                         received = true;
                     }
                     else
-                        sendNow(datagram.peer, *datagram.bytes);
+                        sendNow(datagram.peer, *datagram.bytes, datagram.local);
                 }
                 if(received)
                     mRules.flush(nowMs(), mOut);
                 // What the rules answered goes back into the emulated network.
                 for(SessionHostRules::Outgoing& outgoing : mOut)
-                    mEmulator.admit({outgoing.to, std::move(outgoing.bytes), false}, nowMs());
+                    mEmulator.admit({outgoing.to, std::move(outgoing.bytes), false, outgoing.local}, nowMs());
                 mOut.clear();
             }
             const std::optional<uint64_t> next = mEmulator.nextDueMs();
@@ -252,10 +261,10 @@ namespace
             });
         }
 
-        void sendNow(const asio::ip::udp::endpoint& to, const std::string& bytes)
+        void sendNow(const asio::ip::udp::endpoint& to, const std::string& bytes, const asio::ip::address& local)
         {
             asio::error_code error;
-            mSocket.send_to(asio::buffer(bytes), to, 0, error);
+            udpanswers::send(mSocket, bytes.data(), bytes.size(), to, local, error);
             // UDP may lose it anyway; the first failure says why, the rest would only repeat it.
             if(error && !mSendFailureLogged)
             {
@@ -286,6 +295,7 @@ namespace
         SessionHostRules::Outbox mOut;
         std::array<char, 65536> mBuffer{};
         asio::ip::udp::endpoint mFrom;
+        asio::ip::address mLocal;
     };
 }
 

@@ -42,16 +42,14 @@ SessionHostRules::SessionHostRules(uint32_t sessionId, std::string sessionName, 
     , mSessionName(std::move(sessionName))
     , mHostPlayer(std::move(hostPlayer))
     , mCreatedMs(nowMs)
+    , mDropLog([this](const std::string& line) { log("receive", line); }, DropReportMs)
 {
     for(const SessionMember& member : members)
     {
         // The lobby keeps names unique; a repeated one could never be told apart here.
         if(member.name.empty() || findByName(member.name))
             continue;
-        Player player;
-        player.name = member.name;
-        player.lobbyAddress = plain(member.address);
-        mPlayers.push_back(std::move(player));
+        mPlayers.emplace_back(member.name, plain(member.address), nowMs);
     }
 }
 
@@ -73,17 +71,23 @@ const char* SessionHostRules::dropKindText(DropKind kind)
     case Stranger: return "not from the port the named player is bound to";
     case Early: return "before the start";
     case TooLarge: return "too large";
+    case OverBudget: return "over the player's relay budget";
     case DropKinds: break;
     }
     return "?";
 }
 
-void SessionHostRules::drop(DropKind kind, const Endpoint& from, const std::string& detail)
+void SessionHostRules::drop(DropKind kind, const Endpoint& from, const std::string& detail, uint64_t nowMs)
 {
-    // One line for the first of each kind: a flood of junk must not become a flood of log.
-    if(mDropped[kind]++ == 0)
-        log("receive", "dropped a datagram from " + endpointText(from) + ", " + dropKindText(kind) + " (" + detail +
-                           "); more of this kind are only counted");
+    // The first of each kind from each sender in full, then counts: a flood of
+    // junk must not become a flood of log.
+    ++mDropped[kind];
+    const std::string sender = endpointText(from);
+    mDropLog.note(sender, std::string("dropped (") + dropKindText(kind) + ")",
+                  "dropped a datagram from " + sender + ", " + dropKindText(kind) + " (" + detail +
+                      "); more of this kind from there are counted every " + std::to_string(DropReportMs / 1000) +
+                      " s",
+                  nowMs);
 }
 
 SessionHostRules::Player* SessionHostRules::findByName(const std::string& name)
@@ -111,13 +115,15 @@ bool SessionHostRules::inSession(const Player& player) const
     return player.stage == Stage::Starting || player.stage == Stage::Running;
 }
 
-void SessionHostRules::receive(const std::string& datagram, const Endpoint& from, uint64_t nowMs, Outbox& out)
+void SessionHostRules::receive(const std::string& datagram, const Endpoint& from, uint64_t nowMs, Outbox& out,
+                               const asio::ip::address& local)
 {
     if(mPhase == Phase::Ended)
         return;
+    mLocal = local;
     if(datagram.size() > lobbynet::MaxDatagramBytes)
     {
-        drop(TooLarge, from, std::to_string(datagram.size()) + " bytes");
+        drop(TooLarge, from, std::to_string(datagram.size()) + " bytes", nowMs);
         return;
     }
     const std::optional<Json> envelope = lobbynet::parseJsonObject(datagram);
@@ -126,21 +132,21 @@ void SessionHostRules::receive(const std::string& datagram, const Endpoint& from
     if(!envelope || !lobbynet::getString(*envelope, "jsonClass", type) || type != backend::Envelop ||
        !lobbynet::getString(*envelope, "data", innerText))
     {
-        drop(NotEnvelope, from, std::to_string(datagram.size()) + " bytes");
+        drop(NotEnvelope, from, std::to_string(datagram.size()) + " bytes", nowMs);
         return;
     }
     uint32_t sessionId = 0;
     if(!lobbynet::getUInt32(*envelope, "sessionId", sessionId) || sessionId != mSessionId)
     {
-        drop(OtherSession, from, "sessionId " + printable(envelope->contains("sessionId")
-                                                              ? lobbynet::dumpJson((*envelope)["sessionId"])
-                                                              : std::string("missing")));
+        const std::string given =
+            envelope->contains("sessionId") ? lobbynet::dumpJson((*envelope)["sessionId"]) : std::string("missing");
+        drop(OtherSession, from, "sessionId " + printable(given), nowMs);
         return;
     }
     const std::optional<Json> inner = lobbynet::parseJsonObject(innerText);
     if(!inner || !lobbynet::getString(*inner, "jsonClass", type))
     {
-        drop(Malformed, from, "its data is not a message");
+        drop(Malformed, from, "its data is not a message", nowMs);
         return;
     }
 
@@ -152,7 +158,7 @@ void SessionHostRules::receive(const std::string& datagram, const Endpoint& from
             type == backend::Quit || type == backend::Message)
         onNamed(type, *inner, from, nowMs, out);
     else
-        drop(UnknownType, from, printable(type));
+        drop(UnknownType, from, printable(type), nowMs);
 }
 
 void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t nowMs, Outbox& out)
@@ -160,18 +166,18 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
     std::string name;
     if(!lobbynet::getString(inner, "playerName", name))
     {
-        drop(Malformed, from, "Ready without a playerName");
+        drop(Malformed, from, "Ready without a playerName", nowMs);
         return;
     }
     Player* player = findByName(name);
     if(!player)
     {
-        drop(NotMember, from, printable(name));
+        drop(NotMember, from, printable(name), nowMs);
         return;
     }
     if(plain(from.address()) != player->lobbyAddress)
     {
-        drop(WrongAddress, from, name);
+        drop(WrongAddress, from, name, nowMs);
         return;
     }
     if(player->stage == Stage::Gone)
@@ -181,12 +187,11 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
     }
     if(mPhase == Phase::Running)
     {
-        // Its Start may have been lost: it asks again, from the port it is bound
-        // to (no re-binding once the race runs). One that already runs sent this
-        // before its Start arrived.
+        // Its Start may have been lost: it asks again, from its seat. One that
+        // already runs sent this before its Start arrived.
         if(!player->bound || player->endpoint != from)
         {
-            drop(Stranger, from, "Ready for " + name + " after the start");
+            drop(Stranger, from, "Ready for " + name + " after the start", nowMs);
             return;
         }
         // Not answered here: Start goes to it again in a moment anyway, and this
@@ -195,6 +200,7 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
         {
             player->lastHeardMs = nowMs;
             player->lastReadyMs = nowMs;
+            player->local = mLocal;
         }
         return;
     }
@@ -202,22 +208,21 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
     const Player* holder = findByEndpoint(from);
     if(holder && holder != player)
     {
-        drop(Stranger, from, "Ready for " + name + " from the port of " + holder->name);
+        drop(Stranger, from, "Ready for " + name + " from the port of " + holder->name, nowMs);
+        return;
+    }
+    if(player->bound && player->endpoint != from)
+    {
+        // Its seat is the port of its first Ready, for the whole session: a Ready
+        // under its name from elsewhere would take the Start and its place.
+        drop(Stranger, from, "Ready for " + name + ", whose seat is " + endpointText(player->endpoint), nowMs);
         return;
     }
     player->lastHeardMs = nowMs;
     player->lastReadyMs = nowMs;
+    player->local = mLocal;
     if(player->bound)
-    {
-        // The same machine from a new port: its client started its start-up again.
-        if(player->endpoint != from)
-        {
-            log("onReady", name + " moved from " + endpointText(player->endpoint) + " to " + endpointText(from));
-            player->endpoint = from;
-            player->boundMs = nowMs;
-        }
         return;
-    }
     player->bound = true;
     player->endpoint = from;
     player->boundMs = nowMs;
@@ -237,7 +242,7 @@ void SessionHostRules::onReady(const Json& inner, const Endpoint& from, uint64_t
         startSession(nowMs, out);
         return;
     }
-    out.push_back({from, std::make_shared<const std::string>(backend::ReplySucc)});
+    out.push_back({from, std::make_shared<const std::string>(backend::ReplySucc), mLocal});
     player->succSent = true;
     player->succSentMs = nowMs;
 }
@@ -248,7 +253,7 @@ void SessionHostRules::onClockSync(const Json& inner, const Endpoint& from, uint
     Player* player = findByEndpoint(from);
     if(!player)
     {
-        drop(Stranger, from, "ClockSync");
+        drop(Stranger, from, "ClockSync", nowMs);
         return;
     }
     if(player->stage == Stage::Gone)
@@ -258,14 +263,14 @@ void SessionHostRules::onClockSync(const Json& inner, const Endpoint& from, uint
     }
     if(mPhase != Phase::Running)
     {
-        drop(Early, from, "ClockSync from " + player->name);
+        drop(Early, from, "ClockSync from " + player->name, nowMs);
         return;
     }
     uint64_t id = 0;
     uint64_t requestTime = 0;
     if(!lobbynet::getUInt64(inner, "id", id) || !lobbynet::getUInt64(inner, "requestTime", requestTime))
     {
-        drop(Malformed, from, "ClockSync without a numeric id and requestTime");
+        drop(Malformed, from, "ClockSync without a numeric id and requestTime", nowMs);
         return;
     }
     heard(*player, nowMs, out);
@@ -281,13 +286,13 @@ void SessionHostRules::onNamed(const std::string& type, const Json& inner, const
     std::string name;
     if(!lobbynet::getString(inner, nameKey, name))
     {
-        drop(Malformed, from, type + " without a " + nameKey);
+        drop(Malformed, from, type + " without a " + nameKey, nowMs);
         return;
     }
     Player* player = findByName(name);
     if(!player || !player->bound || player->endpoint != from)
     {
-        drop(Stranger, from, type + " naming " + printable(name));
+        drop(Stranger, from, type + " naming " + printable(name), nowMs);
         return;
     }
     if(player->stage == Stage::Gone)
@@ -297,7 +302,7 @@ void SessionHostRules::onNamed(const std::string& type, const Json& inner, const
     }
     if(mPhase != Phase::Running)
     {
-        drop(Early, from, type + " from " + name);
+        drop(Early, from, type + " from " + name, nowMs);
         return;
     }
 
@@ -315,10 +320,12 @@ void SessionHostRules::onNamed(const std::string& type, const Json& inner, const
         std::string data;
         if(!lobbynet::getString(inner, "data", data))
         {
-            drop(Malformed, from, "Message without data");
+            drop(Malformed, from, "Message without data", nowMs);
             return;
         }
         heard(*player, nowMs, out);
+        if(!takeRelay(*player, "Message", from, nowMs))
+            return;
         sendToAll(text({{"jsonClass", backend::Message}, {"sender", player->name}, {"data", data}}), out);
     }
     else   // Quit
@@ -331,7 +338,7 @@ void SessionHostRules::onUpdate(Player& player, const Json& inner, const Endpoin
     uint64_t timestamp = 0;
     if(!lobbynet::getString(inner, "data", data) || !lobbynet::getUInt64(inner, "timestamp", timestamp))
     {
-        drop(Malformed, from, "Update without data or timestamp");
+        drop(Malformed, from, "Update without data or timestamp", nowMs);
         return;
     }
     heard(player, nowMs, out);
@@ -365,20 +372,28 @@ void SessionHostRules::onRequestSync(Player& player, const Json& inner, const En
     uint32_t seqIdx = 0;
     if(!lobbynet::getUInt32(inner, "syncId", syncId) || !lobbynet::getUInt32(inner, "seqIdx", seqIdx))
     {
-        drop(Malformed, from, "RequestSync without syncId or seqIdx");
+        drop(Malformed, from, "RequestSync without syncId or seqIdx", nowMs);
         return;
     }
     heard(player, nowMs, out);
     if(seqIdx >= backend::SeqIdxSpace)
     {
-        sendToAll(text({{"jsonClass", backend::Sync}, {"syncId", syncId}, {"seqIdx", backend::SeqIdxUnreliable}}), out);
+        if(takeRelay(player, "RequestSync", from, nowMs))
+            sendToAll(text({{"jsonClass", backend::Sync}, {"syncId", syncId}, {"seqIdx", backend::SeqIdxUnreliable}}),
+                      out);
         return;
     }
-    sendTo(player, text({{"jsonClass", backend::Ack}, {"seqIdx", seqIdx}}), out);
     // A reliable request comes again until its Ack arrives; the others hear of it once.
     std::deque<uint32_t>& recent = player.recentSeqIdx;
     if(std::find(recent.begin(), recent.end(), seqIdx) != recent.end())
+    {
+        sendTo(player, text({{"jsonClass", backend::Ack}, {"seqIdx", seqIdx}}), out);
         return;
+    }
+    // Over the budget it is not acknowledged: its client sends it again a second later.
+    if(!takeRelay(player, "RequestSync", from, nowMs))
+        return;
+    sendTo(player, text({{"jsonClass", backend::Ack}, {"seqIdx", seqIdx}}), out);
     recent.push_back(seqIdx);
     // The client keeps at most this many unacknowledged, so an older number is
     // one it may use again after the sequence wraps.
@@ -390,13 +405,25 @@ void SessionHostRules::onRequestSync(Player& player, const Json& inner, const En
 void SessionHostRules::heard(Player& player, uint64_t nowMs, Outbox& out)
 {
     player.lastHeardMs = nowMs;
+    player.local = mLocal;
     if(player.stage != Stage::Starting)
         return;
     // Its client is running: what was kept for it can go now, in order.
     player.stage = Stage::Running;
     for(const std::shared_ptr<const std::string>& bytes : player.held)
-        out.push_back({player.endpoint, bytes});
+        out.push_back({player.endpoint, bytes, player.local});
     player.held.clear();
+}
+
+bool SessionHostRules::takeRelay(Player& player, const std::string& what, const Endpoint& from, uint64_t nowMs)
+{
+    if(player.relays.take(nowMs))
+        return true;
+    drop(OverBudget, from,
+         what + " from " + player.name + ", past " + std::to_string(RelaysPerSecond) + " relayed a second (bursts of " +
+             std::to_string(RelayBurst) + ")",
+         nowMs);
+    return false;
 }
 
 void SessionHostRules::replyGone(Player& player, const Endpoint& to, uint64_t nowMs, Outbox& out)
@@ -408,5 +435,5 @@ void SessionHostRules::replyGone(Player& player, const Endpoint& to, uint64_t no
         return;
     player.quitToldOnce = true;
     player.lastQuitReplyMs = nowMs;
-    out.push_back({to, text({{"jsonClass", backend::Quit}, {"playerName", player.name}})});
+    out.push_back({to, text({{"jsonClass", backend::Quit}, {"playerName", player.name}}), mLocal});
 }

@@ -1,14 +1,18 @@
 // The rules of one race session, apart from sockets and timers: which datagram
 // counts and for whom, where each player is bound, when the session starts and
-// ends, and what the host sends in answer. SessionHost feeds it every received
-// datagram, a flush after each batch and a tick every TickMs with its own clock;
-// tests drive it with theirs. Costs one JSON parse per datagram and one
-// SessionState text per flush or tick, shared by every player it goes to.
+// ends, what each player may have relayed, and what the host sends in answer.
+// SessionHost feeds it every received datagram, a flush after each batch and a
+// tick every TickMs with its own clock; tests drive it with theirs. Costs one
+// JSON parse per datagram and one SessionState text per flush or tick, shared
+// by every player it goes to.
 #pragma once
 
 #include "SessionHost.h"
+#include "TokenBucket.h"
+
 #include "net/lobbynet/JsonValues.h"
 #include "net/lobbynet/Protocol.h"
+#include "net/lobbynet/RefusalLog.h"
 
 #include <asio/ip/udp.hpp>
 
@@ -28,6 +32,9 @@ public:
     {
         Endpoint to;
         std::shared_ptr<const std::string> bytes;
+        // The local address to send from: the one that player's datagrams come
+        // to (unspecified: the system's choice).
+        asio::ip::address local = asio::ip::address();
     };
     using Outbox = std::vector<Outgoing>;
 
@@ -83,15 +90,28 @@ public:
     // hears that a player left waits for that player's finish to the end.
     static constexpr unsigned QuitRepeats = 4;
     static constexpr uint64_t QuitRepeatEveryMs = 500;
+    // What one player may have relayed to all (Messages and Syncs): this many a
+    // second, in bursts of RelayBurst; the rest are dropped and counted. The
+    // game sends neither; its car states (Updates) are merged into the
+    // SessionState, which goes out at most every MinStateGapMs anyway.
+    static constexpr uint32_t RelaysPerSecond = 60;
+    static constexpr uint32_t RelayBurst = 60;
+    // How often a kind of dropped datagram from one sender is counted in the log after its first line.
+    static constexpr uint64_t DropReportMs = 10000;
 
     // members: the room at the session's start; hostPlayer: the room's host, the
     // one whose Updates carry the shared data. nowMs: the host's clock now, from
     // which the wait for a first Ready runs.
     SessionHostRules(uint32_t sessionId, std::string sessionName, const std::vector<SessionMember>& members,
                      std::string hostPlayer, uint64_t nowMs);
+    // Its log writes through a handler bound to this object.
+    SessionHostRules(const SessionHostRules&) = delete;
+    SessionHostRules& operator=(const SessionHostRules&) = delete;
 
-    // One datagram as it arrived from `from`; answers go into out.
-    void receive(const std::string& datagram, const Endpoint& from, uint64_t nowMs, Outbox& out);
+    // One datagram as it arrived from `from` at the local address `local`
+    // (unspecified when not known); answers go into out.
+    void receive(const std::string& datagram, const Endpoint& from, uint64_t nowMs, Outbox& out,
+                 const asio::ip::address& local = asio::ip::address());
     // After a batch of received datagrams: the SessionState that an Update asked
     // for, unless the last state went less than MinStateGapMs ago.
     void flush(uint64_t nowMs, Outbox& out);
@@ -119,11 +139,18 @@ private:
 
     struct Player
     {
+        Player(std::string playerName, asio::ip::address address, uint64_t nowMs)
+            : name(std::move(playerName)), lobbyAddress(address), relays(RelaysPerSecond, RelayBurst, nowMs)
+        {
+        }
+
         std::string name;
         asio::ip::address lobbyAddress;
+        TokenBucket relays;
         Stage stage = Stage::Waiting;
         bool bound = false;
-        Endpoint endpoint;
+        Endpoint endpoint;     // its seat: where its first Ready came from, for the whole session
+        asio::ip::address local;   // where its datagrams come to, where its answers leave from
         uint64_t lastHeardMs = 0;
         uint64_t boundMs = 0;        // its first Ready of this start-up
         uint64_t lastReadyMs = 0;
@@ -143,7 +170,7 @@ private:
     };
 
     enum DropKind { NotEnvelope, OtherSession, Malformed, UnknownType, NotMember, WrongAddress, Stranger, Early,
-                    TooLarge, DropKinds };
+                    TooLarge, OverBudget, DropKinds };
     static const char* dropKindText(DropKind kind);
     // One message's datagram, as the outbox holds it.
     static std::shared_ptr<const std::string> text(const lobbynet::Json& message);
@@ -158,10 +185,12 @@ private:
     void onRequestSync(Player& player, const lobbynet::Json& inner, const Endpoint& from, uint64_t nowMs,
                        Outbox& out);
     void heard(Player& player, uint64_t nowMs, Outbox& out);
+    // True, and one taken, when the player may have one more relayed now; else the datagram is dropped.
+    bool takeRelay(Player& player, const std::string& what, const Endpoint& from, uint64_t nowMs);
     Player* findByName(const std::string& name);
     Player* findByEndpoint(const Endpoint& endpoint);
     bool inSession(const Player& player) const;
-    void drop(DropKind kind, const Endpoint& from, const std::string& detail);
+    void drop(DropKind kind, const Endpoint& from, const std::string& detail, uint64_t nowMs);
     void replyGone(Player& player, const Endpoint& to, uint64_t nowMs, Outbox& out);
 
     // SessionHostRules_session.cpp: start, leave, end and what goes out.
@@ -178,6 +207,7 @@ private:
 
     uint32_t mSessionId;
     std::string mSessionName;
+    asio::ip::address mLocal;   // of the datagram being read
     std::string mHostPlayer;
     std::vector<Player> mPlayers;
     Phase mPhase = Phase::Waiting;
@@ -199,5 +229,6 @@ private:
     };
     std::vector<QuitRepeat> mQuitRepeats;
     std::array<uint64_t, DropKinds> mDropped{};
+    lobbynet::RefusalLog mDropLog;
     bool mFinished = false;
 };

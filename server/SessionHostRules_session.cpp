@@ -14,6 +14,7 @@ void SessionHostRules::tick(uint64_t nowMs, Outbox& out)
 {
     if(mPhase == Phase::Ended)
         return;
+    mDropLog.flush(nowMs);
     if(mPhase == Phase::Waiting)
     {
         if(!mAnyReady)
@@ -89,7 +90,7 @@ void SessionHostRules::sendStartIfDue(Player& player, uint64_t nowMs, Outbox& ou
     const uint64_t mayWaitUntil = std::max(player.boundMs + 2 * ClientWaitMs, player.lastReadyMs + ClientWaitMs);
     if(player.nextStartMs > mayWaitUntil)
         return;
-    out.push_back({player.endpoint, text({{"jsonClass", backend::Start}})});
+    out.push_back({player.endpoint, text({{"jsonClass", backend::Start}}), player.local});
     player.nextStartMs = nowMs + StartAgainAfterMs;
 }
 
@@ -156,7 +157,7 @@ void SessionHostRules::finish()
 void SessionHostRules::sendTo(Player& player, const std::shared_ptr<const std::string>& bytes, Outbox& out)
 {
     if(player.stage == Stage::Running)
-        out.push_back({player.endpoint, bytes});
+        out.push_back({player.endpoint, bytes, player.local});
     else if(player.stage == Stage::Starting && player.held.size() < MaxHeldPerPlayer)
         player.held.push_back(bytes);
 }
@@ -224,7 +225,7 @@ void SessionHostRules::broadcastState(uint64_t nowMs, Outbox& out)
             for(const Player& player : mPlayers)
             {
                 if(player.stage == Stage::Running)
-                    out.push_back({player.endpoint, state});
+                    out.push_back({player.endpoint, state, player.local});
             }
             return;
         }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using lobbynet::Json;
@@ -117,7 +118,17 @@ namespace
     struct Fixture
     {
         FakeLauncher launcher;
-        Rooms rooms{launcher};
+        uint64_t nowMs = 0;
+        Rooms rooms{launcher, [this] { return nowMs; }};
+
+        // What the rules sent since the last look.
+        std::vector<std::string> said()
+        {
+            std::vector<std::string> lines;
+            for(const Rooms::Outgoing& out : rooms.takeOutgoing())
+                lines.push_back(summary(out));
+            return lines;
+        }
 
         std::vector<std::string> run(const std::vector<Step>& steps)
         {
@@ -141,6 +152,28 @@ namespace
     };
 
     using Lines = std::vector<std::string>;
+
+    // The lobby's log lines while it lives; the quiet sink again after.
+    struct LogRecorder
+    {
+        Lines lines;
+        LogRecorder()
+        {
+            lobbynet::setNetLogSink([this](const std::string& line, bool) { lines.push_back(line); });
+        }
+        ~LogRecorder() { lobbynet::setNetLogSink([](const std::string&, bool) {}); }
+        size_t count(const std::string& part) const
+        {
+            return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(part) != std::string::npos;
+            }));
+        }
+    };
+
+    size_t countOf(const Lines& lines, const std::string& line)
+    {
+        return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+    }
 
     // ann (1) hosts r1 of 4 places; bob (2) and cid (3) joined; dan (4) is connected but in no room.
     const std::vector<Step> roomOfThree = {{1, create("ann", "r1")}, {2, join("bob", "r1")}, {3, join("cid", "r1")}};
@@ -222,19 +255,18 @@ TEST(RoomsTest, AnswersEachRequestAsTheRulesSay)
          {{2, leave("r1")}},
          {"1:Update 4 bob room r1 host=ann [ann,cid] 4/0", "3:Update 4 bob room r1 host=ann [ann,cid] 4/0"},
          {"r1 host=ann [ann,cid] 4/0"}},
-        {"the host leaves: the next player hosts",
+        {"the host leaves: the room closes for the others as a CloseRoom does",
          roomOfThree,
          {{1, leave("r1")}},
-         {"2:Update 4 ann room r1 host=bob [bob,cid] 4/0", "3:Update 4 ann room r1 host=bob [bob,cid] 4/0",
-          "2:Update 8 bob room r1 host=bob [bob,cid] 4/0", "3:Update 8 bob room r1 host=bob [bob,cid] 4/0"},
-         {"r1 host=bob [bob,cid] 4/0"}},
-        {"the new host may do what a host does",
+         {"2:Update 16 ann room r1 host=ann [ann,bob,cid] 4/0", "2:Ejected 16",
+          "3:Update 16 ann room r1 host=ann [ann,bob,cid] 4/0", "3:Ejected 16"},
+         {}},
+        {"the guests of a room whose host left are in no room",
          roomOfThree,
-         {{1, leave("r1")}, {2, eject("r1", "cid")}},
-         {"2:Update 4 ann room r1 host=bob [bob,cid] 4/0", "3:Update 4 ann room r1 host=bob [bob,cid] 4/0",
-          "2:Update 8 bob room r1 host=bob [bob,cid] 4/0", "3:Update 8 bob room r1 host=bob [bob,cid] 4/0",
-          "3:Ejected 1", "2:Update 1 cid room r1 host=bob [bob] 4/0"},
-         {"r1 host=bob [bob] 4/0"}},
+         {{1, leave("r1")}, {2, say("r1", "hi", true)}, {3, create("cid", "r1")}},
+         {"2:Update 16 ann room r1 host=ann [ann,bob,cid] 4/0", "2:Ejected 16",
+          "3:Update 16 ann room r1 host=ann [ann,bob,cid] 4/0", "3:Ejected 16", "3:room r1 host=cid [cid] 4/0"},
+         {"r1 host=cid [cid] 4/0"}},
         {"the last player leaves: the room is gone", {{1, create("ann", "r1")}}, {{1, leave("r1")}}, {}, {}},
         {"a player who left may join again",
          {{1, create("ann", "r1")}, {2, join("bob", "r1")}, {2, leave("r1")}},
@@ -373,21 +405,21 @@ TEST(RoomsTest, SessionsTakeTheMembersAndAFreePortAndMayRunAgainOnceEnded)
               (Lines{"1:SessionStarted 9002 r1 4002 b", "2:SessionStarted 9002 r1 4002 b", "3:SessionStarted 9002 r1 4002 b"}));
 }
 
-TEST(RoomsTest, ADroppedConnectionLeavesItsRoom)
+TEST(RoomsTest, ADroppedConnectionLeavesItsRoomAndADroppedHostClosesIt)
 {
     Fixture f;
     f.run(roomOfThree);
-    f.rooms.disconnect(1);
-    std::vector<std::string> said;
-    for(const Rooms::Outgoing& out : f.rooms.takeOutgoing())
-        said.push_back(summary(out));
-    EXPECT_EQ(said, (Lines{"2:Update 4 ann room r1 host=bob [bob,cid] 4/0", "3:Update 4 ann room r1 host=bob [bob,cid] 4/0",
-                           "2:Update 8 bob room r1 host=bob [bob,cid] 4/0",
-                           "3:Update 8 bob room r1 host=bob [bob,cid] 4/0"}));
+    f.run({{1, start("r1", "a")}});
     f.rooms.disconnect(2);
-    f.rooms.disconnect(3);
-    f.rooms.disconnect(3);
+    EXPECT_EQ(f.said(), (Lines{"1:Update 4 bob room r1 host=ann [ann,cid] 4/0", "3:Update 4 bob room r1 host=ann [ann,cid] 4/0"}));
+    f.rooms.disconnect(1);
+    EXPECT_EQ(f.said(), (Lines{"3:Update 16 ann room r1 host=ann [ann,cid] 4/0", "3:Ejected 16"}));
     EXPECT_EQ(f.rooms.roomCount(), 0u);
+    // The session it started is not the room's: it runs on, and its end finds no room.
+    f.rooms.sessionEnded(4001);
+    f.rooms.disconnect(3);
+    f.rooms.disconnect(3);
+    EXPECT_EQ(f.said(), Lines{});
 }
 
 TEST(RoomsTest, RequestsNoClientSendsEndTheConnectionAndMisplacedOnesAreIgnored)
@@ -442,4 +474,99 @@ TEST(RoomsTest, TheRoomListHoldsWholeRoomsWithinTheDatagram)
         EXPECT_TRUE(info.deserialize(room));
     // A room that would not fit at all leaves the list empty rather than cut.
     EXPECT_EQ(f.rooms.roomList(100), "[]");
+}
+
+TEST(RoomsTest, EachMembersMessagesHaveABudgetAndTheRoomsOwnMessagesNone)
+{
+    LogRecorder log;
+    Fixture f;
+    f.run(roomOfThree);
+    // Bob floods; what passes his budget reaches the others, the rest is dropped at once.
+    for(int i = 0; i < 100; ++i)
+        f.rooms.handle(2, Json::parse(say("r1", "flood", false)));
+    Lines said = f.said();
+    EXPECT_EQ(countOf(said, "1:Message bob: flood"), Rooms::MessageBurst);
+    EXPECT_EQ(countOf(said, "3:Message bob: flood"), Rooms::MessageBurst);
+    EXPECT_EQ(said.size(), 2u * Rooms::MessageBurst);
+    EXPECT_EQ(log.count("sends more than 20 Messages a second"), 1u);
+
+    // Cid's budget is his own, and nothing Bob did holds back the room's own messages.
+    f.nowMs = 500;
+    EXPECT_EQ(f.run({{3, say("r1", "my finish", false)}, {4, join("dan", "r1")}}),
+              (Lines{"1:Message cid: my finish", "2:Message cid: my finish", "4:room r1 host=ann [ann,bob,cid,dan] 4/0",
+                     "1:Update 2 dan room r1 host=ann [ann,bob,cid,dan] 4/0",
+                     "2:Update 2 dan room r1 host=ann [ann,bob,cid,dan] 4/0",
+                     "3:Update 2 dan room r1 host=ann [ann,bob,cid,dan] 4/0"}));
+    // Half a second gives Bob ten more.
+    for(int i = 0; i < 20; ++i)
+        f.rooms.handle(2, Json::parse(say("r1", "flood", false)));
+    EXPECT_EQ(countOf(f.said(), "1:Message bob: flood"), Rooms::MessagesPerSecond / 2);
+
+    // The count of what was dropped, once a second.
+    f.nowMs = 900;
+    f.rooms.flushLog();
+    EXPECT_EQ(log.count("more in the last"), 0u);
+    f.nowMs = 1000;
+    f.rooms.flushLog();
+    EXPECT_EQ(log.count("[Rooms::relayMessage]: Messages over the budget of 20 a second dropped from connection 2: "
+                        "69 more in the last 1 s"),
+              1u)
+        << log.lines.back();
+    // The drops are each sender's: every message passed out of every message tagged with its sender.
+    f.rooms.handle(1, Json::parse(say("r1", "hi", false)));
+    for(const Rooms::Outgoing& out : f.rooms.takeOutgoing())
+        EXPECT_EQ(out.relayedFrom, 1u);
+}
+
+TEST(RoomsTest, RoomRequestsHaveABudgetPerOriginThatReconnectingDoesNotRenew)
+{
+    Fixture f;
+    for(ClientId client : {1, 2, 3})
+        f.rooms.connected(client, "10.0.0.1");
+    f.rooms.connected(4, "10.0.0.2");
+    f.run({{1, create("ann", "r1", 12, 0)}, {4, join("dan", "r1")}});
+    // Ann's create took one of her address's budget; her reconfigures take the rest.
+    Lines said;
+    for(uint32_t i = 0; i < Rooms::RoomRequestBurst + 5; ++i)
+        for(const std::string& line : f.run({{1, reconfigure("r1", 12, i % 2)}}))
+            said.push_back(line);
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& line) { return line.rfind("1:ReconfigureSucc", 0) == 0; }),
+              Rooms::RoomRequestBurst - 1);
+    EXPECT_EQ(countOf(said, "1:ReconfigureSuck"), 6u);
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& line) { return line.rfind("4:Update", 0) == 0; }),
+              Rooms::RoomRequestBurst - 1)
+        << "dan hears only those that passed";
+    // Another connection from her address finds the budget spent; one from elsewhere does not.
+    EXPECT_EQ(f.run({{2, join("bob", "r1")}}), Lines{"2:ROOM"});
+    EXPECT_EQ(f.run({{5, join("eve", "r1")}}).size(), 3u);
+    // Leaving is always free, and the budget comes back with time.
+    EXPECT_EQ(f.run({{5, leave("r1")}}).size(), 2u);
+    f.nowMs = 1000 / Rooms::RoomRequestsPerSecond;
+    EXPECT_EQ(f.run({{3, join("cid", "r1")}}).front(), "3:room r1 host=ann [ann,dan,cid] 12/0");
+}
+
+TEST(RoomsTest, RefusedRequestsAreLoggedOnceThenCountedEveryTenSeconds)
+{
+    LogRecorder log;
+    Fixture f;
+    f.run(roomOfThree);
+    log.lines.clear();
+    for(int i = 0; i < 20000; ++i)
+        f.rooms.handle(2, Json::parse(closeRoom()));
+    f.rooms.handle(2, Json::parse(eject("r1", "cid")));
+    f.rooms.handle(3, Json::parse(closeRoom()));
+    EXPECT_EQ(f.said(), Lines{});
+    EXPECT_EQ(log.lines, (Lines{"[Rooms::closeRoom]: connection 2 is not a room's host: CloseRoom ignored",
+                                "[Rooms::envelop]: \"bob\" (connection 2) sent FrontendMessage$EjectPlayer but is not "
+                                "the host of room \"r1\": ignored",
+                                "[Rooms::closeRoom]: connection 3 is not a room's host: CloseRoom ignored"}));
+    log.lines.clear();
+    f.nowMs = Rooms::RefusalReportMs;
+    f.rooms.flushLog();
+    EXPECT_EQ(log.lines, Lines{"[Rooms::closeRoom]: CloseRoom refused (not a room's host) from connection 2: 19999 more "
+                               "in the last 10 s"});
+    // A client that goes takes its entry along: a new one is named in full.
+    f.rooms.handle(2, Json::parse(closeRoom()));
+    f.rooms.disconnect(2);
+    EXPECT_EQ(log.count("1 more in the last"), 1u);
 }

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+
+#include "net/lobbynet/NetLog.h"
 
 using lobbynet::Json;
 using Endpoint = SessionHostRules::Endpoint;
@@ -168,10 +171,14 @@ TEST(SessionHostRulesReady, WhoIsAnsweredWhat)
          {{A1, ready("alice")}, {A1, ready("carol")}, {B1, ready("bob")}},
          A1,
          {"SUCC"}},
-        {"a new port before the start re-binds: the Start goes there",
+        {"a Ready under a player's name from another port before the start moves nothing: no Start there",
          {{A1, ready("alice")}, {A2, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}},
          A2,
-         {"Start"}},
+         {}},
+        {"... and the player keeps its seat: the Start goes to its first port",
+         {{A1, ready("alice")}, {A2, ready("alice")}, {B1, ready("bob")}, {A3, ready("carol")}},
+         A1,
+         {"SUCC", "Start"}},
         {"the last one ready gets Start without SUCC", allReady, A3, {"Start"}},
         {"the others get SUCC, then Start", allReady, B1, {"SUCC", "Start"}},
         {"no re-binding after the start", then({{A2, ready("alice")}}), A2, {}},
@@ -503,4 +510,86 @@ TEST_F(SessionHostRulesTest, AStateTooLargeForOneDatagramLeavesTheLargestDataOut
     const std::map<std::string, Json> byName = records(lastState(A1));
     EXPECT_EQ(byName.at("alice")["data"], big);
     EXPECT_EQ(byName.at("bob")["data"], "");
+}
+
+TEST_F(SessionHostRulesTest, EachPlayersRelayedMessagesAndSyncsHaveABudget)
+{
+    startBoth();
+    mNow = 100;
+    // Bob bursts 3,000 Messages: a second's budget reaches Alice, the rest is dropped.
+    for(int i = 0; i < 3000; ++i)
+        mRules.receive(named(backend::Message, "sender", "bob"), B1, mNow, mOut);
+    EXPECT_EQ(messages(mOut, A1, backend::Message).size(), SessionHostRules::RelayBurst);
+    // His state still counts, merged as ever; Alice's own budget is hers.
+    mOut.clear();
+    send(update("bob", 10, "b-state"), B1);
+    send(named(backend::Message, "sender", "alice"), A1);
+    EXPECT_EQ(records(lastState(A1))["bob"]["data"], "b-state");
+    EXPECT_EQ(messages(mOut, B1, backend::Message).size(), 1u);
+
+    // Half a second later: half a second's worth, shared by Messages and Syncs. A
+    // reliable request past the budget is not acknowledged (its client sends it
+    // again) and goes to all once it passes.
+    mOut.clear();
+    mNow = 100 + 500;
+    for(int i = 0; i < 20; ++i)
+        send(requestSync("bob", 1, backend::SeqIdxUnreliable), B1);
+    for(int i = 0; i < 20; ++i)
+        send(named(backend::Message, "sender", "bob"), B1);
+    EXPECT_EQ(messages(mOut, A1, backend::Sync).size() + messages(mOut, A1, backend::Message).size(),
+              SessionHostRules::RelaysPerSecond / 2);
+    mOut.clear();
+    send(requestSync("bob", 7, 3), B1);
+    EXPECT_TRUE(mOut.empty());
+    mNow = 100 + 500 + 1000 / SessionHostRules::RelaysPerSecond + 1;
+    send(requestSync("bob", 7, 3), B1);
+    send(requestSync("bob", 7, 3), B1);
+    EXPECT_EQ(kinds(mOut, B1), (std::vector<std::string>{"Ack", "Sync", "Ack"}));
+    EXPECT_EQ(kinds(mOut, A1), std::vector<std::string>{"Sync"});
+}
+
+TEST_F(SessionHostRulesTest, DroppedDatagramsAreLoggedOncePerSenderAndKindThenCounted)
+{
+    // Recorded while the test runs; the standard error sink again after.
+    struct Recorder
+    {
+        std::vector<std::string> lines;
+        Recorder() { lobbynet::setNetLogSink([this](const std::string& line, bool) { lines.push_back(line); }); }
+        ~Recorder()
+        {
+            lobbynet::setNetLogSink([](const std::string& line, bool critical) {
+                std::fprintf(stderr, "%s%s\n", critical ? "[CRITICAL]: " : "", line.c_str());
+            });
+        }
+    } recorder;
+    std::vector<std::string>& lines = recorder.lines;
+    startBoth();
+    lines.clear();
+    for(int i = 0; i < 20000; ++i)
+        send(update("bob", 50, "forged"), A2);
+    send(update("bob", 50, "forged"), B2);
+    EXPECT_EQ(lines.size(), 2u);
+    at(SessionHostRules::DropReportMs);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "[SessionHostRules::receive]: session 77 \"race\": dropped a datagram from 10.0.0.1:5002, not "
+                        "from the port the named player is bound to (BackendMessage$Update naming bob); more of this "
+                        "kind from there are counted every 10 s");
+    EXPECT_EQ(lines[2], "[SessionHostRules::receive]: session 77 \"race\": dropped (not from the port the named player "
+                        "is bound to) from 10.0.0.1:5002: 19999 more in the last 10 s");
+}
+
+TEST(SessionHostRulesLocal, AnswersLeaveFromTheAddressThePlayerWroteTo)
+{
+    const asio::ip::address asked = asio::ip::make_address("127.0.0.3");
+    const asio::ip::address other = asio::ip::make_address("127.0.0.2");
+    SessionHostRules rules(SessionId, "race", {{"alice", AddressA}, {"bob", AddressB}}, "alice", 0);
+    SessionHostRules::Outbox out;
+    rules.receive(ready("alice"), A1, 0, out, asked);
+    rules.receive(ready("bob"), B1, 0, out, other);
+    rules.receive(clockSync(1, 0), A1, 10, out, asked);
+    rules.receive(clockSync(1, 0), B1, 10, out, other);
+    rules.tick(300, out);
+    ASSERT_FALSE(out.empty());
+    for(const SessionHostRules::Outgoing& o : out)
+        EXPECT_EQ(o.local, o.to == A1 ? asked : other) << *o.bytes;
 }
