@@ -47,6 +47,12 @@ namespace
                 events.push_back("joined " + name);
             if(flags & FLAG_LEFT)
                 events.push_back("left " + name);
+            if(flags & FLAG_ROOM_CLOSED_BY_HOST)
+                events.push_back("room closed by " + name);
+        }
+        void onLeft(lobbynet::Lobby*, const lobbynet::RoomInfo&, unsigned char flags) override
+        {
+            events.push_back("out of the room, flags " + std::to_string(flags));
         }
         void onMessage(lobbynet::Lobby*, const lobbynet::RoomInfo&, const std::string& sender,
                        const std::string& message) override
@@ -208,4 +214,36 @@ TEST(KwLobbyWithGameClients, TwoGamesMeetChatRaceOverALossyNetworkAndPart)
     EXPECT_EQ(alice.getRoomInfo().players, std::vector<std::string>{"alice"});
     aliceEars.session.reset();
     EXPECT_TRUE(server.waitForLog("its last player is gone", 30000)) << server.log();
+}
+
+TEST(KwLobbyWithGameClients, AGuestIsPutOutOfARoomWhoseHostLeftOrDroppedOut)
+{
+    LobbyProcess server(KW_LOBBY_PROGRAM);
+    for(const bool dropsOut : {false, true})
+    {
+        SCOPED_TRACE(dropsOut ? "the host's connection ends" : "the host leaves the room");
+        const std::string roomName = dropsOut ? "gone" : "left";
+        LobbyEars aliceEars, bobEars;
+        auto alice = std::make_unique<lobbynet::Lobby>("127.0.0.1", server.port());
+        ASSERT_EQ(alice->createRoom("alice", roomName, "v1", 12, 0, &aliceEars), 0);
+        lobbynet::Lobby bob("127.0.0.1", server.port());
+        lobbynet::RoomInfo room;
+        for(const lobbynet::RoomInfo& listed : lobbynet::Lobby::getRooms("127.0.0.1", server.port()))
+        {
+            if(listed.name == roomName)
+                room = listed;
+        }
+        ASSERT_EQ(bob.joinRoom("bob", room, &bobEars), 0);
+        ASSERT_TRUE(pollUntil({alice.get(), &bob}, [&] { return aliceEars.has("joined bob"); })) << server.log();
+
+        if(dropsOut)
+            alice.reset();
+        else
+            alice->leaveRoom();
+        // What the game's controller reports as the room closed by its host, and
+        // its menu as the lost room, taking the player back to the rooms.
+        ASSERT_TRUE(pollUntil({&bob}, [&] { return !bob.isInRoom(); })) << server.log();
+        EXPECT_EQ(bobEars.events, (std::vector<std::string>{"room closed by alice", "out of the room, flags 16"}));
+        EXPECT_TRUE(lobbynet::Lobby::getRooms("127.0.0.1", server.port()).empty());
+    }
 }

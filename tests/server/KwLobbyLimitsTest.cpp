@@ -1,0 +1,390 @@
+// The real kw-lobby against members who abuse it, over real sockets on
+// loopback: a flood of Messages, a flood of refused requests, one address
+// taking every connection, a host that leaves, and answers that must leave from
+// the address they were asked at. The clients bind their own local addresses
+// (Linux's loopback holds all of 127/8), so one machine plays several.
+#include "support/LobbyProcess.h"
+
+#include "net/lobbynet/JsonFramer.h"
+#include "net/lobbynet/JsonValues.h"
+
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/ip/udp.hpp>
+#include <asio/write.hpp>
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Named apart: a batched build compiles this with the other program tests.
+namespace kwlobbylimits
+{
+using lobbynet::Json;
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int WaitMs = 10000;   // generous: the machine may be busy
+
+    // Waits until the descriptor can be read; false after timeoutMs.
+    bool readable(int descriptor, int timeoutMs)
+    {
+        pollfd watched{descriptor, POLLIN, 0};
+        return poll(&watched, 1, timeoutMs) > 0;
+    }
+
+    // A lobby client on a TCP connection from a local address of its choice.
+    class Member
+    {
+    public:
+        Member(asio::io_context& io, const std::string& from, const std::string& to, unsigned short port)
+            : mSocket(io)
+        {
+            asio::error_code error;
+            mSocket.open(asio::ip::tcp::v4(), error);
+            if(!error)
+                mSocket.bind({asio::ip::make_address(from), 0}, error);
+            if(!error)
+                mSocket.connect({asio::ip::make_address(to), port}, error);
+            mConnected = !error;
+        }
+
+        bool connected() const { return mConnected; }
+
+        void send(const std::string& bytes)
+        {
+            asio::error_code ignored;
+            asio::write(mSocket, asio::buffer(bytes), ignored);
+        }
+        void send(const Json& message) { send(message.dump()); }
+
+        // The next whole message; nothing when none comes in time or the connection ended.
+        std::optional<Json> next(int timeoutMs = WaitMs)
+        {
+            std::string value;
+            const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+            while(mFramer.next(value) != lobbynet::JsonFramer::Result::Value)
+            {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+                if(left <= 0 || !readable(mSocket.native_handle(), static_cast<int>(left)))
+                    return std::nullopt;
+                char buffer[65536];
+                asio::error_code error;
+                const size_t size = mSocket.read_some(asio::buffer(buffer), error);
+                if(error)
+                    return std::nullopt;
+                mFramer.append(buffer, size);
+            }
+            return Json::parse(value, nullptr, false);
+        }
+
+        // The next message of that type, skipping others; nothing when none comes in time.
+        std::optional<Json> nextOf(const std::string& type, int timeoutMs = WaitMs)
+        {
+            for(;;)
+            {
+                std::optional<Json> message = next(timeoutMs);
+                if(!message || message->value("jsonClass", "") == type)
+                    return message;
+            }
+        }
+
+        // True once the server has ended the connection.
+        bool closedByServer(int timeoutMs = WaitMs)
+        {
+            const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+            for(;;)
+            {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+                if(left <= 0 || !readable(mSocket.native_handle(), static_cast<int>(left)))
+                    return false;
+                char buffer[4096];
+                asio::error_code error;
+                mSocket.read_some(asio::buffer(buffer), error);
+                if(error)
+                    return true;
+            }
+        }
+
+    private:
+        asio::ip::tcp::socket mSocket;
+        lobbynet::JsonFramer mFramer{1 << 22};
+        bool mConnected = false;
+    };
+
+    Json envelop(const std::string& room, const Json& inner)
+    {
+        return {{"jsonClass", "FrontendMessage$Envelop"}, {"roomName", room}, {"data", inner.dump()}};
+    }
+    Json createRoom(const std::string& player, const std::string& room)
+    {
+        return {{"jsonClass", "FrontendMessage$CreateRoom"}, {"playerName", player}, {"roomName", room},
+                {"description", "v1"}, {"playersLimit", 12}, {"playersReserved", 0}, {"userParam", ""}};
+    }
+    Json joinRoom(const std::string& player, const std::string& room)
+    {
+        return {{"jsonClass", "FrontendMessage$JoinRoom"}, {"playerName", player}, {"roomName", room}};
+    }
+    Json say(const std::string& room, const std::string& text, bool toSelf = false)
+    {
+        return envelop(room, {{"jsonClass", "FrontendMessage$Message"}, {"sender", ""}, {"data", text}, {"toSelf", toSelf}});
+    }
+
+    size_t occurrences(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for(size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    // Ann hosts "r1", Bob and Cid joined; each has read its way into the room.
+    struct RoomOfThree
+    {
+        RoomOfThree(asio::io_context& io, unsigned short port)
+            : ann(io, "127.0.0.1", "127.0.0.1", port)
+            , bob(io, "127.0.0.1", "127.0.0.1", port)
+            , cid(io, "127.0.0.1", "127.0.0.1", port)
+        {
+            ann.next();
+            ann.send(createRoom("ann", "r1"));
+            ann.next();
+            for(Member* guest : {&bob, &cid})
+            {
+                guest->next();
+                guest->send(joinRoom(guest == &bob ? "bob" : "cid", "r1"));
+                guest->next();
+            }
+            ann.nextOf("FrontendMessage$Update");
+            ann.nextOf("FrontendMessage$Update");
+            bob.nextOf("FrontendMessage$Update");
+        }
+        Member ann, bob, cid;
+    };
+
+    // A UDP socket on a local address of its choice that sends one datagram
+    // and reads the answer with the address it came from.
+    class Asker
+    {
+    public:
+        Asker(asio::io_context& io, const std::string& from) : mSocket(io, {asio::ip::make_address(from), 0}) {}
+
+        // The answer's bytes and sender; nothing when none comes in time.
+        std::optional<std::pair<std::string, asio::ip::udp::endpoint>> ask(const std::string& request,
+                                                                          const asio::ip::udp::endpoint& to)
+        {
+            mSocket.send_to(asio::buffer(request), to);
+            return answer();
+        }
+        std::optional<std::pair<std::string, asio::ip::udp::endpoint>> answer()
+        {
+            if(!readable(mSocket.native_handle(), WaitMs))
+                return std::nullopt;
+            std::string bytes(65536, '\0');
+            asio::ip::udp::endpoint from;
+            asio::error_code error;
+            bytes.resize(mSocket.receive_from(asio::buffer(bytes), from, 0, error));
+            if(error)
+                return std::nullopt;
+            return std::make_pair(bytes, from);
+        }
+
+    private:
+        asio::ip::udp::socket mSocket;
+    };
+
+    std::string sessionDatagram(uint32_t sessionId, const Json& inner)
+    {
+        return Json{{"jsonClass", "BackendMessage$Envelop"}, {"sessionId", sessionId}, {"data", inner.dump()}}.dump();
+    }
+}
+
+TEST(KwLobbyLimits, OneMembersBurstReachesTheOthersWithinItsBudgetAndDropsNobody)
+{
+    LobbyProcess lobby(KW_LOBBY_PROGRAM);
+    asio::io_context io;
+    RoomOfThree room(io, lobby.port());
+
+    // 600 ten-byte Messages at once, then 200 of 16 KiB.
+    const Clock::time_point start = Clock::now();
+    std::string burst;
+    for(int i = 0; i < 600; ++i)
+        burst += say("r1", "0123456789").dump();
+    room.bob.send(burst);
+    burst.clear();
+    for(int i = 0; i < 200; ++i)
+        burst += say("r1", std::string(16 * 1024, 'x')).dump();
+    room.bob.send(burst);
+    room.cid.send(say("r1", "after the flood"));
+
+    // Ann reads what comes until the room is quiet: Cid's line, and Bob's within his budget.
+    size_t fromBob = 0;
+    bool cidHeard = false;
+    Clock::time_point lastFromBob = start;
+    while(const std::optional<Json> message = room.ann.next(1500))
+    {
+        const std::string sender = message->value("sender", "");
+        cidHeard = cidHeard || (sender == "cid" && message->value("data", "") == "after the flood");
+        if(sender == "bob")
+        {
+            ++fromBob;
+            lastFromBob = Clock::now();
+        }
+    }
+    EXPECT_TRUE(cidHeard);
+    const double seconds = std::chrono::duration<double>(lastFromBob - start).count();
+    EXPECT_GE(fromBob, 40u);
+    EXPECT_LE(static_cast<double>(fromBob), 40.0 + 20.0 * seconds + 1.0) << seconds << " s";
+    while(room.cid.next(500))
+    {
+    }
+    // Everyone is still in: the room goes on.
+    room.ann.send(say("r1", "still here", true));
+    for(Member* member : {&room.ann, &room.cid})
+        EXPECT_EQ(member->nextOf("FrontendMessage$Message").value_or(Json()).value("data", "").substr(0, 20), "still here");
+    EXPECT_TRUE(lobby.waitForLog("sends more than 20 Messages a second", WaitMs)) << lobby.log();
+    EXPECT_EQ(lobby.log().find(" ends: "), std::string::npos) << lobby.log();
+}
+
+TEST(KwLobbyLimits, TwentyThousandRefusedRequestsMakeOneLogLine)
+{
+    LobbyProcess lobby(KW_LOBBY_PROGRAM);
+    asio::io_context io;
+    RoomOfThree room(io, lobby.port());
+    std::string requests;
+    for(int i = 0; i < 20000; ++i)
+        requests += R"({"jsonClass":"FrontendMessage$CloseRoom"})";
+    room.bob.send(requests);
+    // Handled in order: once his own line comes back, every CloseRoom before it was refused.
+    room.bob.send(say("r1", "done", true));
+    EXPECT_EQ(room.bob.nextOf("FrontendMessage$Message").value_or(Json()).value("data", ""), "done");
+    EXPECT_EQ(occurrences(lobby.log(), "CloseRoom"), 1u) << lobby.log();
+}
+
+TEST(KwLobbyLimits, OneAddressHoldsAtMostItsShareOfConnections)
+{
+    LobbyProcess lobby(KW_LOBBY_PROGRAM, {"--max-per-address", "3"});
+    asio::io_context io;
+    std::vector<std::unique_ptr<Member>> first;
+    for(int i = 0; i < 3; ++i)
+    {
+        first.push_back(std::make_unique<Member>(io, "127.0.0.1", "127.0.0.1", lobby.port()));
+        ASSERT_EQ(first.back()->next().value_or(Json()).value("jsonClass", ""), "FrontendMessage$Greeting");
+    }
+    for(int i = 0; i < 5; ++i)
+    {
+        Member extra(io, "127.0.0.1", "127.0.0.1", lobby.port());
+        EXPECT_TRUE(extra.closedByServer()) << i;
+    }
+    // Another address still gets in, and its members may meet the first's.
+    Member other(io, "127.0.0.2", "127.0.0.1", lobby.port());
+    EXPECT_EQ(other.next().value_or(Json()).value("jsonClass", ""), "FrontendMessage$Greeting");
+    EXPECT_EQ(occurrences(lobby.log(), "refused: it holds 3 connections already (--max-per-address)"), 1u) << lobby.log();
+
+    // A place given back is a place free.
+    first.pop_back();
+    bool admitted = false;
+    for(int attempt = 0; attempt < 50 && !admitted; ++attempt)
+    {
+        Member again(io, "127.0.0.1", "127.0.0.1", lobby.port());
+        admitted = again.next(500).has_value();
+    }
+    EXPECT_TRUE(admitted) << lobby.log();
+}
+
+TEST(KwLobbyLimits, ARoomClosesWithItsHostAndItsSessionGoesOn)
+{
+    LobbyProcess lobby(KW_LOBBY_PROGRAM);
+    asio::io_context io;
+    auto room = std::make_unique<RoomOfThree>(io, lobby.port());
+    room->ann.send(envelop("r1", {{"jsonClass", "FrontendMessage$StartSession"}, {"data", ""}}));
+    const Json started = room->bob.nextOf("FrontendMessage$SessionStarted").value_or(Json());
+    ASSERT_TRUE(started.contains("port")) << lobby.log();
+
+    // Ann's game goes away: her guests hear the room closed, then are put out.
+    Member& bob = room->bob;
+    room->ann.send(envelop("r1", {{"jsonClass", "FrontendMessage$LeaveRoom"}}));
+    const Json closed = bob.next().value_or(Json());
+    EXPECT_EQ(closed.value("jsonClass", ""), "FrontendMessage$Update");
+    EXPECT_EQ(closed.value("flags", 0), 16);
+    EXPECT_EQ(closed.value("sender", ""), "ann");
+    const Json ejected = bob.next().value_or(Json());
+    EXPECT_EQ(ejected.value("jsonClass", ""), "FrontendMessage$Ejected");
+    EXPECT_EQ(ejected.value("flags", 0), 16);
+
+    // The race session answers Bob as before.
+    Asker udp(io, "127.0.0.1");
+    const auto answer = udp.ask(
+        sessionDatagram(started.value("id", 0u), {{"jsonClass", "BackendMessage$Ready"}, {"playerName", "bob"}}),
+        {asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(started.value("port", 0))});
+    ASSERT_TRUE(answer) << lobby.log();
+    EXPECT_EQ(answer->first, "SUCC");
+}
+
+// Bound to a wildcard address, with and without a bad network: each answer
+// leaves from the address it was asked at.
+class KwLobbyWildcard : public testing::TestWithParam<std::vector<std::string>>
+{
+};
+
+TEST_P(KwLobbyWildcard, AnswersLeaveFromTheAddressAsked)
+{
+    std::vector<std::string> options = GetParam();
+    std::optional<LobbyProcess> lobby;
+    try
+    {
+        lobby.emplace(KW_LOBBY_PROGRAM, options);
+    }
+    catch(const std::exception& error)
+    {
+        if(options[1] == "::")
+            GTEST_SKIP() << "no IPv6 here: " << error.what();
+        throw;
+    }
+    asio::io_context io;
+    Asker asker(io, "127.0.0.1");
+    for(const std::string at : {"127.0.0.2", "127.0.0.3"})
+    {
+        const asio::ip::udp::endpoint asked(asio::ip::make_address(at), lobby->port());
+        const auto list = asker.ask(R"({"jsonClass":"FrontendMessage$GetRooms"})", asked);
+        ASSERT_TRUE(list) << at << ": " << lobby->log();
+        EXPECT_EQ(list->first, "[]");
+        EXPECT_EQ(list->second, asked);
+    }
+
+    // A race session reached at 127.0.0.3: its Start and its clock answer come from there.
+    Member ann(io, "127.0.0.1", "127.0.0.3", lobby->port());
+    ann.next();
+    ann.send(createRoom("ann", "r1"));
+    ann.next();
+    ann.send(envelop("r1", {{"jsonClass", "FrontendMessage$StartSession"}, {"data", ""}}));
+    const Json started = ann.nextOf("FrontendMessage$SessionStarted").value_or(Json());
+    ASSERT_TRUE(started.contains("port")) << lobby->log();
+    const uint32_t id = started.value("id", 0u);
+    const asio::ip::udp::endpoint session(asio::ip::make_address("127.0.0.3"),
+                                          static_cast<unsigned short>(started.value("port", 0)));
+    Asker player(io, "127.0.0.1");
+    const auto start = player.ask(sessionDatagram(id, {{"jsonClass", "BackendMessage$Ready"}, {"playerName", "ann"}}), session);
+    ASSERT_TRUE(start) << lobby->log();
+    EXPECT_NE(start->first.find("BackendMessage$Start"), std::string::npos) << start->first;
+    EXPECT_EQ(start->second, session);
+    const auto clock = player.ask(
+        sessionDatagram(id, {{"jsonClass", "BackendMessage$ClockSync"}, {"id", 1}, {"requestTime", 5}, {"responseTime", 0}}),
+        session);
+    ASSERT_TRUE(clock) << lobby->log();
+    EXPECT_EQ(clock->second, session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Binds, KwLobbyWildcard,
+                         testing::Values(std::vector<std::string>{"--bind", "0.0.0.0"},
+                                         std::vector<std::string>{"--bind", "0.0.0.0", "--delay", "30", "--jitter", "20"},
+                                         std::vector<std::string>{"--bind", "::"}));
+}
