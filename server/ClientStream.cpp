@@ -1,12 +1,10 @@
 #include "ClientStream.h"
 
-#include "net/lobbynet/NetLog.h"
-
 ClientStream::ClientStream(Rooms& rooms, ClientId client) : mRooms(rooms), mClient(client) {}
 
 bool ClientStream::feed(const char* data, size_t size)
 {
-    if(mBroken)
+    if(!mRefusal.empty())
         return false;
     mFramer.append(data, size);
     std::string value;
@@ -31,8 +29,7 @@ bool ClientStream::feed(const char* data, size_t size)
 
 bool ClientStream::refuse(const std::string& why)
 {
-    mBroken = true;
+    mRefusal = why;
     mFramer.clear();
-    lobbynet::netLog("[ClientStream::feed]: connection " + std::to_string(mClient) + " ends: " + why, true);
     return false;
 }

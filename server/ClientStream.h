@@ -21,8 +21,12 @@ public:
     // Hands every whole request in the bytes so far to the rules. False once the
     // stream has shown it is none of our clients' (a value past the cap still
     // unfinished, bytes that are not a JSON object, a request the lobby does not
-    // know): the reason is logged, the connection should end, and later bytes are ignored.
+    // know): refusal() says why, the connection should end, and later bytes are ignored.
     bool feed(const char* data, size_t size);
+    // Why the stream was refused; empty while it is not. The server logs it,
+    // counted per address, so that reconnecting to send junk again does not
+    // grow the log line by line.
+    const std::string& refusal() const { return mRefusal; }
 
 private:
     bool refuse(const std::string& why);
@@ -30,5 +34,5 @@ private:
     Rooms& mRooms;
     ClientId mClient;
     lobbynet::JsonFramer mFramer{MaxValueBytes};
-    bool mBroken = false;
+    std::string mRefusal;
 };

@@ -47,6 +47,8 @@ public:
     // Ends the connection at once, unsent messages dropped; the listener is not called.
     void close();
 
+    // Why the client's stream was refused (the connection then ends); empty when it was not.
+    const std::string& refusal() const { return mStream.refusal(); }
     ClientId id() const { return mId; }
     const asio::ip::address& address() const { return mAddress; }
 

@@ -153,11 +153,11 @@ void LobbyServer::accept()
         const std::string address = addressKey(socket.remote_endpoint(ignored).address());
         const auto held = mPerAddress.find(address);
         if(mConnections.size() >= mOptions.maxClients)
-            refuse(socket, address, "[LobbyServer::accept]: connections refused: --max-clients reached",
+            refuse(socket, address, "[LobbyServer::accept]: connections past --max-clients refused",
                    "[LobbyServer::accept]: connection from " + address + " refused: " +
                        std::to_string(mOptions.maxClients) + " clients are connected (--max-clients)");
         else if(held != mPerAddress.end() && held->second >= mOptions.maxPerAddress)
-            refuse(socket, address, "[LobbyServer::accept]: connections refused: --max-per-address reached",
+            refuse(socket, address, "[LobbyServer::accept]: connections over --max-per-address refused",
                    "[LobbyServer::accept]: connection from " + address + " refused: it holds " +
                        std::to_string(mOptions.maxPerAddress) + " connections already (--max-per-address)");
         else
@@ -195,6 +195,14 @@ void LobbyServer::onClosed(LobbyConnection& connection)
         return;
     const std::shared_ptr<LobbyConnection> alive = keep->second;
     mConnections.erase(keep);
+    if(!connection.refusal().empty())
+    {
+        const std::string address = addressKey(connection.address());
+        mConnectionLog.note(address, "[ClientStream::feed]: connections ended for what no client of ours sends",
+                            "[ClientStream::feed]: connection " + std::to_string(connection.id()) + " from " + address +
+                                " ends: " + connection.refusal(),
+                            nowMs());
+    }
     forget(connection);
     deliver();
 }

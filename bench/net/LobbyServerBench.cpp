@@ -4,7 +4,10 @@
 // the lines relayed per second, the relay time (send to arrival at each other
 // member; median and 99th percentile), how many clients the server held, and its
 // memory from /proc (VmRSS at the end, VmHWM the peak). Goals: all 500 held,
-// p99 under 100 ms.
+// p99 under 100 ms. Each room's clients come from an address of their own
+// (127.0.1.N), as players on their own machines would, within kw-lobby's
+// connections per address; a line a second is far within each member's budget
+// of Messages, and lines_lost counts any that did not arrive all the same.
 //
 //   cmake --build build -j2 --target kw-bench-net
 //   build/bench/kw-bench-net --benchmark_filter=LobbyServer
@@ -89,6 +92,8 @@ namespace
         Load& load;
         int index;
         Stage stage = Stage::Connecting;
+        // Each room from a loopback address of its own.
+        std::string localAddress() const { return "127.0.1." + std::to_string(1 + index / PerRoom); }
         lobbynet::JsonFramer framer{1 << 20};
         std::array<char, 16384> buffer{};
         Clock::time_point nextSay{};
@@ -227,6 +232,9 @@ static void LobbyServerChat(benchmark::State& state)
         {
             load.clients.push_back(std::make_unique<Client>(load.io, load, i));
             Client& client = *load.clients.back();
+            asio::error_code bound;
+            client.socket.open(asio::ip::tcp::v4(), bound);
+            client.socket.bind({asio::ip::make_address(client.localAddress()), 0}, bound);
             client.socket.async_connect(server, [&client](const asio::error_code& ec) {
                 if(!ec)
                 {
@@ -268,6 +276,7 @@ static void LobbyServerChat(benchmark::State& state)
         state.counters["clients_held"] = load.inRoom;
         state.counters["lines_said"] = static_cast<double>(load.said);
         state.counters["relayed_per_s"] = static_cast<double>(times.size()) / seconds;
+        state.counters["lines_lost"] = static_cast<double>(load.said * (PerRoom - 1)) - static_cast<double>(times.size());
         state.counters["relay_p50_ms"] = percentile(0.50);
         state.counters["relay_p99_ms"] = percentile(0.99);
         state.counters["relay_max_ms"] = times.empty() ? -1.0 : times.back();

@@ -3,12 +3,15 @@
 // the host's states. The hosts run the real host code on one event loop on a
 // thread of their own, as kw-lobby does; the players run on two other threads.
 // Goal: at least 50 such sessions with every player getting 20 states a second.
+// "wildcard" binds the hosts to 0.0.0.0, as a lobby open to the network is:
+// every answer then names the address it leaves from.
 //
 //   build/bench/kw-bench-net --benchmark_filter=SessionHost
 //
 // Counters: states_per_s (SessionState datagrams the players received),
 // per_player_per_s, updates_per_s (sent by the players), host_cpu (the host
-// thread's CPU time over wall time: 1.0 is one core), players_cpu (the same for
+// thread's CPU time over wall time: 1.0 is one core), host_us_per_state (that
+// time per state received, microseconds), players_cpu (the same for
 // the players' two threads: a figure near 2 means the players, not the host,
 // were the limit) and host_rss_MB (what the process grew by from creating the
 // hosts to the end of the run; only the first case of a run shows it whole,
@@ -251,6 +254,9 @@ static void BM_SessionHost12PlayerStates(benchmark::State& state)
 {
     const int sessions = static_cast<int>(state.range(0));
     const bool spread = state.range(1) != 0;
+    // Bound to 0.0.0.0 as a lobby open to the network is: each answer then
+    // carries the address it leaves from.
+    const asio::ip::address hostAddress = state.range(2) != 0 ? asio::ip::make_address("0.0.0.0") : Loopback;
     lobbynet::setNetLogSink([](const std::string&, bool) {});
     for(auto _ : state)
     {
@@ -273,7 +279,7 @@ static void BM_SessionHost12PlayerStates(benchmark::State& state)
         std::vector<asio::ip::udp::socket> sockets;
         for(int s = 0; s < sessions; ++s)
         {
-            sockets.emplace_back(hostIo, asio::ip::udp::endpoint(Loopback, 0));
+            sockets.emplace_back(hostIo, asio::ip::udp::endpoint(hostAddress, 0));
             asio::socket_base::receive_buffer_size size(1 << 20);
             asio::error_code ignored;
             sockets.back().set_option(size, ignored);
@@ -346,11 +352,15 @@ static void BM_SessionHost12PlayerStates(benchmark::State& state)
         state.counters["per_player_per_s"] = static_cast<double>(states) / wall / static_cast<double>(players);
         state.counters["updates_per_s"] = static_cast<double>(updates) / wall;
         state.counters["host_cpu"] = cpu / wall;
+        // The host's work per state a player received: the figure that stays when the rate varies.
+        state.counters["host_us_per_state"] = states ? cpu * 1e6 / static_cast<double>(states) : 0.0;
         state.counters["players_cpu"] = clientCpu / wall;
         state.counters["host_rss_MB"] = static_cast<double>(rssAfter - rssBefore) / 1024.0;
     }
 }
 BENCHMARK(BM_SessionHost12PlayerStates)
-    ->ArgNames({"sessions", "spread"})
-    ->ArgsProduct({{10, 50, 100}, {0, 1}})
+    ->ArgNames({"sessions", "spread", "wildcard"})
+    ->ArgsProduct({{10, 50, 100}, {0, 1}, {0}})
+    ->Args({50, 0, 1})
+    ->Args({50, 1, 1})
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -68,6 +68,7 @@ TEST(ClientStreamTest, EndsAStreamThatIsNoneOfOurClients)
         Rooms rooms(launcher);
         ClientStream stream(rooms, 1);
         EXPECT_FALSE(stream.feed(c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(stream.refusal().empty()) << "the reason, for the server's log";
         // Nothing after the fault counts.
         EXPECT_FALSE(stream.feed(createB.data(), createB.size()));
         EXPECT_LE(rooms.roomCount(), 1u);
@@ -80,4 +81,5 @@ TEST(ClientStreamTest, EndsAStreamThatIsNoneOfOurClients)
     ClientStream stream(rooms, 1);
     const std::string big = R"({"jsonClass":"FrontendMessage$GetRooms","pad":")" + std::string(60 * 1024, 'x') + "\"}";
     EXPECT_TRUE(stream.feed(big.data(), big.size()));
+    EXPECT_TRUE(stream.refusal().empty());
 }
