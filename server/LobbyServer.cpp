@@ -249,9 +249,9 @@ void LobbyServer::deliver()
                 mConnectionLog.note(Rooms::source(message.to),
                                     "[LobbyServer::deliver]: relayed Messages dropped: more came than it could be sent",
                                     "[LobbyServer::deliver]: " + Rooms::source(message.to) + " has " +
-                                        std::to_string(SendQueue::MaxMessages) +
-                                        " messages waiting: its room talks faster than it can be sent, the oldest "
-                                        "Messages of the busiest member go",
+                                        std::to_string(found->second->waiting()) +
+                                        " messages waiting, all it may hold: its room talks faster than it can be "
+                                        "sent, the oldest Messages of the busiest member go",
                                     nowMs());
             if(pushed.overflow)
                 overrun.push_back(message.to);
@@ -299,7 +299,8 @@ void LobbyServer::receiveDatagrams()
         {
             asio::error_code error;
             asio::ip::address local;
-            const size_t size = udpanswers::receive(mUdp, mDatagram.data(), mDatagram.size(), mDatagramFrom, local, error);
+            const size_t size =
+                udpanswers::receive(mUdp, mDatagram.data(), mDatagram.size(), mDatagramFrom, local, error);
             if(error)
                 break;
             answerDatagram(size, local);

@@ -12,6 +12,9 @@
 //   cmake --build build -j2 --target kw-bench-net
 //   build/bench/kw-bench-net --benchmark_filter=LobbyServer
 //
+// KW_LOBBY_BENCH_PROGRAM=/path/to/kw-lobby runs another build of the server
+// under the same load, to compare two builds like with like.
+//
 // The clients run on one Asio loop in this process, which raises its own
 // open-file limit (setrlimit) to hold their 500 sockets; kw-lobby raises its own.
 #include "support/LobbyProcess.h"
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -225,7 +229,8 @@ static void LobbyServerChat(benchmark::State& state)
     raiseOpenFileLimit(4096);
     for(auto _ : state)
     {
-        LobbyProcess lobby(KW_LOBBY_PROGRAM, {"--max-clients", "1000"});
+        const char* program = std::getenv("KW_LOBBY_BENCH_PROGRAM");
+        LobbyProcess lobby(program && *program ? program : KW_LOBBY_PROGRAM, {"--max-clients", "1000"});
         Load load;
         const asio::ip::tcp::endpoint server(asio::ip::make_address("127.0.0.1"), lobby.port());
         for(int i = 0; i < Clients; ++i)

@@ -135,7 +135,8 @@ namespace
     }
     Json say(const std::string& room, const std::string& text, bool toSelf = false)
     {
-        return envelop(room, {{"jsonClass", "FrontendMessage$Message"}, {"sender", ""}, {"data", text}, {"toSelf", toSelf}});
+        return envelop(room,
+                       {{"jsonClass", "FrontendMessage$Message"}, {"sender", ""}, {"data", text}, {"toSelf", toSelf}});
     }
 
     size_t occurrences(const std::string& text, const std::string& part)
@@ -249,7 +250,10 @@ TEST(KwLobbyLimits, OneMembersBurstReachesTheOthersWithinItsBudgetAndDropsNobody
     // Everyone is still in: the room goes on.
     room.ann.send(say("r1", "still here", true));
     for(Member* member : {&room.ann, &room.cid})
-        EXPECT_EQ(member->nextOf("FrontendMessage$Message").value_or(Json()).value("data", "").substr(0, 20), "still here");
+    {
+        const Json message = member->nextOf("FrontendMessage$Message").value_or(Json());
+        EXPECT_EQ(message.value("data", "").substr(0, 20), "still here");
+    }
     EXPECT_TRUE(lobby.waitForLog("sends more than 20 Messages a second", WaitMs)) << lobby.log();
     EXPECT_EQ(lobby.log().find(" ends: "), std::string::npos) << lobby.log();
 }
@@ -287,7 +291,8 @@ TEST(KwLobbyLimits, OneAddressHoldsAtMostItsShareOfConnections)
     // Another address still gets in, and its members may meet the first's.
     Member other(io, "127.0.0.2", "127.0.0.1", lobby.port());
     EXPECT_EQ(other.next().value_or(Json()).value("jsonClass", ""), "FrontendMessage$Greeting");
-    EXPECT_EQ(occurrences(lobby.log(), "refused: it holds 3 connections already (--max-per-address)"), 1u) << lobby.log();
+    EXPECT_EQ(occurrences(lobby.log(), "refused: it holds 3 connections already (--max-per-address)"), 1u)
+        << lobby.log();
 
     // A place given back is a place free.
     first.pop_back();
@@ -372,12 +377,14 @@ TEST_P(KwLobbyWildcard, AnswersLeaveFromTheAddressAsked)
     const asio::ip::udp::endpoint session(asio::ip::make_address("127.0.0.3"),
                                           static_cast<unsigned short>(started.value("port", 0)));
     Asker player(io, "127.0.0.1");
-    const auto start = player.ask(sessionDatagram(id, {{"jsonClass", "BackendMessage$Ready"}, {"playerName", "ann"}}), session);
+    const auto start =
+        player.ask(sessionDatagram(id, {{"jsonClass", "BackendMessage$Ready"}, {"playerName", "ann"}}), session);
     ASSERT_TRUE(start) << lobby->log();
     EXPECT_NE(start->first.find("BackendMessage$Start"), std::string::npos) << start->first;
     EXPECT_EQ(start->second, session);
     const auto clock = player.ask(
-        sessionDatagram(id, {{"jsonClass", "BackendMessage$ClockSync"}, {"id", 1}, {"requestTime", 5}, {"responseTime", 0}}),
+        sessionDatagram(id, {{"jsonClass", "BackendMessage$ClockSync"}, {"id", 1}, {"requestTime", 5},
+                             {"responseTime", 0}}),
         session);
     ASSERT_TRUE(clock) << lobby->log();
     EXPECT_EQ(clock->second, session);
@@ -385,6 +392,7 @@ TEST_P(KwLobbyWildcard, AnswersLeaveFromTheAddressAsked)
 
 INSTANTIATE_TEST_SUITE_P(Binds, KwLobbyWildcard,
                          testing::Values(std::vector<std::string>{"--bind", "0.0.0.0"},
-                                         std::vector<std::string>{"--bind", "0.0.0.0", "--delay", "30", "--jitter", "20"},
+                                         std::vector<std::string>{"--bind", "0.0.0.0", "--delay", "30", "--jitter",
+                                                                  "20"},
                                          std::vector<std::string>{"--bind", "::"}));
 }

@@ -10,7 +10,8 @@ namespace
     {
         std::ostringstream text;
         text << "port=" << o.port << " bind=" << o.bind << " sessions=" << o.sessionFirst << "-" << o.sessionLast
-             << " max=" << o.maxClients << " per-address=" << o.maxPerAddress << " loss=" << o.netem.loss << " delay=" << o.netem.delayMs
+             << " max=" << o.maxClients << " per-address=" << o.maxPerAddress << " loss=" << o.netem.loss
+             << " delay=" << o.netem.delayMs
              << " jitter=" << o.netem.jitterMs << " seed=" << o.netem.seed << (o.help ? " help" : "");
         return text.str();
     }
@@ -47,7 +48,8 @@ TEST(LobbyOptionsTest, ReadsEachOptionAndRefusesBadOnes)
         {"--bind", "localhost:1"}, {"--bind", "999.1.1.1"}, {"--session-ports", "9000"},
         {"--session-ports", "9001-9000"}, {"--session-ports", "0-10"}, {"--session-ports", "00"},
         {"--session-ports", "1-65536"},
-        {"--max-clients", "0"}, {"--max-per-address", "0"}, {"--max-per-address", "x"}, {"--loss", "1.5"}, {"--loss", "-0.1"}, {"--loss", "nan"}, {"--delay", "1e3"},
+        {"--max-clients", "0"}, {"--max-per-address", "0"}, {"--max-per-address", "x"}, {"--loss", "1.5"},
+        {"--loss", "-0.1"}, {"--loss", "nan"}, {"--delay", "1e3"},
         {"--jitter", "60001"}, {"--seed", "18446744073709551616"}, {"--colour", "red"}, {"extra"},
     };
     for(const std::vector<std::string>& args : bad)

@@ -411,7 +411,8 @@ TEST(RoomsTest, ADroppedConnectionLeavesItsRoomAndADroppedHostClosesIt)
     f.run(roomOfThree);
     f.run({{1, start("r1", "a")}});
     f.rooms.disconnect(2);
-    EXPECT_EQ(f.said(), (Lines{"1:Update 4 bob room r1 host=ann [ann,cid] 4/0", "3:Update 4 bob room r1 host=ann [ann,cid] 4/0"}));
+    EXPECT_EQ(f.said(),
+              (Lines{"1:Update 4 bob room r1 host=ann [ann,cid] 4/0", "3:Update 4 bob room r1 host=ann [ann,cid] 4/0"}));
     f.rooms.disconnect(1);
     EXPECT_EQ(f.said(), (Lines{"3:Update 16 ann room r1 host=ann [ann,cid] 4/0", "3:Ejected 16"}));
     EXPECT_EQ(f.rooms.roomCount(), 0u);
@@ -530,12 +531,13 @@ TEST(RoomsTest, RoomRequestsHaveABudgetPerOriginThatReconnectingDoesNotRenew)
     for(uint32_t i = 0; i < Rooms::RoomRequestBurst + 5; ++i)
         for(const std::string& line : f.run({{1, reconfigure("r1", 12, i % 2)}}))
             said.push_back(line);
-    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& line) { return line.rfind("1:ReconfigureSucc", 0) == 0; }),
-              Rooms::RoomRequestBurst - 1);
+    const auto starting = [&said](const std::string& start) {
+        return static_cast<uint32_t>(std::count_if(said.begin(), said.end(),
+                                                   [&start](const std::string& line) { return line.rfind(start, 0) == 0; }));
+    };
+    EXPECT_EQ(starting("1:ReconfigureSucc"), Rooms::RoomRequestBurst - 1);
     EXPECT_EQ(countOf(said, "1:ReconfigureSuck"), 6u);
-    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& line) { return line.rfind("4:Update", 0) == 0; }),
-              Rooms::RoomRequestBurst - 1)
-        << "dan hears only those that passed";
+    EXPECT_EQ(starting("4:Update"), Rooms::RoomRequestBurst - 1) << "dan hears only those that passed";
     // Another connection from her address finds the budget spent; one from elsewhere does not.
     EXPECT_EQ(f.run({{2, join("bob", "r1")}}), Lines{"2:ROOM"});
     EXPECT_EQ(f.run({{5, join("eve", "r1")}}).size(), 3u);

@@ -1,5 +1,7 @@
 #include "net/lobbynet/RefusalLog.h"
 
+#include <algorithm>
+
 namespace lobbynet
 {
     namespace
@@ -69,7 +71,9 @@ namespace lobbynet
 
     void RefusalLog::report(const Key& key, Entry& entry, uint64_t nowMs)
     {
-        const uint64_t seconds = (nowMs - entry.lastReport + 999) / 1000;
+        // To the nearest second: a count written each second from a timer that
+        // runs a few milliseconds late still says "1 s".
+        const uint64_t seconds = std::max<uint64_t>(1, (nowMs - entry.lastReport + 500) / 1000);
         mSink(key.second + " from " + key.first + ": " + std::to_string(entry.count) + " more in the last " +
               std::to_string(seconds) + " s");
         entry.count = 0;
