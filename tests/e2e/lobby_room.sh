@@ -8,8 +8,9 @@
 # names. A line typed in the game reaches the other player as it is typed, and
 # the other player's line shows in its row; both say ready and "Race" becomes
 # live, the other takes it back and "Race" is dead again; "Exit" leaves the
-# room (the other player sees it) for "Game Mode". Then another kw-lobby-peer
-# hosts a room: the game picks it from the room list, joins it ("Join Room") and
+# room, which closes with its host (the other player hears it), for "Game
+# Mode". Then another kw-lobby-peer hosts a room: the game picks it from the
+# room list, joins it ("Join Room") and
 # shows its host, says ready as a guest and leaves again. Last, a room of the
 # game's own and the lobby server stopped: the game goes back to the rooms
 # screen, says why, and a new "Create Room" fails with a message, not a hang.
@@ -181,13 +182,14 @@ dead=$(shots_differ 435 392 516 475 other_ready race_dead)
 kw_e2e_log "pixels of \"Race\" unlike its first dead look: $dead"
 kw_e2e_expect "[ $dead -lt 100 ]" "\"Race\" did not go dead again ($dead pixels unlike before)"
 
-# "Exit": back to "Game Mode"; the other player sees the host leave.
+# "Exit": back to "Game Mode"; the room closes with its host, and the other
+# player hears it closed.
 kw_menu_mark
 from=$(peer_lines)
 kw_menu_click 575 433
 kw_menu_since_mark "game mode switching started [3-0]"
 kw_menu_since_mark '[UIMainMenu::switchState]: screen 0 "Game Mode"'
-peer_heard "$from" "left Mordane"
+peer_heard "$from" "closed Mordane"
 kw_menu_shot left_room
 kw_e2e_no_unexpected_errors
 quit_peer
