@@ -180,7 +180,7 @@ TEST_F(MenuMultiModeTest, TheHostsRoomFollowsAGuestAndBothHearEachOther)
     EXPECT_EQ(0u, sample.log.criticalCount()) << MenuFixture::criticalLines(sample.log);
 }
 
-TEST_F(MenuMultiModeTest, AGuestTakesTheHostsRaceAndSeesTheHostLeave)
+TEST_F(MenuMultiModeTest, AGuestTakesTheHostsRaceAndIsPutOutWhenTheHostLeaves)
 {
     MultiplayerControllerMaster boss(nullptr, 350, catalogue());
     ASSERT_TRUE(boss.startLobbyMaster("127.0.0.1", server->port(), "boss", "room", 10, 2, "v"));
@@ -206,14 +206,15 @@ TEST_F(MenuMultiModeTest, AGuestTakesTheHostsRaceAndSeesTheHostLeave)
     EXPECT_EQ(4u, sample.state.getAICountInRace());
     EXPECT_TRUE(sample.log.contains("[UIMainMenuMulti::addEvent]: player [boss] set AI strentgh: 2"));
 
-    // The others stay in the room; the guest left behind is its new host.
+    // The room closes with its host: no guest's game can take the race over, so
+    // every guest goes back to the rooms screen, told why.
     MultiplayerControllerSlave& other = join("other");
     ASSERT_TRUE(until([&] { return kid.room().row(2).name == "other"; }));
     boss.clearLobby();
-    ASSERT_TRUE(until([&] { return kid.room().row(1).name == "other"; }));
-    EXPECT_TRUE(until([&] { return sample.log.contains("[UIMainMenuMulti::addEvent]: New host: "); }));
-    EXPECT_EQ(-1, requested()) << "still in the room";
-    EXPECT_TRUE(other.isInLobbyRoom());
+    ASSERT_TRUE(until([&] { return requested() != -1; }));
+    EXPECT_EQ(int(MenuSinglePlayer), requested());
+    EXPECT_EQ("the host closed the room", kid.getLobbyError());
+    EXPECT_TRUE(until([&] { return !other.isInLobbyRoom(); }));
 }
 
 TEST_F(MenuMultiModeTest, EnteringFailsWithTheReasonAndTheModeSaysSo)
@@ -265,6 +266,8 @@ TEST_F(MenuMultiModeTest, ARoomLostSendsThePlayerToTheRoomsScreenWithTheReason)
     } cases[] = {
         {"ejected", [this] { other->eject("kid"); }, "the host sent you out of the room"},
         {"closed", [this] { other->closeRoom(); }, "the host closed the room"},
+        {"the host left", [this] { other->leaveRoom(); }, "the host closed the room"},
+        {"the host's game gone", [this] { other.reset(); }, "the host closed the room"},
         {"the server gone", [this] { server.reset(); }, "the lobby server is gone"},
     };
     for(const auto& c : cases)
