@@ -19,6 +19,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -343,6 +344,11 @@ class KwLobbyWildcard : public testing::TestWithParam<std::vector<std::string>>
 TEST_P(KwLobbyWildcard, AnswersLeaveFromTheAddressAsked)
 {
     std::vector<std::string> options = GetParam();
+    // "::" takes IPv4 too only where the system maps it onto IPv6.
+    std::ifstream v6only("/proc/sys/net/ipv6/bindv6only");
+    int separate = 0;
+    if(options[1] == "::" && v6only >> separate && separate != 0)
+        GTEST_SKIP() << "IPv6 sockets here take no IPv4";
     std::optional<LobbyProcess> lobby;
     try
     {
