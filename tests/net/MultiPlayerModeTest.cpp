@@ -533,16 +533,17 @@ TEST(MultiPlayerModeTest, TheChatLineSendsToTheRoomAndShowsTheLineWhenItComesBac
 
     race.keyUp(Key::Return, 0);
     EXPECT_TRUE(race.chat().isShown()) << "an empty line sends nothing and stays open";
-    type(L"hi bob");
+    // Chat is text, not a name: commas, brackets and "=" stay.
+    type(L"hi, bob = [1]");
     race.keyUp(Key::NumpadEnter, 0);
     EXPECT_TRUE(race.chat().getText().empty());
     EXPECT_TRUE(race.chat().isShown());
-    ASSERT_TRUE(net.stepUntil([&] { return race.shows("anna: hi bob"); })) << "the sender's own line comes back";
+    ASSERT_TRUE(net.stepUntil([&] { return race.shows("anna: hi, bob = [1]"); })) << "the sender's own line comes back";
     EXPECT_EQ(Ogre::ColourValue::Green, race.display().getMessageColour(0));
     ASSERT_TRUE(NetRace::pollUntil([&] { return net.guestEvents.has("message from anna"); }, *net.guest));
     const MultiplayerLobbyData& heard = net.guestEvents.lobbyMessages.back().second;
     EXPECT_EQ(MultiplayerLobbyData::RoomState, heard.type);
-    EXPECT_EQ("hi bob", heard.playerMessage);
+    EXPECT_EQ("hi, bob = [1]", heard.playerMessage);
     EXPECT_FALSE(heard.isReady);
     EXPECT_EQ(net.state().getPlayerCar().getCharacterName(), heard.characterName);
     EXPECT_EQ(1u, net.guestEvents.count("message from anna")) << "one Return, one line";
