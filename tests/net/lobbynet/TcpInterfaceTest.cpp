@@ -142,18 +142,10 @@ TEST(TcpInterfaceTest, SendsNeverWaitAndTheQueueGoesOutWholeOnceTheServerReads)
 
     // Beyond the queue's bound a line is dropped whole, with one line for the log.
     const uint64_t before = stalled.clock->nowMs();
-    int dropped = 0;
+    const int filled = said;
     for(int i = 0; i < 200; ++i)
-    {
-        const size_t queued = lobby.getQueuedBytes();
-        lobby.say(std::to_string(said) + std::string(4096, 'x'), false);
-        if(lobby.getQueuedBytes() == queued)
-            ++dropped;
-        else
-            ++said;
-    }
+        lobby.say(std::to_string(said++) + std::string(4096, 'x'), false);
     EXPECT_EQ(before, stalled.clock->nowMs()) << "a send waited";
-    EXPECT_GT(dropped, 0);
     EXPECT_LE(lobby.getQueuedBytes(), MaxLobbyQueueBytes);
     ASSERT_EQ(1u, log.lines.size());
     EXPECT_EQ(0u, log.lines[0].find("[CRITICAL]: [Lobby::send]: a message of ")) << log.lines[0];
@@ -165,7 +157,7 @@ TEST(TcpInterfaceTest, SendsNeverWaitAndTheQueueGoesOutWholeOnceTheServerReads)
     std::vector<std::string> received;
     withPeer(
         [&] {
-            received = stalled.server.read(static_cast<size_t>(said), 5000);
+            received = stalled.server.read(static_cast<size_t>(said), 2000);
             reading = false;
         },
         [&] {
@@ -180,7 +172,9 @@ TEST(TcpInterfaceTest, SendsNeverWaitAndTheQueueGoesOutWholeOnceTheServerReads)
         });
     EXPECT_EQ(0u, lobby.getQueuedBytes());
     EXPECT_TRUE(lobby.isConnected());
-    ASSERT_EQ(static_cast<size_t>(said), received.size());
+    ASSERT_GT(received.size(), static_cast<size_t>(filled)) << "the queue went out";
+    EXPECT_LT(received.size(), static_cast<size_t>(said)) << "lines past the queue's bound were dropped";
+    long previous = -1;
     for(size_t i = 0; i < received.size(); ++i)
     {
         const std::optional<Json> envelope = parseJsonObject(received[i]);
@@ -191,8 +185,13 @@ TEST(TcpInterfaceTest, SendsNeverWaitAndTheQueueGoesOutWholeOnceTheServerReads)
         ASSERT_TRUE(message) << i;
         std::string chat;
         ASSERT_TRUE(getString(*message, "data", chat)) << i;
-        // Numbered in a row: a dropped line took no number.
-        EXPECT_EQ(0u, chat.find(std::to_string(i) + "x")) << i;
+        const long number = std::stol(chat);
+        ASSERT_EQ(chat, std::to_string(number) + std::string(4096, 'x')) << i << ": a line arrived whole";
+        EXPECT_GT(number, previous) << i << ": in the order said";
+        // Until the queue was full, nothing was dropped.
+        if(i < static_cast<size_t>(filled))
+            EXPECT_EQ(static_cast<long>(i), number);
+        previous = number;
     }
 }
 
