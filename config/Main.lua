@@ -5,6 +5,7 @@ Main = {
     LevelLogDetailed = false,       -- true: the engine log at its most verbose
     FrameStatistics = 0,            -- seconds between a race's frame statistics lines in Ogre.log; 0: none
     ComputerDrivesPlayer = false,   -- true: a computer driver steers the player's car (unattended runs)
+    ComputerDrivesPlayerAfter = 0,  -- seconds after the start before that driver takes the wheel
     LapsCount = 0,                  -- laps of every race; 0: as many as the track has
     HoldStart = false,              -- true: a local race pauses itself before its start lights and at "go"
     LogFrames = false,              -- true: Ogre.log says when each frame has reached the window

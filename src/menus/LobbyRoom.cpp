@@ -39,23 +39,6 @@ LobbyRoom::LobbyRoom(LobbyCatalogue catalogue, const Race& race, bool isHost, in
     markComputerPlaces(mRace.computerCars);
 }
 
-std::string LobbyRoom::cleanLine(const std::string& text, size_t length)
-{
-    std::string line;
-    size_t characters = 0;
-    for(char c : text)
-    {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if(u < 0x20 || u == 0x7F)
-            continue;
-        const bool continues = (u & 0xC0) == 0x80;
-        if(!continues && ++characters > length)
-            break;
-        line += c;
-    }
-    return line;
-}
-
 unsigned int LobbyRoom::rowOf(const std::string& name) const
 {
     if(name.empty())
@@ -150,7 +133,7 @@ bool LobbyRoom::setMessage(const std::string& name, const std::string& text)
     const unsigned int r = rowOf(sanitizePlayerName(name));
     if(r == 0 || r >= RowCount)
         return false;
-    mRows[r].message = cleanLine(text, ChatLength);
+    mRows[r].message = sanitizeChatText(text);
     return true;
 }
 

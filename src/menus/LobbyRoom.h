@@ -5,6 +5,7 @@
 #pragma once
 
 #include "menus/LobbyCatalogue.h"
+#include "state/PlayerNames.h"
 
 #include <array>
 #include <string>
@@ -16,7 +17,7 @@ public:
     static constexpr unsigned int RowCount = 12;
     static constexpr unsigned int MaxLaps = 10;
     static constexpr unsigned int MaxStrength = 3;
-    static constexpr unsigned int ChatLength = 50;   // characters of a chat line
+    static constexpr unsigned int ChatLength = MaxChatCharacters;   // characters of a chat line
 
     enum class Lamp
     {
@@ -92,7 +93,8 @@ public:
     bool setReady(const std::string& name, bool ready);
     // A character the catalogue does not offer shows the default icon.
     bool setCharacter(const std::string& name, const std::string& character);
-    // The chat line of a row below the local one, cleaned to one line of ChatLength characters.
+    // The chat line of a row below the local one, cleaned as chat (sanitizeChatText):
+    // what was typed, on one line of at most ChatLength characters.
     bool setMessage(const std::string& name, const std::string& text);
     // The race settings of a room-state message, taken only from the room's host
     // and only for a track on offer; counts are kept in range. True when taken.
@@ -158,10 +160,6 @@ public:
     bool isHost() const { return mIsHost; }
     const std::string& hostName() const { return mHostName; }
     const LobbyCatalogue& catalogue() const { return mCatalogue; }
-
-    // A peer's text as one short line: control characters dropped, at most
-    // `length` characters (UTF-8 sequences kept whole).
-    static std::string cleanLine(const std::string& text, size_t length);
 
 private:
     bool addPlayer(const std::string& name);

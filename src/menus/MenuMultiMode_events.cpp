@@ -129,4 +129,6 @@ void MenuMultiMode::onSessionStart(const MultiplayerSessionStartInfo& info)
 void MenuMultiMode::onError(const std::string& text)
 {
     event("Error: " + text);
+    // The player sees it too: a race that could not start leaves the room as it was.
+    mMultiMenu->showError("Error: " + text);
 }

@@ -169,6 +169,11 @@ void UIMainMenuMulti::createSettings(const Ogre::Matrix4& matrix)
     mCarValue = text("MainWindowCarVal", 441, 23, ValueSize, "", white);
     mCharacterLabel = text("MainWindowCharacter", 501, 13, LabelSize, "CHARACTER", white);
     mCharacterValue = text("MainWindowCharacterVal", 501, 23, ValueSize, "", white);
+    // Between the rows and the controls, where the menus show their messages.
+    mErrorText = createCaption(matrix, mMainBackground, "MainWindowRoomError", 320, 372, PlayerMessageSize, mError,
+                               Ogre::ColourValue::Red, Ogre::TextAreaOverlayElement::Center, true);
+    if(mError.empty())
+        mErrorText->hide();
 
     mWeaponsTick.loadBackground("OriginalButtonTickMulti");
     mWeaponsTick.init(matrix, mMainBackground, Ogre::Vector4(210, 34, 12, 12), true, false);
@@ -209,6 +214,7 @@ void UIMainMenuMulti::destroy(CustomTrayManager* trayManager)
     mPlayerMessages.fill(nullptr);
     for(Ogre::TextAreaOverlayElement** text :
         {&mTrackLabel, &mTrackValue, &mLapsLabel, &mLapsValue, &mDifficultyLabel, &mDifficultyValue, &mModeLabel,
-         &mModeValue, &mWeaponsLabel, &mCarLabel, &mCarValue, &mCharacterLabel, &mCharacterValue, &mChatroomTitle})
+         &mModeValue, &mWeaponsLabel, &mCarLabel, &mCarValue, &mCharacterLabel, &mCharacterValue, &mChatroomTitle,
+         &mErrorText})
         *text = nullptr;
 }

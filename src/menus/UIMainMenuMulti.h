@@ -57,6 +57,8 @@ public:
     void newHost(const std::string& name);
     void playerReadyChange(const std::string& name, bool ready);
     void playerSkinChanged(const std::string& name, const std::string& character);
+    // A player's chat line onto its row; a line that changes is written to the
+    // log as the row shows it ("[UIMainMenuMulti::playerMessage]: row 1: ...").
     void playerMessage(const std::string& name, const std::string& text);
     // The race settings of a room-state message; taken only from the room's host.
     bool hostRaceUpdate(const std::string& sender, const LobbyRoom::Message& message);
@@ -66,6 +68,10 @@ public:
     void onStartNotPossible();
     // A line for the log: "[UIMainMenuMulti::addEvent]: " and the text.
     void addEvent(const std::string& text, bool);
+    // What went wrong in the room (a race that could not start), in red below
+    // the rows until the next one; the log has it too.
+    void showError(const std::string& text);
+    const std::string& getError() const { return mError; }
     // The lobby's ping, offered every frame; the room shows none.
     void setMiscText(const std::string&, const Ogre::ColourValue&) {}
 
@@ -121,6 +127,8 @@ protected:
     Ogre::TextAreaOverlayElement* mCharacterLabel = nullptr;
     Ogre::TextAreaOverlayElement* mCharacterValue = nullptr;
     Ogre::TextAreaOverlayElement* mChatroomTitle = nullptr;
+    Ogre::TextAreaOverlayElement* mErrorText = nullptr;
+    std::string mError;
     UIButtonTick mWeaponsTick;
     UIButton mTrackPrev;
     UIButton mTrackNext;

@@ -7,6 +7,7 @@
 #include "menus/UIMainMenuLabels.h"
 #include "race/UIRace.h"
 #include "state/GameState.h"
+#include "state/PlayerNames.h"
 #include "vehicles/KWPlayerCar.h"
 
 #include <OgreLogManager.h>
@@ -90,8 +91,16 @@ void UIMainMenuMulti::playerSkinChanged(const std::string& name, const std::stri
 
 void UIMainMenuMulti::playerMessage(const std::string& name, const std::string& text)
 {
-    if(mRoom && mRoom->setMessage(name, text))
-        redrawRows();
+    if(!mRoom)
+        return;
+    const unsigned int row = mRoom->rowOf(sanitizePlayerName(name));
+    const std::string before = row < RowCount ? mRoom->row(row).message : std::string();
+    if(!mRoom->setMessage(name, text))
+        return;
+    redrawRows();
+    if(mRoom->row(row).message != before)
+        Ogre::LogManager::getSingleton().logMessage("[UIMainMenuMulti::playerMessage]: row " + std::to_string(row) +
+                                                    ": " + mRoom->row(row).message);
 }
 
 bool UIMainMenuMulti::hostRaceUpdate(const std::string& sender, const LobbyRoom::Message& message)
@@ -131,6 +140,16 @@ void UIMainMenuMulti::onStartNotPossible()
 void UIMainMenuMulti::addEvent(const std::string& text, bool)
 {
     Ogre::LogManager::getSingleton().logMessage("[UIMainMenuMulti::addEvent]: " + text);
+}
+
+void UIMainMenuMulti::showError(const std::string& text)
+{
+    mError = text;
+    Ogre::LogManager::getSingleton().logMessage("[UIMainMenuMulti::showError]: " + text);
+    if(!mErrorText)
+        return;
+    mErrorText->setCaption(toCaption(text));
+    mErrorText->show();
 }
 
 void UIMainMenuMulti::redrawRows()

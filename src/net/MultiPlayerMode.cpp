@@ -168,9 +168,11 @@ void MultiPlayerMode::prepareDataForSession(const MultiplayerSessionStartInfo& i
         {
             KWMultiplayerCar& car = state.getMultiplayerCarAI(i);
             const bool drivesCamera = cameraCar == static_cast<int>(i);
-            if(buildRemoteCar(car, info.aiCharacters[i], MultiplayerRaceRules::aiGridSlot(i), drivesCamera, "",
-                              false) &&
-               drivesCamera && car.mCameraMan)
+            const bool built = buildRemoteCar(car, info.aiCharacters[i], MultiplayerRaceRules::aiGridSlot(i),
+                                              drivesCamera, "", false);
+            // As the frame statistics name it.
+            car.setLogName("computer car " + std::to_string(i));
+            if(built && drivesCamera && car.mCameraMan)
             {
                 // The computer car the option names has the camera to itself.
                 state.getPlayerCar().mCameraMan = nullptr;
@@ -251,6 +253,15 @@ void MultiPlayerMode::nitroByPlayer()
 bool MultiPlayerMode::sendLobbyMessage(const MultiplayerLobbyData& data, bool toSelf, unsigned tries)
 {
     return mController && mController->sendLobbyMessage(data, toSelf, tries);
+}
+
+void MultiPlayerMode::noteRefusal(const char* where, const std::string& source, const std::string& kind,
+                                  const std::string& message)
+{
+    if(mController)
+        mController->noteRefusal(where, source, kind, message);
+    else
+        logCritical(where, message);
 }
 
 void MultiPlayerMode::clearData()

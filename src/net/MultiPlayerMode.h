@@ -71,6 +71,10 @@ public:
     // A lobby message of the race through the controller; false without one or
     // when every try failed.
     bool sendLobbyMessage(const MultiplayerLobbyData& data, bool toSelf, unsigned tries);
+    // What a peer sent that the race refuses, logged through the controller
+    // (first of each kind from each source, then counts); without one, in full.
+    void noteRefusal(const char* where, const std::string& source, const std::string& kind,
+                     const std::string& message);
     // The host's computer car finished: every client (the host too) is told.
     void onRaceFinishedByAI(KWAICar& car);
     // Ends the race on this client once its player and every remote human still

@@ -97,7 +97,8 @@ void MultiPlayerMode::onRaceFinishedByAI(KWAICar& car)
     message.type = MultiplayerLobbyData::AIFinished;
     message.totalTime = car.getLapUtils().getTotalTime();
     message.bestTime = 0.0f;
-    message.characterName = car.getCharacterName();
+    // A computer car's finish names no character: only a player's enters the hiscores.
+    message.characterName.clear();
     logLine("[MultiPlayerMode::onRaceFinishedByAI]: a computer car finished in " +
             Tools::SecondsToString(message.totalTime));
     // The host hears its own message back, as every guest does; alone it keeps it.
@@ -143,7 +144,7 @@ void MultiPlayerMode::onLobbyMessage(const std::string& sender, const Multiplaye
         if(mRaceHostName.empty() || sender != mRaceHostName || !std::isfinite(data.totalTime) ||
            data.totalTime < 0.0f || mResults.getAIFinishCount() >= mSessionStartInfo.aiCharacters.size())
         {
-            logCritical("MultiPlayerMode::onLobbyMessage",
+            noteRefusal("MultiPlayerMode::onLobbyMessage", sanitizePlayerName(sender), "a computer car's finish ignored",
                         "a computer car's finish from [" + sanitizePlayerName(sender) + "] ignored");
             return;
         }
@@ -169,7 +170,8 @@ void MultiPlayerMode::onPlayerFinishedMessage(const std::string& sender, const M
     // A finish counts from the humans of this race alone, with a time a race can take.
     if(!isRemoteRacer(sender) || !std::isfinite(data.totalTime) || data.totalTime < 0.0f)
     {
-        logCritical("MultiPlayerMode::onLobbyMessage", "a finish from [" + sanitizePlayerName(sender) + "] ignored");
+        noteRefusal("MultiPlayerMode::onLobbyMessage", sanitizePlayerName(sender), "a finish ignored",
+                    "a finish from [" + sanitizePlayerName(sender) + "] ignored");
         return;
     }
     addMessage("Race finished by [" + sender + "]: " + Tools::SecondsToString(data.totalTime), trackColour());

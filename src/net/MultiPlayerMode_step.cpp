@@ -21,6 +21,9 @@
 #include <iomanip>
 #include <sstream>
 
+// A packet the controller takes is a state the car takes, laps and all.
+static_assert(KWMultiplayerCar::MaxLap == MultiplayerController::MaxLap, "one bound for the laps a car reports");
+
 namespace
 {
     // A car's state as this client sends it: the controller stamps it.
@@ -147,8 +150,16 @@ void MultiPlayerMode::applyState(KWMultiplayerCar& car, const MultiplayerSession
     GameState& state = mModeContext.getGameState();
     // Judged by the car: a state no game could send, or one not newer than the
     // last applied (late or repeated on the way), changes nothing at all.
+    const unsigned dropped = car.getDroppedStates();
     if(!car.acceptState(networkState(record), &mStaticMeshProcesser, state.mLapsCount))
+    {
+        // Bounded: a peer that sends broken states with every update fills no log.
+        if(car.getDroppedStates() != dropped)
+            noteRefusal("MultiPlayerMode::onSessionUpdate", player ? sanitizePlayerName(*player) : car.getLogName(),
+                        car.getLastRefusal().kind,
+                        car.getLastRefusal().line);
         return;
+    }
     const bool burn = takeMark(mBurnPlayers, player);
     const bool bomb = takeMark(mBombPlayers, player);
     const bool nitro = takeMark(mNitroPlayers, player);
@@ -241,11 +252,18 @@ void MultiPlayerMode::customLogFrameStatistics()
         line << " player " << sanitizePlayerName(name) << " at " << p.x << " " << p.y << " " << p.z << " lap "
              << car->getCurrentLap() << ";";
     }
-    const std::vector<KWMultiplayerCar*> computers = networkAICars();
+    // The computer cars, networked on a guest and driven here on the host, with
+    // their laps: they drive on past the race's last lap while others race.
+    std::vector<const KWBaseCar*> computers;
+    for(const KWMultiplayerCar* car : networkAICars())
+        computers.push_back(car);
+    for(const KWAICar* car : mRacingAICars)
+        computers.push_back(car);
     for(size_t i = 0; i < computers.size(); ++i)
     {
         const Ogre::Vector3& p = computers[i]->getSetup().mPosition;
-        line << " computer car " << i << " at " << p.x << " " << p.y << " " << p.z << ";";
+        line << " computer car " << i << " at " << p.x << " " << p.y << " " << p.z << " lap "
+             << computers[i]->getCurrentLap() << ";";
     }
     if(mController)
         line << " ping " << mController->getLobbyPing() << "/" << mController->getSessionPing() << " ms";

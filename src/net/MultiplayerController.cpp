@@ -17,10 +17,11 @@ const char* const MultiplayerController::DefaultTrack = "dam";
 MultiplayerController::MultiplayerController(MultiplayerControllerEvents* events, unsigned sendIntervalMs,
                                              const MultiplayerCatalogue& catalogue,
                                              std::shared_ptr<lobbynet::NetClock> clock)
-    : mEvents(events), mSendIntervalMs(sendIntervalMs), mCatalogue(catalogue),
-      mClock(clock ? std::move(clock) : lobbynet::NetClock::system())
+    : mEvents(events), mSendTimer(clock ? clock : lobbynet::NetClock::system()),
+      mSessionTimer(clock ? clock : lobbynet::NetClock::system()), mSendIntervalMs(sendIntervalMs),
+      mCatalogue(catalogue), mClock(clock ? std::move(clock) : lobbynet::NetClock::system()),
+      mRefusals([](const std::string& line) { logCriticalText("[CRITICAL]: " + line); })
 {
-    mSendTimerStartMs = mSessionTimerStartMs = mClock->nowMs();
     // The network client's own lines (a broken stream, a refused value) belong in the game's log too.
     lobbynet::setNetLogSink([](const std::string& line, bool critical) {
         if(critical)
@@ -95,7 +96,14 @@ const std::string& MultiplayerController::getPlayerName() const
 
 uint64_t MultiplayerController::getSessionTime() const
 {
-    return mClock->nowMs() - mSessionTimerStartMs;
+    return mSessionTimer.getMilliseconds();
+}
+
+void MultiplayerController::noteRefusal(const char* where, const std::string& source, const std::string& kind,
+                                        const std::string& message)
+{
+    const std::string place = std::string("[") + where + "]: ";
+    mRefusals.note(printable(source), place + kind, place + message, mClock->nowMs());
 }
 
 void MultiplayerController::onJoined(lobbynet::Lobby* lobby, const lobbynet::RoomInfo& room)
@@ -128,12 +136,15 @@ void MultiplayerController::receiveData()
     }
     catch(const lobbynet::RuntimeError& error)
     {
-        logCritical("MultiplayerController::receiveData", error.what());
+        // What the servers sent and the clients could not read: a hostile one
+        // may send it without end.
+        noteRefusal("MultiplayerController::receiveData", "the servers", error.what(), error.what());
     }
     catch(...)
     {
         logCritical("MultiplayerController::receiveData", "Unknown exception");
     }
+    mRefusals.flush(mClock->nowMs());
     if(!inSession)
         mClock->sleepMs(LobbyPollSleepMs);
 }
@@ -193,10 +204,9 @@ void MultiplayerController::updateSessionData(const MultiplayerSessionData& own,
     // A session that stopped by itself (lost, or quit) takes no more updates.
     if(!mInSession || !mSession || !mSession->isStarted())
         return;
-    const uint64_t now = mClock->nowMs();
-    if(!(now - mSendTimerStartMs > mSendIntervalMs))
+    if(!(mSendTimer.getMilliseconds() > mSendIntervalMs))
         return;
-    mSendTimerStartMs = now;
+    mSendTimer.reset();
 
     const uint64_t timestamp = getSessionTime();
     const std::string shared = isLobbyHost() ? fillSharedData(aiCars, timestamp) : std::string();
@@ -229,7 +239,7 @@ void MultiplayerController::clearLobby()
 void MultiplayerController::onStart(lobbynet::Session*)
 {
     logMessage("[MultiplayerController::onStart]");
-    mSessionTimerStartMs = mClock->nowMs();
+    mSessionTimer.reset();
 }
 
 void MultiplayerController::onUpdate(lobbynet::Session*, const std::map<std::string, lobbynet::PlayerData>& players,
@@ -240,11 +250,14 @@ void MultiplayerController::onUpdate(lobbynet::Session*, const std::map<std::str
         const auto found = players.find(name);
         if(found == players.end() || found->second.data.empty())
             continue;
-        parseDataPacket(record, found->second.data);
+        if(!parseDataPacket(record, found->second.data))
+            noteRefusal("MultiplayerController::onUpdate", name, "a car state refused",
+                        "a car state of [" + printable(name) + "] refused: not a car any game could have");
     }
     const bool host = isLobbyHost();
-    if(!host && !shared.data.empty())
-        parseSharedData(shared.data, mAIData);
+    if(!host && !shared.data.empty() && !parseSharedData(shared.data, mAIData))
+        noteRefusal("MultiplayerController::onUpdate", getRoomInfo().host, "computer cars' states refused",
+                    "the computer cars' states refused: not one car state for each computer car");
     if(mEvents)
         mEvents->onSessionUpdate(mPlayersData, mAIData, host);
 }
@@ -261,6 +274,8 @@ void MultiplayerController::onQuit(lobbynet::Session*, const std::string& name, 
     if(mEvents)
         mEvents->onPlayerQuitSession(name, quitterIsHost);
     mPlayersData.erase(name);
+    // What it was refused so far is counted now; a new player of that name is named again.
+    mRefusals.forget(printable(name), mClock->nowMs());
     // Only the host drives the computer cars: without it they get no more states.
     if(quitterIsHost)
         mAIData.clear();
@@ -276,7 +291,8 @@ bool MultiplayerController::placeOnGrid(const char* where, const lobbynet::RoomI
     const auto own = std::find(info.humanNames.begin(), info.humanNames.end(), self);
     if(self.empty() || own == info.humanNames.end())
     {
-        logCritical(where, "the own player [" + printable(self) + "] is not on the session's grid");
+        noteRefusal(where, "the lobby server", "a session without the own player",
+                    "the own player [" + printable(self) + "] is not on the session's grid");
         reportError("session not started");
         return false;
     }
@@ -302,7 +318,7 @@ void MultiplayerController::enterSession(const char* where, std::shared_ptr<lobb
     try
     {
         if(!mSession)
-            throw lobbynet::RuntimeError("no session to start");
+            throw lobbynet::RuntimeError("the lobby server announced a session this game cannot reach");
         mSession->startup(this, SessionStartupTimeoutMs);
     }
     catch(const std::runtime_error& error)
@@ -358,16 +374,18 @@ void MultiplayerController::reportRoomUpdate(const std::string& name, unsigned c
 
 bool MultiplayerController::readLobbyMessage(const char* where, const lobbynet::RoomInfo& room,
                                              const std::string& sender, const std::string& text,
-                                             MultiplayerLobbyData& data) const
+                                             MultiplayerLobbyData& data)
 {
     if(std::find(room.players.begin(), room.players.end(), sender) == room.players.end())
     {
-        logCritical(where, "message from [" + printable(sender) + "], who is not in the room: dropped");
+        noteRefusal(where, sender, "a message from outside the room dropped",
+                    "message from [" + printable(sender) + "], who is not in the room: dropped");
         return false;
     }
     if(!parseLobbyMessage(text, data, mCatalogue))
     {
-        logCritical(where, "not a lobby message: dropped");
+        noteRefusal(where, sender, "not a lobby message",
+                    "not a lobby message from [" + printable(sender) + "]: dropped");
         return false;
     }
     // Everybody's room state reaches everybody, but the race is the host's to set.

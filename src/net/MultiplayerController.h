@@ -14,6 +14,7 @@
 #include "net/lobbynet/JsonValues.h"
 #include "net/lobbynet/LobbyCallback.h"
 #include "net/lobbynet/NetClock.h"
+#include "net/lobbynet/RefusalLog.h"
 #include "net/lobbynet/RoomInfo.h"
 #include "net/lobbynet/SessionCallback.h"
 
@@ -41,8 +42,6 @@ public:
     static constexpr unsigned MaxAIStrength = 3;
     static constexpr unsigned MinLaps = 1;
     static constexpr unsigned MaxLaps = 10;
-    // The lobby room screen's chat line takes this many characters.
-    static constexpr size_t MaxChatCharacters = 50;
     // What a peer's own car may report and still be believed.
     static constexpr uint32_t MaxLap = 1000;
     static constexpr float MaxDistanceFromOrigin = 100000.0f;   // 100 km
@@ -123,6 +122,12 @@ public:
     // The last error reported to the listener or met by a start operation,
     // in words a player can read; empty when there was none.
     const std::string& getLastError() const { return mLastError; }
+    // Something a peer sent that the game refuses or drops: a critical line
+    // "[where]: message" for the first of each kind from each source (a
+    // player's name, the lobby server, the session host), then a count at most
+    // every 10 s, so that nothing a peer sends makes the log grow without bound.
+    void noteRefusal(const char* where, const std::string& source, const std::string& kind,
+                     const std::string& message);
 
     // The game's texts inside the lobby and session messages.
     // Car state packet (a JSON object's text), stamped with the session clock.
@@ -139,7 +144,7 @@ public:
     static std::string fillLobbyMessage(const MultiplayerLobbyData& data);
     // Fills data after the message's type's defaults; ids the catalogue does not
     // know keep the defaults, numbers are held to the game's ranges, chat is
-    // cleaned and cut. False, and data unchanged, for a text without an object
+    // cleaned as chat (sanitizeChatText), not as a name. False, and data unchanged, for a text without an object
     // or a numeric "type".
     static bool parseLobbyMessage(const std::string& text, MultiplayerLobbyData& data,
                                   const MultiplayerCatalogue& catalogue);
@@ -175,7 +180,7 @@ protected:
     // a name that is not in the room or from a text that is not a lobby
     // message; race settings only from the room's host.
     bool readLobbyMessage(const char* where, const lobbynet::RoomInfo& room, const std::string& sender,
-                          const std::string& text, MultiplayerLobbyData& data) const;
+                          const std::string& text, MultiplayerLobbyData& data);
     // The grid of a session start: the room's players (its first 12), the own
     // place among them and the host flag. False, with the error logged and
     // reported, when the own player is not among them.
@@ -195,10 +200,13 @@ protected:
     std::map<std::string, MultiplayerSessionData> mPlayersData;
     std::vector<MultiplayerSessionData> mAIData;
     bool mStartDelayPassed = false;
-    uint64_t mSendTimerStartMs;
-    uint64_t mSessionTimerStartMs;
+    // Time since the last session update went out.
+    lobbynet::NetTimer mSendTimer;
+    // The session clock: restarted when the session starts.
+    lobbynet::NetTimer mSessionTimer;
     unsigned mSendIntervalMs;
     MultiplayerCatalogue mCatalogue;
     std::shared_ptr<lobbynet::NetClock> mClock;
     std::string mLastError;
+    lobbynet::RefusalLog mRefusals;
 };

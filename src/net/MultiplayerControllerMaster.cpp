@@ -175,7 +175,7 @@ void MultiplayerControllerMaster::onMessage(lobbynet::Lobby*, const lobbynet::Ro
     // Readiness counts only for the players the room reported: a name the
     // host never saw join would be a player nobody can race.
     if(mPlayerCharacters.count(sender) == 0)
-        logCritical("MultiplayerControllerMaster::onMessage",
+        noteRefusal("MultiplayerControllerMaster::onMessage", sender, "room state from outside the player list",
                     "room state of [" + printable(sender) + "], who is not in the player list: not counted");
     else if(data.isReady)
         setPlayerReady(sender, data.characterName);

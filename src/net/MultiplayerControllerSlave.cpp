@@ -76,7 +76,7 @@ void MultiplayerControllerSlave::onSessionStart(lobbynet::Lobby*, const lobbynet
     MultiplayerSessionStartInfo info;
     if(!parseSessionStartData(data, mCatalogue, info))
     {
-        logCritical(where, "the start data is not readable");
+        noteRefusal(where, room.host, "start data not readable", "the start data is not readable");
         reportError("session not started");
         return;
     }
@@ -86,7 +86,8 @@ void MultiplayerControllerSlave::onSessionStart(lobbynet::Lobby*, const lobbynet
     // no car to race.
     if(info.playerCharacters.count(getPlayerName()) == 0)
     {
-        logCritical(where, "the start data has no car for the own player [" + printable(getPlayerName()) + "]");
+        noteRefusal(where, room.host, "start data without the own car",
+                    "the start data has no car for the own player [" + printable(getPlayerName()) + "]");
         reportError("session not started");
         return;
     }

@@ -33,22 +33,6 @@ namespace
         out = id;
         return true;
     }
-
-    // Chat goes on screen and into the log as a line of the chat box's length:
-    // the characters a name may not hold go, and the text is cut after the
-    // box's number of characters (not bytes: the text is UTF-8).
-    std::string cleanChat(const std::string& text)
-    {
-        const std::string clean = sanitizePlayerName(text);
-        size_t characters = 0;
-        for(size_t i = 0; i < clean.size(); ++i)
-        {
-            const bool starts = (static_cast<unsigned char>(clean[i]) & 0xC0) != 0x80;
-            if(starts && ++characters > MultiplayerController::MaxChatCharacters)
-                return clean.substr(0, i);
-        }
-        return clean;
-    }
 }
 
 std::string MultiplayerController::fillLobbyMessage(const MultiplayerLobbyData& data)
@@ -59,7 +43,8 @@ std::string MultiplayerController::fillLobbyMessage(const MultiplayerLobbyData& 
     {
         message["isReady"] = data.isReady;
         message["characterName"] = data.characterName;
-        message["playerMessage"] = data.playerMessage;
+        // Chat is text: whatever typed it, it goes out as one line a receiver shows as it is.
+        message["playerMessage"] = sanitizeChatText(data.playerMessage);
         message["trackName"] = data.trackName;
         message["aiCount"] = data.aiCount;
         message["aiStrength"] = data.aiStrength;
@@ -93,7 +78,7 @@ bool MultiplayerController::parseLobbyMessage(const std::string& text, Multiplay
         read.trackName.clear();
         lobbynet::getBool(*message, "isReady", read.isReady);
         if(lobbynet::getString(*message, "playerMessage", read.playerMessage))
-            read.playerMessage = cleanChat(read.playerMessage);
+            read.playerMessage = sanitizeChatText(read.playerMessage);
         getKnown(*message, "trackName", &MultiplayerCatalogue::isTrack, catalogue, read.trackName);
         getClamped(*message, "aiCount", 0, MaxAICars, read.aiCount);
         getClamped(*message, "aiStrength", 0, MaxAIStrength, read.aiStrength);

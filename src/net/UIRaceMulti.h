@@ -9,6 +9,7 @@
 
 #include "app/ModeContext.h"
 #include "platform/KeyCode.h"
+#include "state/PlayerNames.h"
 #include "ui/UIEditBox.h"
 
 #include <OgreFrameListener.h>
@@ -25,7 +26,7 @@ namespace Ogre
 class UIRaceMulti
 {
 public:
-    static constexpr unsigned int MaxCharacters = 50;
+    static constexpr unsigned int MaxCharacters = MaxChatCharacters;
     static constexpr unsigned int ChatTries = 10;
 
     // metrics and clock: not owned, for tests; null uses the engine's.

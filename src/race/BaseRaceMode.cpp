@@ -28,6 +28,7 @@
 #include <OgreSceneManager.h>
 #include <OgreViewport.h>
 
+#include <algorithm>
 #include <sstream>
 
 BaseRaceMode::BaseRaceMode(const ModeContext& context)
@@ -104,6 +105,7 @@ void BaseRaceMode::initData(LoaderListener* listener)
         lua.CallFunction_0_0("main", pipeline);
         mStatisticsInterval = lua.ReadScalarFloat("Main.FrameStatistics", pipeline);
         mComputerDrivesPlayer = lua.ReadScalarBool("Main.ComputerDrivesPlayer", pipeline);
+        mComputerDrivesPlayerAfter = std::max(0.0f, lua.ReadScalarFloat("Main.ComputerDrivesPlayerAfter", pipeline));
         // A race of fewer laps than the track's, for unattended runs; 0 keeps the track's.
         // A networked race keeps the laps its room agreed on.
         const GameModeSwitcher* switcher = mModeContext.getGameModeSwitcher();

@@ -242,6 +242,9 @@ protected:
     bool mResourcesLoaded = false;
     // The computer driver of the player's car ("Main.ComputerDrivesPlayer"); null: the player drives.
     bool mComputerDrivesPlayer = false;
+    // "Main.ComputerDrivesPlayerAfter": seconds after the start before it takes
+    // the wheel (a late player for unattended runs); 0 at once.
+    float mComputerDrivesPlayerAfter = 0.0f;
     std::unique_ptr<AIUtils> mPlayerDriver;
     // "Main.HoldStart": where the start sequence still pauses the race by itself.
     enum class StartHold

@@ -251,7 +251,8 @@ void BaseRaceMode::timeStepBefore(Physics*)
     {
         const bool raceStarted = state.mRaceStarted;
         player.processFrameBeforePhysics(mStaticMeshProcesser, raceStarted);
-        if(mPlayerDriver)
+        if(mPlayerDriver && (!mPhysics || mPhysics->getStartedSteps() >=
+                                              static_cast<int>(mComputerDrivesPlayerAfter * Physics::StepsPerSecond)))
             driveByComputer(player);
         for(KWAICar* car : mRacingAICars)
         {

@@ -112,9 +112,13 @@ void BaseRaceMode::initScene(LoaderListener* listener)
         const size_t slot = aiCountInRace() % drivers.size();
         mPlayerDriver = std::make_unique<AIUtils>();
         mPlayerDriver->setAIData(drivers[slot], nullptr, false);
+        const std::string after = mComputerDrivesPlayerAfter > 0.0f
+                                      ? " from " + std::to_string(static_cast<int>(mComputerDrivesPlayerAfter)) +
+                                            " s after the start"
+                                      : std::string();
         Ogre::LogManager::getSingleton().logMessage(
             "[BaseRaceMode::initScene]: the computer driver of AI slot " + std::to_string(slot) +
-            (mPlayerDriver->isUsable() ? " drives the player's car" : " cannot drive; the player's car stands"));
+            (mPlayerDriver->isUsable() ? " drives the player's car" + after : " cannot drive; the player's car stands"));
     }
     report(listener, 0.18f, "AI loaded");
 

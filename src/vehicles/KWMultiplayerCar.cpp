@@ -4,7 +4,6 @@
 #include "scene/StaticMeshProcesser.h"
 #include "state/DisplayText.h"
 #include "state/GeometryHelpers.h"
-#include "state/GameLog.h"
 #include "state/PlayerNames.h"
 #include "vehicles/Cheats.h"
 #include "vehicles/Physics.h"
@@ -65,7 +64,9 @@ bool KWMultiplayerCar::initModel(lua_State* lua, const GameState& state, Ogre::S
     mLastStateTime = 0;
     mLapFloor = 0;
     mDroppedStates = 0;
+    mLastRefusal = Refusal();
     mPlayerName = nameTagCaption(playerName);
+    mLogName = "[" + sanitizePlayerName(playerName) + "]";
     // A tag of an earlier race hangs on that race's scene.
     mNameTag.reset();
     if(!KWPlayerCar::initModel(lua, state, sceneManager, parent, pool, world, characterName, setup, drivesCamera))
@@ -83,11 +84,11 @@ bool KWMultiplayerCar::initModel(lua_State* lua, const GameState& state, Ogre::S
     return true;
 }
 
-void KWMultiplayerCar::dropState(const std::string& why)
+void KWMultiplayerCar::dropState(const std::string& kind, const std::string& detail)
 {
-    if(mDroppedStates++ == 0)
-        logCritical("KWMultiplayerCar", "a car state of [" + mPlayerName + "] was dropped: " + why +
-                                            "; later ones of this race are only counted");
+    ++mDroppedStates;
+    mLastRefusal.kind = "a car state dropped: " + kind;
+    mLastRefusal.line = "a car state of " + mLogName + " was dropped: " + detail;
 }
 
 bool KWMultiplayerCar::acceptState(const NetworkState& state, const StaticMeshProcesser* track,
@@ -96,7 +97,7 @@ bool KWMultiplayerCar::acceptState(const NetworkState& state, const StaticMeshPr
     if(!isFinite(state.position) || !isFinite(state.velocity) || !isFinite(state.angularVelocity) ||
        !std::isfinite(state.steering) || !std::isfinite(state.lapPosition) || !rotation(state.rotation))
     {
-        dropState("a value is no number");
+        dropState("a value is no number", "a value is no number");
         return false;
     }
     if(track)
@@ -108,13 +109,14 @@ bool KWMultiplayerCar::acceptState(const NetworkState& state, const StaticMeshPr
         const Ogre::Vector3 low = box.mMin - margin, high = box.mMax + margin;
         if(p.x < low.x || p.y < low.y || p.z < low.z || p.x > high.x || p.y > high.y || p.z > high.z)
         {
-            dropState("the position lies off the track");
+            dropState("off the track", "the position lies off the track");
             return false;
         }
     }
-    if(state.lap > raceLaps + 1)
+    if(state.lap > MaxLap)
     {
-        dropState("lap " + std::to_string(state.lap) + " of a race of " + std::to_string(raceLaps));
+        dropState("a lap past any race", "lap " + std::to_string(state.lap) + " of a race of " +
+                                             std::to_string(raceLaps) + " (at most " + std::to_string(MaxLap) + ")");
         return false;
     }
 
@@ -124,13 +126,13 @@ bool KWMultiplayerCar::acceptState(const NetworkState& state, const StaticMeshPr
     // The first state of a race has nothing to be far ahead of.
     if(mLastStateTime != 0 && state.timestamp - mLastStateTime > MaxStampStep)
     {
-        dropState("its time stamp lies far ahead of the last one");
+        dropState("a time stamp far ahead", "its time stamp lies far ahead of the last one");
         return false;
     }
 
     if(state.lap < mLapFloor)
     {
-        dropState("its lap goes back");
+        dropState("a lap going back", "lap " + std::to_string(state.lap) + " after lap " + std::to_string(mLapFloor));
         return false;
     }
 

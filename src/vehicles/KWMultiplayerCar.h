@@ -34,6 +34,19 @@ public:
     // A time stamp (the sender's session clock, ms) this far ahead of the last
     // one accepted is no newer state but a broken one.
     static constexpr uint64_t MaxStampStep = 60000;
+    // A car that has finished drives on and counts its laps on while the slower
+    // players race, so a lap past the race's count is a state like any other;
+    // past this one (some ten hours of driving) it is a broken one. The same
+    // bound as the controller's for a car state packet.
+    static constexpr uint32_t MaxLap = 1000;
+
+    // Why the last state was dropped: kind is the same for every refusal of its
+    // sort (what a log counts by), line says it in full and names the car.
+    struct Refusal
+    {
+        std::string kind;
+        std::string line;
+    };
 
     // One received car state, as the networked race mode reads it from a peer.
     struct NetworkState
@@ -61,14 +74,15 @@ public:
 
     // Whether a received state may be applied. Refused: a value that is not a
     // finite number or a rotation that is none, a position outside the track's
-    // box grown by StateBoxMargin (no track: no box test), a lap above the
-    // race's laps + 1 (the lap after the finish) or below the last one accepted,
-    // a time stamp not above the last one accepted (however many such come: the
-    // sender's session clock only goes forward within a race, and initModel
-    // starts each race from 0) or far ahead of it. An accepted state's time
+    // box grown by StateBoxMargin (no track: no box test), a lap above MaxLap
+    // or below the last one accepted, a time stamp not above the last one
+    // accepted (however many such come: the sender's session clock only goes
+    // forward within a race, and initModel starts each race from 0) or far
+    // ahead of it. Laps past the race's count (raceLaps, for the log line) are
+    // those of a car that finished and drives on. An accepted state's time
     // stamp, lap and lap position are stored; the race mode then moves the car.
-    // Refusals other than an older time stamp are counted, and the first of a
-    // race is logged.
+    // Refusals other than an older time stamp are counted, and the last one is
+    // kept (getLastRefusal) for the race mode's log, which bounds the lines.
     bool acceptState(const NetworkState& state, const StaticMeshProcesser* track, unsigned int raceLaps);
 
     // The simulated car's momentum and angular momentum, once the model exists.
@@ -89,16 +103,23 @@ public:
     // The tag's text for a player's name: shown as UTF-8, cut to MaxNameTagLength characters.
     static std::string nameTagCaption(const std::string& playerName);
     unsigned int getDroppedStates() const { return mDroppedStates; }
+    const Refusal& getLastRefusal() const { return mLastRefusal; }
+    // How log lines name the car: "[" + the player's name, cleaned as a name, +
+    // "]" from initModel; the race mode names its computer cars.
+    void setLogName(const std::string& name) { mLogName = name; }
+    const std::string& getLogName() const { return mLogName; }
 
     uint64_t mLastStateTime = 0;
     int32_t mNetworkLap = 0;
     float mNetworkLapPosition = 0.0f;
 
 private:
-    void dropState(const std::string& why);
+    void dropState(const std::string& kind, const std::string& detail);
 
     std::shared_ptr<Ogre::MovableText> mNameTag;
-    std::string mPlayerName;            // for the log
+    std::string mPlayerName;            // as the tag shows it
+    std::string mLogName = "[]";
     uint32_t mLapFloor = 0;             // the lap of the last state accepted this race
     unsigned int mDroppedStates = 0;    // this race
+    Refusal mLastRefusal;
 };

@@ -13,14 +13,22 @@
 # its log line: slower than the delay on the bad network). Both games go back
 # to the room by themselves, then each is closed and ends with 0, with no
 # critical line.
-# usage: net_race.sh NAME KARTWELL SAMPLE_DATA_DIR KW_LOBBY KWDATA [KW_LOBBY OPTIONS...]
+# Chat is text: a line with a comma typed by the guest, in the room and in the
+# race, shows as typed on the host's screen (its row in the room, the race's
+# message lines). With LATE above 0 the guest's driver takes the wheel only
+# LATE seconds after the start ("Main.ComputerDrivesPlayerAfter"): the host's
+# computer cars finish and drive a whole lap more while the guest still races,
+# and both games show them moving past their last lap, with no state dropped.
+# usage: net_race.sh NAME KARTWELL SAMPLE_DATA_DIR KW_LOBBY KWDATA LATE [KW_LOBBY OPTIONS...]
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-480}
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/menu_walk.sh"
 source "$(dirname "$0")/lobby_server.sh"
-name=$1 kartwell=$2 data=$3 lobby=$4 kwdata=$5
-shift 5
+name=$1 kartwell=$2 data=$3 lobby=$4 kwdata=$5 late=$6
+shift 6
 lobby_options=("$@")
+laps=1
+chat="hello, host"
 top=$KW_E2E_OUT/$name
 
 rm -rf "$top"
@@ -35,7 +43,7 @@ trap net_race_cleanup EXIT
 # The lobby first: each game's settings take its port.
 kw_lobby_start "$lobby" "$top/lobby.out" "${lobby_options[@]}"
 
-# A game in its own folder, started: prepare_game GAME PLAYER.
+# A game in its own folder, started: prepare_game GAME PLAYER [LATE].
 prepare_game()
 {
     kw_e2e_game "$1"
@@ -43,9 +51,17 @@ prepare_game()
     # Its own trap would leave the lobby running.
     trap net_race_cleanup EXIT
     kw_e2e_race_folder "$data"
-    printf 'Main.ComputerDrivesPlayer = true\n' >>"$KW_RUN/config/Main.lua"
+    printf 'Main.ComputerDrivesPlayer = true\nMain.ComputerDrivesPlayerAfter = %d\n' "${3:-0}" \
+        >>"$KW_RUN/config/Main.lua"
     kw_lobby_player "$kwdata" "$KW_RUN/user/player.str" "player name = $2"
     kw_e2e_start "$kartwell"
+}
+# Text typed into the game's window at a player's pace (kw-lobby budgets the
+# messages of each player, and the room sends one per key).
+type_text()
+{
+    DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" type --delay 120 "$1" \
+        || kw_e2e_fail "xdotool type \"$1\" failed"
 }
 # Until the game's menu is up.
 game_up()
@@ -55,7 +71,7 @@ game_up()
     kw_e2e_wait_log "[BaseApp::setup]: Exit"
 }
 prepare_game host Mordane
-prepare_game guest Tyro
+prepare_game guest Tyro "$late"
 game_up host
 game_up guest
 
@@ -90,6 +106,17 @@ kw_menu_click 475 357
 kw_menu_since_mark "[MultiplayerControllerSlave::startLobbySlave]: room joined [Kartwell!]"
 kw_menu_since_mark "[UIMainMenuMulti::addEvent]: room entered: Kartwell! by player: Tyro"
 kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Mordane] set laps count: 1"
+
+# The guest says a line with a comma: the host's room shows it in the guest's row as typed.
+type_text "$chat"
+kw_e2e_game host
+kw_menu_since_mark "[UIMainMenuMulti::playerMessage]: row 1: $chat"
+kw_menu_shot room_chat
+said=$(kw_menu_white_in 189 134 330 152 room_chat)
+kw_e2e_log "white pixels of the guest's line in the host's room: $said"
+kw_e2e_expect "[ $said -gt 30 ]" "the guest's line is not shown in its row ($said white pixels)"
+kw_e2e_game guest
+kw_e2e_key Return
 kw_menu_click 22 113
 kw_menu_shot ready
 
@@ -117,6 +144,17 @@ race_started()
 }
 race_started host "1 remote players and 0 networked computer cars on the grid, hosting 2 local computer cars"
 race_started guest "1 remote players and 2 networked computer cars on the grid, joining 0 local computer cars"
+
+# The guest opens the race's chat line (Tab) and says a line with a comma: the
+# host's message lines show it as typed, after the sender's name.
+kw_e2e_game guest
+kw_e2e_key Tab
+type_text "$chat"
+kw_e2e_key Return
+for game in host guest; do
+    kw_e2e_game $game
+    kw_e2e_wait_log "[UIRace::addMiscPanelText]: Tyro: $chat"
+done
 
 # The ping of the session at the top left while the race runs, in the colour
 # of the race's ping: green up to 350 ms, orange below 500, red above. Its first
@@ -181,7 +219,40 @@ race_over()
     if [ ${#lobby_options[@]} -gt 0 ]; then
         kw_e2e_expect "[ $ping -ge 60 ]" "a ping of $ping ms on a network that holds each datagram 60 ms or more"
     fi
+    # A computer car's lap past the race's is a state like any other.
+    kw_e2e_expect "! grep -qF 'was dropped: lap' '$log'" "a car state dropped for its lap: $(grep -F 'was dropped: lap' "$log" | head -n 3)"
+    if [ "$late" -gt 0 ]; then
+        past_last_lap "$log"
+    fi
 }
+# The computer cars (driven by the host, moved by the network on the guest)
+# past their last lap: spread, CAR and FROM_LAP, gives how many frame
+# statistics lines show the car on a lap after FROM_LAP and how far (units) it
+# got from the first of them.
+spread()
+{
+    sed -n "/beforeStartSequence\]: go/,\$ s/.*\[MultiPlayerMode::frameStatistics\]:.* computer car $2 at \([-0-9.]*\) [-0-9.]* \([-0-9.]*\) lap \([0-9]*\);.*/\1 \2 \3/p" "$1" |
+        awk -v after="$3" '$3 > after { if(!n) { x = $1; z = $2 } d = sqrt(($1 - x) ^ 2 + ($2 - z) ^ 2); if(d > m) m = d; n++ }
+             END { printf "%d %d", n, m }'
+}
+# Each car moves on after its finish, and (where the guest once froze them)
+# one lap after that as well.
+past_last_lap()
+{
+    local log=$1 car moved count farthest onward=""
+    for car in 0 1; do
+        moved=$(spread "$log" $car $laps)
+        kw_e2e_log "computer car $car after its last lap: places logged, farthest from its first (units): $moved"
+        read -r count farthest <<<"$moved"
+        kw_e2e_expect "[ $count -ge 5 ] && [ $farthest -gt 30 ]" "computer car $car did not move after its last lap ($moved)"
+        moved=$(spread "$log" $car $((laps + 1)))
+        kw_e2e_log "computer car $car a lap later: $moved"
+        read -r count farthest <<<"$moved"
+        [ "$count" -ge 5 ] && [ "$farthest" -gt 30 ] && onward=$car
+    done
+    kw_e2e_expect "[ -n '$onward' ]" "no computer car moved on a lap past the one after its last"
+}
+
 race_over host Tyro
 race_over guest Mordane
 

@@ -164,7 +164,9 @@ TEST(LobbyRoom, PeersChangeOnlyTheirOwnRowAndOnlyWithCheckedValues)
     const std::string e = "\xC3\xA9";   // one character in two bytes
     const Case cases[] = {
         {"plain", "plain"},
+        {"hello, host [1] {2} a=b \"q\"", "hello, host [1] {2} a=b \"q\""},
         {"two\nlines\r\tand a bell\a", "twolinesand a bell"},
+        {"a Latin-1 \xE9 byte", "a Latin-1  byte"},
         {std::string(60, 'x'), std::string(50, 'x')},
         {std::string(49, 'x') + e + "y", std::string(49, 'x') + e},
         {std::string(50, 'x') + e, std::string(50, 'x')},

@@ -28,6 +28,7 @@ namespace
         using UIMainMenuMulti::mCarNext;
         using UIMainMenuMulti::mChatBox;
         using UIMainMenuMulti::mDifficultyValue;
+        using UIMainMenuMulti::mErrorText;
         using UIMainMenuMulti::mIconPanels;
         using UIMainMenuMulti::mLapsUp;
         using UIMainMenuMulti::mLapsValue;
@@ -160,6 +161,10 @@ TEST_F(UIMainMenuMultiTest, TheRowsFollowTheRoomAndAReturnFromARaceShowsTheRaceC
     EXPECT_EQ("hellothere", s.mPlayerMessages[1]->getCaption().asUTF8());
     EXPECT_EQ("Test/car0_0s.bmp", s.mIconPanels[3]->getMaterialName());
 
+    // Chat is text: what a name may not hold stays.
+    s.playerMessage("p3", "hi, all = [me]");
+    EXPECT_EQ("hi, all = [me]", s.mPlayerMessages[2]->getCaption().asUTF8());
+
     s.roomLeft("host");
     EXPECT_EQ("p2", s.name(1));
     EXPECT_EQ("hellothere", s.mPlayerMessages[0]->getCaption().asUTF8());
@@ -174,6 +179,17 @@ TEST_F(UIMainMenuMultiTest, TheRowsFollowTheRoomAndAReturnFromARaceShowsTheRaceC
     EXPECT_EQ(icon("cyber"), back.mIconPanels[1]->getMaterialName());
     EXPECT_EQ("Test/car0_0s.bmp", back.mIconPanels[2]->getMaterialName()) << "p2 raced with no character known";
     EXPECT_EQ("000000000000", back.lamps()) << "everyone must be ready again";
+}
+
+TEST_F(UIMainMenuMultiTest, AnErrorOfTheRoomShowsBelowTheRows)
+{
+    TestScreen& s = open(true);
+    ASSERT_NE(nullptr, s.mErrorText);
+    EXPECT_FALSE(s.mErrorText->isVisible()) << "nothing went wrong yet";
+    s.showError("Error: session not started");
+    EXPECT_TRUE(s.mErrorText->isVisible());
+    EXPECT_EQ("Error: session not started", s.mErrorText->getCaption().asUTF8());
+    EXPECT_EQ(Ogre::ColourValue::Red, s.mErrorText->getColour());
 }
 
 TEST_F(UIMainMenuMultiTest, ChatGoesOutAsTypedAndReturnEmptiesIt)

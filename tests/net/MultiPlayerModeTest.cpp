@@ -13,6 +13,7 @@
 #include "race/UIRace.h"
 #include "state/Tools.h"
 #include "support/LobbyProcess.h"
+#include "support/LogCapture.h"
 #include "support/RaceWorld.h"
 #include "support/RecordingEvents.h"
 #include "vehicles/CheatBombs.h"
@@ -338,6 +339,40 @@ TEST(MultiPlayerModeTest, AGuestTakesTheHostsComputerCarStatesOnlyWithOneForEach
         EXPECT_NEAR(5.0f + static_cast<float>(i), cars[i]->getLinearImpulse().z, 1e-4f) << i;
 }
 
+TEST(MultiPlayerModeTest, ComputerCarsDriveOnPastTheLastLapAndBrokenStatesAreLoggedBounded)
+{
+    LogCapture log;
+    NetRace net(Role::Guest, 1);
+    net.race()->prepareDataForSession(net.session({"frantic"}));
+    KWMultiplayerCar& car = *net.race()->computers().at(0);
+    const Ogre::Vector3 start = car.getSetup().mPosition;
+    const auto update = [&](uint64_t stamp, uint32_t lap, float x) {
+        MultiplayerSessionData record;
+        record.timestamp = stamp;
+        record.position = start + Ogre::Vector3(x, 0.0f, 0.0f);
+        record.rotation = car.getSetup().mOrientation;
+        record.lap = lap;
+        net.race()->onSessionUpdate({}, {record}, false);
+    };
+
+    // A race of one lap: the host's computer car finished and drives on while humans race.
+    update(100, 2, 1.0f);
+    update(200, 3, 20.0f);
+    update(300, 7, 0.0f);
+    EXPECT_EQ(7u, car.getCurrentLap());
+    EXPECT_TRUE(car.getSetup().mPosition.positionEquals(start, 1e-3f)) << "moved by the later states";
+    EXPECT_EQ(0u, car.getDroppedStates());
+
+    // A lap no race reaches, again and again: one line, naming the car.
+    for(uint64_t stamp = 400; stamp < 500; ++stamp)
+        update(stamp, KWMultiplayerCar::MaxLap + 1, 0.0f);
+    EXPECT_EQ(100u, car.getDroppedStates());
+    EXPECT_EQ(7u, car.getCurrentLap());
+    EXPECT_EQ(1u, log.count("[CRITICAL]: [MultiPlayerMode::onSessionUpdate]: a car state of computer car 0 was dropped: "
+                            "lap 1001 of a race of 1"));
+    EXPECT_EQ(1u, log.count("was dropped"));
+}
+
 TEST(MultiPlayerModeTest, WeaponsAndNitroRideOnTheSendersNextNewerState)
 {
     NetRace net(Role::Guest);
@@ -435,6 +470,7 @@ TEST(MultiPlayerModeTest, ARemoteBestLapReachesTheHiscoreTableOnlyWithACleanName
 
 TEST(MultiPlayerModeTest, ComputerCarsFinishThroughTheHostsMessages)
 {
+    LogCapture log;
     NetRace net(Role::Host, 1);
     GameState& state = net.state();
     TestNetRace& race = *net.race();
@@ -452,6 +488,9 @@ TEST(MultiPlayerModeTest, ComputerCarsFinishThroughTheHostsMessages)
     ASSERT_TRUE(NetRace::pollUntil([&] { return net.guestEvents.has("message from anna"); }, *net.guest));
     EXPECT_EQ(MultiplayerLobbyData::AIFinished, net.guestEvents.lobbyMessages.back().second.type);
     EXPECT_FLOAT_EQ(42.0f, net.guestEvents.lobbyMessages.back().second.totalTime);
+    EXPECT_TRUE(log.contains("[MultiplayerControllerSlave::onMessage]: message "
+                             "[{\"bestTime\":0.0,\"characterName\":\"\",\"totalTime\":42.0,\"type\":2}]"))
+        << "a computer car's finish names no character";
 
     // Computer cars place the player, but the race does not wait for them.
     net.fixture.startLaps();
@@ -533,16 +572,17 @@ TEST(MultiPlayerModeTest, TheChatLineSendsToTheRoomAndShowsTheLineWhenItComesBac
 
     race.keyUp(Key::Return, 0);
     EXPECT_TRUE(race.chat().isShown()) << "an empty line sends nothing and stays open";
-    type(L"hi bob");
+    // Chat is text, not a name: commas, brackets and "=" stay.
+    type(L"hi, bob = [1]");
     race.keyUp(Key::NumpadEnter, 0);
     EXPECT_TRUE(race.chat().getText().empty());
     EXPECT_TRUE(race.chat().isShown());
-    ASSERT_TRUE(net.stepUntil([&] { return race.shows("anna: hi bob"); })) << "the sender's own line comes back";
+    ASSERT_TRUE(net.stepUntil([&] { return race.shows("anna: hi, bob = [1]"); })) << "the sender's own line comes back";
     EXPECT_EQ(Ogre::ColourValue::Green, race.display().getMessageColour(0));
     ASSERT_TRUE(NetRace::pollUntil([&] { return net.guestEvents.has("message from anna"); }, *net.guest));
     const MultiplayerLobbyData& heard = net.guestEvents.lobbyMessages.back().second;
     EXPECT_EQ(MultiplayerLobbyData::RoomState, heard.type);
-    EXPECT_EQ("hi bob", heard.playerMessage);
+    EXPECT_EQ("hi, bob = [1]", heard.playerMessage);
     EXPECT_FALSE(heard.isReady);
     EXPECT_EQ(net.state().getPlayerCar().getCharacterName(), heard.characterName);
     EXPECT_EQ(1u, net.guestEvents.count("message from anna")) << "one Return, one line";

@@ -143,7 +143,8 @@ TEST_F(MasterInRoomTest, MessagesOfStrangersAndNonsenseAreDropped)
     say("eve", R"({"type":0,"isReady":true,"characterName":"zig","playerMessage":"hi"})");
     EXPECT_EQ((std::vector<std::string>{"message from eve", "not ready"}), events.events);
     EXPECT_EQ(0u, master.getPlayerCharacters().count("eve"));
-    EXPECT_EQ(4u, log.count("[CRITICAL]: [MultiplayerControllerMaster::onMessage]"));
+    // Anna's second piece of nonsense is only counted: a peer cannot fill the log.
+    EXPECT_EQ(3u, log.count("[CRITICAL]: [MultiplayerControllerMaster::onMessage]"));
 }
 
 TEST_F(MasterInRoomTest, RaceSettingsCountOnlyFromTheRoomsHost)

@@ -111,22 +111,27 @@ TEST_F(SlaveTest, ASessionStartWithoutARaceForTheOwnPlayerIsAnError)
         const char* what;
         lobbynet::RoomInfo room;
         std::string data;
+        bool reachable;
     } cases[] = {
-        {"unreadable start data", room, "{\"humandata\":"},
+        {"unreadable start data", room, "{\"humandata\":", true},
         {"no car for the own player", room,
-         MultiplayerController::fillSessionStartData({{"hugo", "frantic"}}, {"zig"}, "dam", 1, 3)},
-        {"the own player not in the room", without, fine},
-        {"a session host that never answers", room, fine},
+         MultiplayerController::fillSessionStartData({{"hugo", "frantic"}}, {"zig"}, "dam", 1, 3), true},
+        {"the own player not in the room", without, fine, true},
+        {"a session host that never answers", room, fine, true},
+        // The lobby client hands over no session for one it cannot reach (no port, say).
+        {"a session the client cannot reach", room, fine, false},
     };
     for(const auto& c : cases)
     {
         events.events.clear();
-        guest.onSessionStart(nullptr, c.room, sessionTo(silent.port()), c.data);
+        guest.onSessionStart(nullptr, c.room, c.reachable ? sessionTo(silent.port()) : nullptr, c.data);
         EXPECT_EQ((std::vector<std::string>{"error session not started"}), events.events) << c.what;
         EXPECT_FALSE(guest.isInSession()) << c.what;
         EXPECT_TRUE(guest.getPlayersData().empty()) << c.what;
     }
-    EXPECT_EQ(4u, log.count("[CRITICAL]: [MultiplayerControllerSlave::onSessionStart]: "));
+    EXPECT_EQ(5u, log.count("[CRITICAL]: [MultiplayerControllerSlave::onSessionStart]: "));
+    EXPECT_TRUE(log.contains("[CRITICAL]: [MultiplayerControllerSlave::onSessionStart]: the lobby server announced a "
+                             "session this game cannot reach"));
 }
 
 namespace

@@ -140,7 +140,7 @@ TEST(MultiplayerLoopback, HostAndTwoGuestsMeetRaceAndPart)
     for(Client* c : {&host, &anna, &bob})
     {
         ASSERT_EQ(1u, c->events.lobbyMessages.size());
-        EXPECT_EQ("hi all", c->events.lobbyMessages[0].second.playerMessage);
+        EXPECT_EQ("hi [all]", c->events.lobbyMessages[0].second.playerMessage) << "chat is text, not a name";
         EXPECT_EQ("zig", c->events.lobbyMessages[0].second.characterName);
     }
 

@@ -257,6 +257,13 @@ TEST(MultiplayerMessages, LobbyMessageTextsOfEachType)
     EXPECT_EQ("{\"bestTime\":0.0,\"characterName\":\"\",\"totalTime\":10.0,\"type\":3}",
               MultiplayerController::fillLobbyMessage(cheat));
 
+    // Chat goes out as one line of text, whoever filled the record.
+    MultiplayerLobbyData typed = room;
+    typed.playerMessage = "hi,\r\n host" + std::string(60, '!');
+    EXPECT_NE(std::string::npos,
+              MultiplayerController::fillLobbyMessage(typed).find("\"playerMessage\":\"hi, host" + std::string(42, '!') + "\""))
+        << MultiplayerController::fillLobbyMessage(typed);
+
     // What the game writes it reads back the same.
     MultiplayerLobbyData read;
     ASSERT_TRUE(MultiplayerController::parseLobbyMessage(MultiplayerController::fillLobbyMessage(room), read, catalogue));
@@ -305,7 +312,8 @@ TEST(MultiplayerMessages, LobbyMessageReadingTakesTypeDefaultsKnownIdsAndTheGame
         {"settings past the game's ranges", R"({"type":0,"aiCount":40,"aiStrength":-3,"lapsCount":0})", {0, false, "frantic", "", "", 11, 0, 1, 1.0f, 2.0f}},
         {"settings of another type", R"({"type":0,"aiCount":"4","lapsCount":1e300,"aiStrength":2.7})", {0, false, "frantic", "", "", 7, 2, 5, 1.0f, 2.0f}},
         {"laps past ten", R"({"type":0,"lapsCount":11})", {0, false, "frantic", "", "", 7, 2, 10, 1.0f, 2.0f}},
-        {"chat with characters a line may not hold", "{\"type\":0,\"playerMessage\":\" a[b]{c},d=e\\nf\\u0007 \"}", {0, false, "frantic", "abcdef", "", 7, 2, 5, 1.0f, 2.0f}},
+        {"chat keeps what a name may not hold", R"({"type":0,"playerMessage":"hello, host [1] {2} a=b \"q\""})", {0, false, "frantic", "hello, host [1] {2} a=b \"q\"", "", 7, 2, 5, 1.0f, 2.0f}},
+        {"chat on one line", "{\"type\":0,\"playerMessage\":\" a,b\\nc\\r\\u0007\\u0085\\u2028d \"}", {0, false, "frantic", " a,bcd ", "", 7, 2, 5, 1.0f, 2.0f}},
         {"chat longer than the chat line", "{\"type\":0,\"playerMessage\":\"" + fifty + "yyy\"}", {0, false, "frantic", fifty, "", 7, 2, 5, 1.0f, 2.0f}},
         {"chat cut by characters, not bytes", "{\"type\":0,\"playerMessage\":\"" + accented + "\"}", {0, false, "frantic", accented.substr(0, 100), "", 7, 2, 5, 1.0f, 2.0f}},
         {"cheat with a time of another type", R"({"type":3,"totalTime":"11","bestTime":12.5})", {3, true, "frantic", "old", "desert track", 7, 2, 5, 12.5f, 9999.0f}},

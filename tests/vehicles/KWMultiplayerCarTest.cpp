@@ -104,10 +104,13 @@ TEST(KWMultiplayerCarTest, OnlySoundNewerStatesPass)
         {"below the box's margin", state(7, 1, Vector3(0.0f, -101.0f, 0.0f)), false, true},
         {"within the box's margin", state(7, 1, Vector3(0.0f, 124.0f, -299.0f)), true, false},
         {"the lap after the finish", state(8, 4), true, false},
-        {"a lap beyond it", state(9, 5), false, true},
-        {"a lap going back", state(9, 3), false, true},
-        {"a time stamp far ahead", state(std::numeric_limits<uint64_t>::max(), 4), false, true},
-        {"a newer one after it", state(9, 4), true, false},
+        // A car that has finished drives on and counts on while others race.
+        {"laps past the race's", state(9, 6), true, false},
+        {"the last lap any race may have", state(10, KWMultiplayerCar::MaxLap), true, false},
+        {"a lap past any race", state(11, KWMultiplayerCar::MaxLap + 1), false, true},
+        {"a lap going back", state(11, 5), false, true},
+        {"a time stamp far ahead", state(std::numeric_limits<uint64_t>::max(), KWMultiplayerCar::MaxLap), false, true},
+        {"a newer one after it", state(11, KWMultiplayerCar::MaxLap), true, false},
     };
     unsigned int dropped = 0;
     for(const auto& step : steps)
@@ -125,7 +128,12 @@ TEST(KWMultiplayerCarTest, OnlySoundNewerStatesPass)
         }
     }
     EXPECT_EQ(0u, car.getLapUtils().getCurrentLap());
-    EXPECT_EQ(1u, log.criticalCount()) << "one line for the race, the rest counted";
+    EXPECT_EQ(0u, log.criticalCount()) << "the race mode logs the refusals, and bounds them";
+    EXPECT_EQ("a car state dropped: a time stamp far ahead", car.getLastRefusal().kind);
+    EXPECT_EQ("a car state of [] was dropped: its time stamp lies far ahead of the last one",
+              car.getLastRefusal().line);
+    ASSERT_FALSE(car.acceptState(state(12, KWMultiplayerCar::MaxLap + 5), &track, 3));
+    EXPECT_EQ("a car state of [] was dropped: lap 1005 of a race of 3 (at most 1000)", car.getLastRefusal().line);
 }
 
 TEST(KWMultiplayerCarTest, OlderStatesAreRefusedHoweverManyCome)
@@ -217,6 +225,14 @@ TEST_F(NetworkCarTest, BuiltAsAPlayersCarDrivenFromAfar)
     // The sender's session clock started again with the new session.
     EXPECT_TRUE(human.acceptState(state(40, 0), &track, 3)) << "a new race takes any first state";
     EXPECT_EQ(0u, human.getCurrentLap());
+
+    // Log lines name the car by its player, cleaned as a name; computer cars are named by the race.
+    EXPECT_FALSE(human.acceptState(state(50, 0, Vector3(5000.0f, 0.0f, 0.0f)), &track, 3));
+    EXPECT_EQ("a car state of [Ann] was dropped: the position lies off the track", human.getLastRefusal().line);
+    computer.setLogName("computer car 0");
+    EXPECT_FALSE(computer.acceptState(state(50, KWMultiplayerCar::MaxLap + 1), &track, 3));
+    EXPECT_EQ(0u, computer.getLastRefusal().line.find("a car state of computer car 0 was dropped: lap 1001"))
+        << computer.getLastRefusal().line;
 
     ASSERT_NE(nullptr, human.getNameTag());
     EXPECT_EQ("Ann", human.getNameTag()->getCaption().asUTF8());

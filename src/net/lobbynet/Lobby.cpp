@@ -34,7 +34,8 @@ namespace lobbynet
           mHost(host),
           mClock(clock ? std::move(clock) : NetClock::system()),
           mFramer(MaxLobbyReadBytes),
-          mReadBuffer(ReadChunkBytes)
+          mReadBuffer(ReadChunkBytes),
+          mRefusals([](const std::string& line) { netLog(line, true); })
     {
         const sf::IpAddress address(host);
         if(address == sf::IpAddress::None || !mTcp->connect(address, port, ConnectTimeoutMs))
@@ -217,29 +218,63 @@ namespace lobbynet
         return {{"jsonClass", frontend::Envelop}, {"roomName", mRoom.name}, {"data", dumpJson(inner)}};
     }
 
+    size_t Lobby::getQueuedBytes() const
+    {
+        return mTcp->queuedBytes();
+    }
+
     void Lobby::send(const Json& message)
     {
         // A failed send is not the caller's error: like a lost connection, it shows
         // as answers that never come.
         if(!mConnected)
             return;
-        switch(mTcp->send(dumpJson(message), *mClock))
+        const std::string text = dumpJson(message);
+        switch(mTcp->send(text, mClock->nowMs()))
         {
-            case TcpInterface::Send::Sent:
+            case TcpInterface::Send::Queued:
                 break;
-            case TcpInterface::Send::Dropped:
-                netLog("[Lobby::send]: the server takes nothing: a message was dropped", true);
+            case TcpInterface::Send::Full:
+                refuse("a message of ours dropped",
+                       "[Lobby::send]: a message of " + std::to_string(text.size()) +
+                           " bytes does not fit the send queue (" + std::to_string(mTcp->queuedBytes()) +
+                           " bytes wait for the server): dropped");
                 break;
-            case TcpInterface::Send::Broken:
+            case TcpInterface::Send::Closed:
                 breakConnection("[Lobby::send]: the connection to the server is lost");
                 break;
         }
+    }
+
+    void Lobby::flushSends()
+    {
+        if(!mConnected)
+            return;
+        switch(mTcp->flush(mClock->nowMs()))
+        {
+            case TcpInterface::Flush::Moving:
+                break;
+            case TcpInterface::Flush::Stalled:
+                breakConnection("[Lobby::send]: the server has taken nothing of what waits to be sent for " +
+                                std::to_string(LobbyQueueStallMs / 1000) + " s: the connection is dropped");
+                break;
+            case TcpInterface::Flush::Closed:
+                breakConnection("[Lobby::send]: the connection to the server is lost");
+                break;
+        }
+    }
+
+    void Lobby::refuse(const std::string& kind, const std::string& line)
+    {
+        mRefusals.note("the lobby server", kind, line, mClock->nowMs());
     }
 
     std::optional<Lobby::Answer> Lobby::awaitAnswer(bool replyTokens)
     {
         for(unsigned tries = 0; tries < WaitPolls;)
         {
+            // The request itself may still wait to go out.
+            flushSends();
             std::string value;
             if(takeValue(value))
                 return Answer{value, false};

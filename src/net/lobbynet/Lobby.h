@@ -5,12 +5,17 @@
 // polled (receive), and makes the Session when the room's session starts. A
 // static call fetches the room list over UDP without a connection.
 // No thread: requests that expect a reply block the caller (101 tries 100 ms
-// apart, the connect itself at most 5 s); receive never waits.
+// apart, the connect itself at most 5 s); receive never waits, and no send
+// does: what is sent waits in the connection's queue and goes out with each
+// poll (receive, and the waits), and a server that takes none of it for 10 s
+// counts as lost. Refused messages of the server are logged through a
+// RefusalLog: the first of each kind, then counts.
 #pragma once
 
 #include "net/lobbynet/JsonFramer.h"
 #include "net/lobbynet/LobbyCallback.h"
 #include "net/lobbynet/NetClock.h"
+#include "net/lobbynet/RefusalLog.h"
 #include "net/lobbynet/RoomInfo.h"
 
 #include <memory>
@@ -63,9 +68,11 @@ namespace lobbynet
         bool isHost() const;
         bool isInRoom() const;
         // False once the server has closed the connection, or the stream broke (a
-        // value past the read size, a message that could only be sent in part):
-        // nothing more will arrive, and what is sent goes nowhere.
+        // value past the read size), or the server took nothing of what waits to
+        // be sent for 10 s: nothing more will arrive, and what is sent goes nowhere.
         bool isConnected() const;
+        // Bytes sent but not yet taken by the connection.
+        size_t getQueuedBytes() const;
 
     private:
         // An answer awaited after a request: the text of the first whole value,
@@ -77,7 +84,14 @@ namespace lobbynet
         };
 
         Json makeEnvelop(const Json& inner) const;
+        // Into the connection's queue; never waits.
         void send(const Json& message);
+        // What waits goes out as far as the connection takes it; a stalled or
+        // failed connection is lost.
+        void flushSends();
+        // A message of the server (or a send of ours it left no room for) that
+        // is not acted on: logged through mRefusals.
+        void refuse(const std::string& kind, const std::string& line);
         // Up to WaitPolls tries WaitPollIntervalMs apart; nothing when they run out.
         // replyTokens: a read of exactly "ROOM", "FULL" or "NAME" with nothing
         // buffered before it is an answer of its own.
@@ -102,5 +116,6 @@ namespace lobbynet
         std::shared_ptr<NetClock> mClock;
         JsonFramer mFramer;
         std::vector<char> mReadBuffer;
+        RefusalLog mRefusals;
     };
 }

@@ -28,7 +28,9 @@ namespace lobbynet
         virtual void onMessage(Lobby* /*lobby*/, const RoomInfo& /*room*/, const std::string& /*sender*/,
                                const std::string& /*message*/) {}
         // The lobby lets go of its own reference when this returns: a listener that
-        // keeps no copy lets the session end at once.
+        // keeps no copy lets the session end at once. session is null when the
+        // server announced a session this client cannot reach (no port, port 0
+        // or past 16 bits, an id past 32 bits): the start has failed.
         virtual void onSessionStart(Lobby* /*lobby*/, const RoomInfo& /*room*/, std::shared_ptr<Session> /*session*/,
                                     const std::string& /*data*/) {}
 

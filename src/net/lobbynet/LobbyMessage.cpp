@@ -25,9 +25,20 @@ namespace lobbynet
             return !hasNumber(object, key) || get(object, key, out);
         }
 
+        // Flags are read as an integer of which only the low 8 bits count (258 is
+        // 2); a missing "flags" is 0, a number no integer can hold is refused.
         bool flagsOf(const Json& object, uint8_t& flags)
         {
-            return numberOrZero(object, "flags", flags, getUInt8);
+            flags = 0;
+            const auto value = object.find("flags");
+            if(value == object.end() || !value->is_number())
+                return true;
+            const long double wide = static_cast<long double>(std::numeric_limits<int64_t>::max());
+            long double whole = 0;
+            if(!integerPart(*value, -wide, wide, whole))
+                return false;
+            flags = static_cast<uint8_t>(static_cast<uint64_t>(static_cast<int64_t>(whole)) & 0xFFu);
+            return true;
         }
 
         void readGreeting(const Json& object, LobbyMessage& message)
@@ -80,12 +91,14 @@ namespace lobbynet
         }
         else if(type == frontend::SessionStarted)
         {
+            // Read before the checks: a session the client cannot reach is still
+            // reported, as a start that failed.
+            getString(object, "name", message.name);
+            getString(object, "data", message.data);
             if(!getUInt16(object, "port", message.port) || message.port == 0)
                 return refuse("\"port\" is not a port");
             if(!numberOrZero(object, "id", message.id, getUInt32))
                 return refuse("\"id\" out of range");
-            getString(object, "name", message.name);
-            getString(object, "data", message.data);
             message.type = Type::SessionStarted;
         }
         else if(type == frontend::Ejected)

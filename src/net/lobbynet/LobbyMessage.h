@@ -2,7 +2,9 @@
 // of the stream (or one room-list datagram) into what the lobby client acts on.
 // It checks everything a peer could get wrong: missing keys take the protocol's
 // defaults, while numbers that do not fit their field, an Update that names
-// nobody or a room object that is not a room make the message Refused. Pure:
+// nobody or a room object that is not a room make the message Refused (a
+// refused SessionStarted keeps its "name" and "data"). Flags count by their low
+// 8 bits. Pure:
 // no socket, no log, never throws; cost is one JSON parse of the text.
 #pragma once
 

@@ -14,6 +14,8 @@ namespace lobbynet
     {
         if(!mInRoom)
             throw ProtocolError("Lobby[broadcast]: I'm not in a room!");
+        flushSends();
+        mRefusals.flush(mClock->nowMs());
         int count = 0;
         for(;;)
         {
@@ -72,7 +74,12 @@ namespace lobbynet
                 break;
             }
             case LobbyMessage::Type::Refused:
-                netLog("[Lobby::receive]: " + message.jsonClass + " refused: " + message.refusal, true);
+                refuse(message.jsonClass + " refused: " + message.refusal,
+                       "[Lobby::receive]: " + message.jsonClass + " refused: " + message.refusal);
+                // The room's session started where this client cannot follow: the
+                // listener hears of a start without a session, and so of its failure.
+                if(message.jsonClass == frontend::SessionStarted)
+                    mCallback->onSessionStart(this, mRoom, nullptr, message.data);
                 break;
             case LobbyMessage::Type::Greeting:
             case LobbyMessage::Type::Unknown:

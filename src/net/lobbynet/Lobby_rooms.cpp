@@ -5,6 +5,7 @@
 #include "net/lobbynet/LobbyMessage.h"
 #include "net/lobbynet/NetLog.h"
 #include "net/lobbynet/Protocol.h"
+#include "net/lobbynet/RefusalLog.h"
 
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/Network/UdpSocket.hpp>
@@ -33,6 +34,9 @@ namespace lobbynet
 
         socket.setBlocking(false);
         std::vector<char> buffer(MaxDatagramBytes);
+        // Anyone may aim datagrams at the socket: the first is logged, the rest counted.
+        const char* const strangers = "the room list's socket";
+        RefusalLog refusals([](const std::string& line) { netLog(line); });
         for(unsigned tries = 0; tries < WaitPolls; ++tries)
         {
             for(unsigned n = 0; n < DatagramsPerTry; ++n)
@@ -45,15 +49,22 @@ namespace lobbynet
                 // Only the lobby host's answer is a room list: anyone else's is not read.
                 if(from != address || fromPort != port)
                 {
-                    netLog("[Lobby::getRooms]: a datagram from " + from.toString() + ":" + std::to_string(fromPort) +
-                           " dropped");
+                    refusals.note(strangers, "a datagram not from the lobby host",
+                                  "[Lobby::getRooms]: a datagram from " + from.toString() + ":" +
+                                      std::to_string(fromPort) + " dropped",
+                                  clock->nowMs());
                     continue;
                 }
                 if(received > 0)
+                {
+                    refusals.forget(strangers, clock->nowMs());
                     return LobbyMessage::readRoomList(std::string(buffer.data(), received));
+                }
             }
             clock->sleepMs(WaitPollIntervalMs);
+            refusals.flush(clock->nowMs());
         }
+        refusals.forget(strangers, clock->nowMs());
         throw ServerError("Lobby[Lobby]: Failed to get rooms list!");
     }
 }

@@ -21,4 +21,17 @@ namespace lobbynet
         // given no other.
         static std::shared_ptr<NetClock> system();
     };
+
+    // A millisecond stopwatch on a NetClock, started when made.
+    class NetTimer
+    {
+    public:
+        explicit NetTimer(std::shared_ptr<NetClock> clock) : mClock(std::move(clock)), mStartMs(mClock->nowMs()) {}
+        void reset() { mStartMs = mClock->nowMs(); }
+        uint64_t getMilliseconds() const { return mClock->nowMs() - mStartMs; }
+
+    private:
+        std::shared_ptr<NetClock> mClock;
+        uint64_t mStartMs;
+    };
 }

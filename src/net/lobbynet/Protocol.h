@@ -90,4 +90,10 @@ namespace lobbynet
     constexpr unsigned WaitPollIntervalMs = 100;
     // The connect to the lobby host gives up after this long.
     constexpr unsigned ConnectTimeoutMs = 5000;
+    // What the lobby client sends waits in a queue until the socket takes it:
+    // at most this many bytes (some 700 room-state messages, more than the game
+    // sends in the time below), and a connection that takes none of them for
+    // this long is lost.
+    constexpr size_t MaxLobbyQueueBytes = 262144;
+    constexpr uint64_t LobbyQueueStallMs = 10000;
 }

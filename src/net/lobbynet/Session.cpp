@@ -25,7 +25,8 @@ namespace lobbynet
           mPort(port),
           mPlayerName(playerName),
           mSessionName(sessionName),
-          mSessionId(sessionId)
+          mSessionId(sessionId),
+          mRefusals([](const std::string& line) { netLog(line, true); })
     {
     }
 
@@ -101,7 +102,8 @@ namespace lobbynet
         for(unsigned poll = 0; poll < WaitPolls; ++poll)
         {
             // A stranger's datagram is no answer: it is dropped and the wait goes on.
-            if(mUdpInterface->receiveDatagram(text) == UdpInterface::Read::Datagram)
+            bool stranger = false;
+            if(readDatagram(text, stranger))
                 return !text.empty();
             mClock->sleepMs(WaitPollIntervalMs);
             // Until the host has answered, a lost Ready would otherwise cost a whole
@@ -110,6 +112,18 @@ namespace lobbynet
                 sendReady();
         }
         return false;
+    }
+
+    bool Session::readDatagram(std::string& text, bool& stranger)
+    {
+        std::string from;
+        const UdpInterface::Read read = mUdpInterface->receiveDatagram(text, &from);
+        stranger = read == UdpInterface::Read::Stranger;
+        if(stranger)
+            mRefusals.note("strangers", "a datagram not from the session host",
+                           "[Session::receive]: dropped a datagram from " + from + ", not the session host",
+                           mClock->nowMs());
+        return read == UdpInterface::Read::Datagram;
     }
 
     void Session::requireStarted(const char* text) const

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "net/lobbynet/NetClock.h"
+#include "net/lobbynet/RefusalLog.h"
 #include "net/lobbynet/SessionCallback.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -70,6 +71,8 @@ namespace lobbynet
         // datagram's bytes; false when none came (or one of zero bytes). With
         // repeatReady, Ready goes again after every second of the period.
         bool waitForDatagram(std::string& text, bool repeatReady);
+        // One datagram of the host; a stranger's is logged (bounded) and dropped.
+        bool readDatagram(std::string& text, bool& stranger);
         void sendReady();
         std::string makeEnvelop(const nlohmann::json& inner) const;
         void send(const nlohmann::json& inner);
@@ -112,6 +115,8 @@ namespace lobbynet
         unsigned int mNextSeqIdx = 1;
         unsigned int mLastAcceptedSeqIdx = 0;
         std::list<std::shared_ptr<MsgInfo>> mPending;
+        // Datagrams refused or from strangers: the first of each kind, then counts.
+        RefusalLog mRefusals;
     };
 
     namespace details

@@ -36,17 +36,19 @@ namespace lobbynet
         unsigned count = 0;
         unsigned strangers = 0;
         std::string text;
+        mRefusals.flush(mClock->nowMs());
         while(mStarted && count < maxCount)
         {
-            const UdpInterface::Read read = mUdpInterface->receiveDatagram(text);
-            if(read == UdpInterface::Read::Stranger)
+            bool stranger = false;
+            const bool fromHost = readDatagram(text, stranger);
+            if(stranger)
             {
                 if(++strangers >= MaxStrangersPerPass)
                     break;
                 continue;
             }
             // Nothing waiting, or a zero-byte datagram: the pass ends.
-            if(read == UdpInterface::Read::Nothing || text.empty())
+            if(!fromHost || text.empty())
                 break;
             ++count;
             handle(SessionDatagram::read(text));
@@ -67,7 +69,9 @@ namespace lobbynet
             throw RuntimeError("Session[receive]: Unknown datagram type!");
         case Kind::Refused:
             // It came from the host, so it still counts as a sign of life.
-            netLog("[Session::receive]: refused " + datagram.jsonClass + ": " + datagram.refusal, true);
+            mRefusals.note("the session host", datagram.jsonClass + " refused: " + datagram.refusal,
+                           "[Session::receive]: refused " + datagram.jsonClass + ": " + datagram.refusal,
+                           mClock->nowMs());
             break;
         case Kind::Start:
             mCallback->onStart(this);

@@ -4,17 +4,26 @@
 
 namespace lobbynet
 {
+    namespace
+    {
+        // Written bytes are cut off the front of the queue once there are this many.
+        constexpr size_t CompactAfterBytes = 65536;
+    }
+
     bool TcpInterface::connect(const sf::IpAddress& address, unsigned short port, unsigned timeoutMs)
     {
         if(mSocket.connect(address, port, sf::milliseconds(static_cast<sf::Int32>(timeoutMs))) != sf::Socket::Done)
             return false;
         mSocket.setBlocking(false);
+        mClosed = false;
         return true;
     }
 
     TcpInterface::Read TcpInterface::read(char* buffer, size_t capacity, size_t& received)
     {
         received = 0;
+        if(mClosed)
+            return Read::Closed;
         switch(mSocket.receive(buffer, capacity, received))
         {
             case sf::Socket::Done:
@@ -27,45 +36,66 @@ namespace lobbynet
         }
     }
 
-    TcpInterface::Send TcpInterface::send(const std::string& bytes, NetClock& clock)
+    TcpInterface::Send TcpInterface::send(const std::string& bytes, uint64_t nowMs)
     {
+        if(mClosed)
+            return Send::Closed;
         // A message is one JSON text with nothing around it: if only its start
-        // went out, whatever we send next would be read as its rest. So a stalled
-        // text is finished once the peer takes bytes again, and a text that can
-        // never be finished ends the connection rather than corrupting it.
-        size_t sent = 0;
-        unsigned stalls = 0;
-        while(sent < bytes.size())
+        // were queued, whatever came next would be read as its rest. So a text
+        // goes in whole or not at all.
+        if(bytes.size() > MaxLobbyQueueBytes - queuedBytes())
+            return Send::Full;
+        // The stall limit counts from when bytes begin to wait.
+        if(queuedBytes() == 0)
+            mLastProgressMs = nowMs;
+        mQueue.append(bytes);
+        return flush(nowMs) == Flush::Moving ? Send::Queued : Send::Closed;
+    }
+
+    TcpInterface::Flush TcpInterface::flush(uint64_t nowMs)
+    {
+        if(mClosed)
+            return Flush::Closed;
+        while(queuedBytes() > 0)
         {
             size_t now = 0;
-            const sf::Socket::Status status = mSocket.send(bytes.data() + sent, bytes.size() - sent, now);
-            sent += now;
-            if(status == sf::Socket::Done)
-                return Send::Sent;
-            if(status == sf::Socket::Partial)
-            {
-                stalls = 0;
+            const sf::Socket::Status status = mSocket.send(mQueue.data() + mWritten, queuedBytes(), now);
+            mWritten += now;
+            if(now > 0)
+                mLastProgressMs = nowMs;
+            if(status == sf::Socket::Done || status == sf::Socket::Partial)
                 continue;
-            }
             if(status != sf::Socket::NotReady)
             {
                 close();
-                return Send::Broken;
+                return Flush::Closed;
             }
-            if(++stalls > WaitPolls)
-            {
-                if(sent == 0)
-                    return Send::Dropped;
-                close();
-                return Send::Broken;
-            }
-            clock.sleepMs(WaitPollIntervalMs);
+            break;
         }
-        return Send::Sent;
+        if(queuedBytes() == 0)
+        {
+            mQueue.clear();
+            mWritten = 0;
+            return Flush::Moving;
+        }
+        if(mWritten >= CompactAfterBytes)
+        {
+            mQueue.erase(0, mWritten);
+            mWritten = 0;
+        }
+        if(nowMs >= mLastProgressMs && nowMs - mLastProgressMs >= LobbyQueueStallMs)
+        {
+            close();
+            return Flush::Stalled;
+        }
+        return Flush::Moving;
     }
 
     void TcpInterface::close()
     {
         mSocket.disconnect();
+        mClosed = true;
+        mQueue.clear();
+        mWritten = 0;
     }
 }

@@ -1,15 +1,17 @@
 // The one TCP connection of a lobby client: connects with a time limit, then
-// reads and writes without blocking. Holds the socket and nothing else; the lobby
-// client shares it through a pointer, and letting go of the last one closes the
-// connection. Used on one thread only.
+// reads and writes without blocking. What is sent waits in a bounded queue and
+// goes out as the socket takes it, so a server that reads slowly, or not at
+// all, never holds the caller; a connection whose queue has not moved for
+// LobbyQueueStallMs is given up. Holds the socket and its queue and nothing
+// else; the lobby client shares it through a pointer, and letting go of the
+// last one closes the connection. Used on one thread only.
 #pragma once
-
-#include "net/lobbynet/NetClock.h"
 
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/Network/TcpSocket.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace lobbynet
@@ -26,9 +28,16 @@ namespace lobbynet
 
         enum class Send
         {
-            Sent,      // every byte went out
-            Dropped,   // nothing went out before the peer stopped taking bytes: the stream is still whole
-            Broken     // the connection is gone, or a text went out only in part (the socket is then closed)
+            Queued,   // the whole text is in the queue (and maybe already written)
+            Full,     // the queue has no room for it: nothing of it was queued, the stream is still whole
+            Closed    // the connection is gone; nothing more will go out
+        };
+
+        enum class Flush
+        {
+            Moving,    // the queue is empty, or the socket took bytes of it within the stall limit
+            Stalled,   // the socket took nothing of the queue for LobbyQueueStallMs: the socket is closed
+            Closed     // the connection is gone
         };
 
         // Blocks for at most timeoutMs; afterwards the socket never blocks.
@@ -36,13 +45,24 @@ namespace lobbynet
 
         Read read(char* buffer, size_t capacity, size_t& received);
 
-        // Sends all of bytes. While the peer takes no more, pauses on clock and
-        // tries again, up to the blocking waits' number of tries.
-        Send send(const std::string& bytes, NetClock& clock);
+        // Puts all of bytes (one whole message: a message is never cut by the
+        // queue) behind what waits, then writes what the socket takes now.
+        // nowMs: the caller's clock, for the stall limit. Never blocks.
+        Send send(const std::string& bytes, uint64_t nowMs);
+        // Writes what the socket takes of the queue now. Call it from every poll.
+        Flush flush(uint64_t nowMs);
+        // Bytes waiting to go out.
+        size_t queuedBytes() const { return mQueue.size() - mWritten; }
 
         void close();
 
     private:
         sf::TcpSocket mSocket;
+        bool mClosed = true;
+        // mQueue from mWritten on waits to go out.
+        std::string mQueue;
+        size_t mWritten = 0;
+        // When the socket last took bytes, or the queue last began to fill.
+        uint64_t mLastProgressMs = 0;
     };
 }

@@ -1,7 +1,6 @@
 #include "net/lobbynet/UdpInterface.h"
 
 #include "net/lobbynet/Errors.h"
-#include "net/lobbynet/NetLog.h"
 #include "net/lobbynet/Protocol.h"
 
 namespace lobbynet
@@ -23,7 +22,7 @@ namespace lobbynet
         mSocket.send(text.data(), text.size(), mAddress, mPort);
     }
 
-    UdpInterface::Read UdpInterface::receiveDatagram(std::string& text)
+    UdpInterface::Read UdpInterface::receiveDatagram(std::string& text, std::string* stranger)
     {
         text.clear();
         std::size_t received = 0;
@@ -33,12 +32,9 @@ namespace lobbynet
             return Read::Nothing;
         if(from != mAddress || fromPort != mPort)
         {
-            // Anyone can aim datagrams at this port; a flood of them must not flood the log.
-            ++mStrangers;
-            if(mStrangers == 1 || mStrangers % 1000 == 0)
-                netLog("[UdpInterface::receiveDatagram]: dropped a datagram from " + from.toString() + ":" +
-                       std::to_string(fromPort) + ", not the session host (" + std::to_string(mStrangers) +
-                       " so far)");
+            // Anyone can aim datagrams at this port; the session logs them, bounded.
+            if(stranger)
+                *stranger = from.toString() + ":" + std::to_string(fromPort);
             return Read::Stranger;
         }
         text.assign(mBuffer.data(), received);

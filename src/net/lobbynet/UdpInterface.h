@@ -37,8 +37,9 @@ namespace lobbynet
             Datagram,   // text holds the bytes (none for a zero-byte datagram)
             Stranger,   // a datagram from anyone but the session host, dropped unread
         };
-        // One non-blocking read.
-        Read receiveDatagram(std::string& text);
+        // One non-blocking read. For a stranger's datagram, stranger (when
+        // given) is set to its sender's "address:port".
+        Read receiveDatagram(std::string& text, std::string* stranger = nullptr);
 
     private:
         sf::UdpSocket mSocket;
@@ -47,7 +48,5 @@ namespace lobbynet
         unsigned short mPort;
         bool mReady = false;
         std::vector<char> mBuffer;
-        // Datagrams from strangers dropped so far; only a few of them are logged.
-        unsigned long long mStrangers = 0;
     };
 }

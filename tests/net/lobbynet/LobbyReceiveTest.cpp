@@ -5,6 +5,7 @@
 #include "net/lobbynet/Errors.h"
 #include "net/lobbynet/Protocol.h"
 
+#include <algorithm>
 #include <thread>
 
 using namespace lobbynet;
@@ -37,7 +38,13 @@ TEST_F(LobbyTest, EachNotificationCallsItsHandler)
         {"update: a room that is not a room", update(R"({"name":"room"})", R"(,"flags":2,"sender":"bob")"), {},
          {"me"}, true},
         {"update: no sender", update(bigger, R"(,"flags":2)"), {}, {"me"}, true},
-        {"update: flags past a byte", update(bigger, R"(,"flags":260,"sender":"bob")"), {}, {"me"}, true},
+        {"update: flags count by their low 8 bits (258 is a join)", update(bigger, R"(,"flags":258,"sender":"bob")"),
+         {"update bob 2"}, {"me", "bob"}, false},
+        {"update: flags of a negative number too", update(bigger, R"(,"flags":-252,"sender":"bob")"),
+         {"update bob 4"}, {"me", "bob"}, false},
+        {"update: flags with a fraction", update(bigger, R"(,"flags":2.9,"sender":"bob")"), {"update bob 2"},
+         {"me", "bob"}, false},
+        {"update: flags no integer holds", update(bigger, R"(,"flags":1e30,"sender":"bob")"), {}, {"me"}, true},
         {"message", R"({"jsonClass":"FrontendMessage$Message","sender":"bob","data":"hi"})", {"message bob: hi"},
          {"me"}, false},
         {"message without sender", R"({"jsonClass":"FrontendMessage$Message","data":"hi"})", {"message : hi"},
@@ -52,13 +59,17 @@ TEST_F(LobbyTest, EachNotificationCallsItsHandler)
         {"session started: id at the top of 32 bits",
          R"({"jsonClass":"FrontendMessage$SessionStarted","port":65535,"id":4294967295})", {"session "}, {"me"},
          false},
-        {"session started: no port", R"({"jsonClass":"FrontendMessage$SessionStarted","id":7,"data":"go"})", {},
-         {"me"}, true},
+        // A session the client cannot reach is a start that failed: the listener hears of it.
+        {"session started: no port", R"({"jsonClass":"FrontendMessage$SessionStarted","id":7,"data":"go"})",
+         {"no session go"}, {"me"}, true},
+        {"session started: port 0", R"({"jsonClass":"FrontendMessage$SessionStarted","port":0,"id":7,"data":"go"})",
+         {"no session go"}, {"me"}, true},
         {"session started: port past 16 bits",
-         R"({"jsonClass":"FrontendMessage$SessionStarted","port":70000,"id":7,"data":"go"})", {}, {"me"}, true},
+         R"({"jsonClass":"FrontendMessage$SessionStarted","port":70000,"id":7,"data":"go"})", {"no session go"},
+         {"me"}, true},
         {"session started: id past 32 bits",
-         R"({"jsonClass":"FrontendMessage$SessionStarted","port":5000,"id":4294967296,"data":"go"})", {}, {"me"},
-         true},
+         R"({"jsonClass":"FrontendMessage$SessionStarted","port":5000,"id":4294967296,"data":"go"})",
+         {"no session go"}, {"me"}, true},
     };
     for(const Case& c : cases)
     {
@@ -111,9 +122,16 @@ TEST_F(LobbyTest, EjectedEndsThePollAndTheRoom)
         EXPECT_STREQ("Lobby[broadcast]: I'm not in a room!", e.what());
     }
 
-    // Flags that do not fit a byte: refused, the client stays in the room.
+    // Flags count by their low 8 bits: 272 is a room closed by its host.
     enterRoom(false, {"boss", "me"});
-    mPeer.send(R"({"jsonClass":"FrontendMessage$Ejected","flags":-1})");
+    mPeer.send(R"({"jsonClass":"FrontendMessage$Ejected","flags":272})");
+    EXPECT_EQ(1, receiveUntil(*mLobby, 1));
+    EXPECT_EQ(std::vector<std::string>{"left 16"}, mCallback.calls);
+    EXPECT_FALSE(mLobby->isInRoom());
+
+    // Flags no integer holds: refused, the client stays in the room.
+    enterRoom(false, {"boss", "me"});
+    mPeer.send(R"({"jsonClass":"FrontendMessage$Ejected","flags":-1e300})");
     EXPECT_EQ(1, receiveUntil(*mLobby, 1));
     EXPECT_TRUE(mCallback.calls.empty());
     EXPECT_TRUE(mLobby->isInRoom());
@@ -241,4 +259,30 @@ TEST_F(LobbyTest, ABrokenStreamEndsTheConnection)
     EXPECT_FALSE(mLobby->isConnected());
     EXPECT_TRUE(mLobby->isInRoom()) << "a lost connection changes nothing else";
     EXPECT_NO_THROW(mLobby->say("anyone?", false));
+}
+
+TEST_F(LobbyTest, RefusedMessagesAreLoggedFirstOfEachKindThenCounted)
+{
+    enterRoom(true);
+    NetLogLines log;
+    const std::string noSender = update(roomText("room", "me", {"me"}), R"(,"flags":2)");
+    const std::string noPort = R"({"jsonClass":"FrontendMessage$SessionStarted","id":7})";
+    std::string flood;
+    for(int i = 0; i < 50; ++i)
+        flood += noSender + noPort;
+    mPeer.send(flood);
+    EXPECT_EQ(100, receiveUntil(*mLobby, 100));
+    ASSERT_EQ(2u, log.lines.size());
+    EXPECT_EQ("[CRITICAL]: [Lobby::receive]: FrontendMessage$Update refused: it names no sender", log.lines[0]);
+    EXPECT_EQ("[CRITICAL]: [Lobby::receive]: FrontendMessage$SessionStarted refused: \"port\" is not a port",
+              log.lines[1]);
+
+    // The counts come with a poll once the period is over, refusals or not.
+    mClock->advance(10000);
+    EXPECT_EQ(0, mLobby->receive());
+    ASSERT_EQ(4u, log.lines.size());
+    const std::vector<std::string> counts(log.lines.begin() + 2, log.lines.end());
+    EXPECT_NE(counts.end(), std::find(counts.begin(), counts.end(),
+                                      "[CRITICAL]: FrontendMessage$Update refused: it names no sender from the lobby "
+                                      "server: 49 more in the last 10 s"));
 }

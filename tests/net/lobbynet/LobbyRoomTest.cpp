@@ -294,37 +294,23 @@ TEST_F(LobbyTest, LeavingAndDestroyingInARoomSayGoodbye)
     EXPECT_EQ("", sent());
 }
 
-TEST_F(LobbyTest, AMessageTheServerIsSlowToTakeGoesOutWholeOrEndsTheConnection)
+TEST_F(LobbyTest, AMessageLargerThanTheSendQueueIsDroppedWholeAndTheStreamGoesOn)
 {
-    // Together more than loopback holds while the server does not read (about
-    // 4 MiB): the second has to wait for the server before its rest can go.
-    const std::vector<std::string> texts = {std::string(3 << 20, 'a'), std::string(3 << 20, 'b'), "after"};
+    // Megabytes, more than loopback holds while the server does not read: a
+    // text goes into the queue whole or not at all, so the stream never holds
+    // part of one.
     enterRoom(true);
-    std::vector<std::string> received;
-    withPeer(
-        [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));   // lets the client stall, decides nothing
-            for(size_t i = 0; i < texts.size(); ++i)
-                received.push_back(mPeer.receiveValue(10000).value_or(""));
-        },
-        [&] {
-            for(const std::string& text : texts)
-                mLobby->say(text, false);
-        });
-    EXPECT_TRUE(mLobby->isConnected());
-    ASSERT_EQ(texts.size(), received.size());
-    for(size_t i = 0; i < texts.size(); ++i)
-    {
-        const std::optional<Json> envelope = parseJsonObject(received[i]);
-        ASSERT_TRUE(envelope) << "message " << i << " did not arrive whole: " << received[i].size() << " bytes";
-        EXPECT_TRUE(texts[i] == parseJsonObject(envelope->value("data", ""))->value("data", "")) << i;
-    }
-
-    // A server that never takes the rest: the half-sent text would spoil the
-    // stream, so the connection ends, with a critical line.
     NetLogLines log;
-    mLobby->say(std::string(16 << 20, 'x'), false);
-    EXPECT_FALSE(mLobby->isConnected());
-    EXPECT_EQ(std::vector<std::string>{"[CRITICAL]: [Lobby::send]: the connection to the server is lost"}, log.lines);
-    EXPECT_TRUE(mLobby->isInRoom()) << "nothing else changes";
+    const uint64_t before = mClock->nowMs();
+    mLobby->say(std::string(3 << 20, 'a'), false);
+    mLobby->say("after", false);
+    EXPECT_EQ(before, mClock->nowMs()) << "no send waits";
+    EXPECT_TRUE(mLobby->isConnected());
+    ASSERT_EQ(1u, log.lines.size());
+    EXPECT_EQ(0u, log.lines[0].find("[CRITICAL]: [Lobby::send]: a message of ")) << log.lines[0];
+    const std::optional<std::string> received = mPeer.receiveValue(5000);
+    ASSERT_TRUE(received);
+    const std::optional<Json> envelope = parseJsonObject(*received);
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ("after", parseJsonObject(envelope->value("data", ""))->value("data", ""));
 }

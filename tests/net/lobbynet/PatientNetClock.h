@@ -19,6 +19,7 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         mNow += ms;
     }
+    void advance(uint64_t ms) { mNow += ms; }
 
 private:
     std::atomic<uint64_t> mNow{0};
