@@ -142,7 +142,8 @@ std::string MenuMultiMode::lostRoom() const
     if(!mController->isLobbyConnected())
         return "the lobby server is gone";
     if(!mController->isInLobbyRoom())
-        return mRoomClosed ? "the host closed the room" : "the host sent you out of the room";
+        return mRoomClosed || mController->wasRoomClosed() ? "the host closed the room"
+                                                           : "the host sent you out of the room";
     return std::string();
 }
 

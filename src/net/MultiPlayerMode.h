@@ -80,6 +80,11 @@ public:
     // Ends the race on this client once its player and every remote human still
     // in the session have finished; decided once.
     void checkRaceFinished();
+    // Finishes travel through the lobby room: once this client is out of it (its
+    // host left or closed it, we were sent out, the lobby is gone) no finish
+    // reaches us and ours reaches nobody. The race goes on over the session and
+    // waits for nobody but the player. Checked after every poll; decided once.
+    void checkRoomLost();
 
     // The controller's events.
     void onRoomEnter(const std::string&, const std::string&, const std::vector<std::string>&) override {}
@@ -148,6 +153,7 @@ private:
     void onPlayerFinishedMessage(const std::string& sender, const MultiplayerLobbyData& data);
 
     bool mIsSessionPrepared = false;
+    bool mRoomLost = false;
     std::shared_ptr<MultiplayerController> mController;
     std::vector<std::shared_ptr<MultiplayerAILapFinishController>> mAILapFinishControllers;
     MultiplayerSessionStartInfo mSessionStartInfo;

@@ -78,12 +78,16 @@ void MultiPlayerMode::onLapFinished()
     message.characterName = player.getCharacterName();
     message.bestTime = best;
     message.totalTime = total;
-    // Alone (no controller) there is nobody to tell.
-    if(mController && !sendLobbyMessage(message, false, MessageTries))
+    // Alone (no controller), or out of the room, there is nobody to tell.
+    if(mController && !mRoomLost && !sendLobbyMessage(message, false, MessageTries))
     {
-        addMessage("Error sending finish data!!!", Red);
-        logCritical("MultiPlayerMode::onLapFinished", "the finish could not be sent; the race does not end by itself");
-        return;
+        checkRoomLost();
+        if(!mRoomLost)
+        {
+            addMessage("Error sending finish data!!!", Red);
+            logCritical("MultiPlayerMode::onLapFinished", "the finish could not be sent; the race does not end by itself");
+            return;
+        }
     }
     addMessage("Final lap finished: [" + Tools::SecondsToString(total) + "]", trackColour());
     logLine("[MultiPlayerMode::onLapFinished]: finished in " + Tools::SecondsToString(total));
@@ -125,6 +129,22 @@ void MultiPlayerMode::checkRaceFinished()
     logLine("[MultiPlayerMode::checkRaceFinished]: the race is over, finished " + UIRace::ordinal(position) +
             ", race time " + Tools::SecondsToString(mResults.shownRaceTime()));
     finishRace(mResults.shownRaceTime(), position);
+}
+
+void MultiPlayerMode::checkRoomLost()
+{
+    if(mRoomLost || !mController || mController->isInLobbyRoom())
+        return;
+    mRoomLost = true;
+    logLine("[MultiPlayerMode::checkRoomLost]: out of the room: no finish arrives any more, the race waits for "
+            "nobody but the player");
+    const std::vector<std::string>& names = mSessionStartInfo.humanNames;
+    for(size_t k = 0; k < names.size(); ++k)
+    {
+        if(k != mSessionStartInfo.localGridIndex && mResults.isWaitingFor(names[k]))
+            mResults.playerQuit(names[k]);
+    }
+    checkRaceFinished();
 }
 
 void MultiPlayerMode::onLobbyMessage(const std::string& sender, const MultiplayerLobbyData& data)

@@ -112,6 +112,7 @@ void MultiPlayerMode::customFrameStartedDoProcessFrameAfterPhysics()
 
     if(!mIsSessionPrepared)
         return;
+    checkRoomLost();
     GameState& state = mModeContext.getGameState();
     std::vector<MultiplayerSessionData> aiCars;
     for(KWAICar* car : mRacingAICars)

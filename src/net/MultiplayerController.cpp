@@ -106,6 +106,12 @@ void MultiplayerController::noteRefusal(const char* where, const std::string& so
     mRefusals.note(printable(source), place + kind, place + message, mClock->nowMs());
 }
 
+void MultiplayerController::onLeft(lobbynet::Lobby*, const lobbynet::RoomInfo&, unsigned char flags)
+{
+    if(flags & lobbynet::LobbyCallback::FLAG_ROOM_CLOSED_BY_HOST)
+        mRoomClosed = true;
+}
+
 void MultiplayerController::onJoined(lobbynet::Lobby* lobby, const lobbynet::RoomInfo& room)
 {
     if(!mEvents || !lobby)

@@ -66,7 +66,11 @@ public:
 
     // Lobby callbacks; onRoomUpdate, onMessage and onSessionStart are the variants'.
     void onJoined(lobbynet::Lobby* lobby, const lobbynet::RoomInfo& room) override;
-    void onLeft(lobbynet::Lobby*, const lobbynet::RoomInfo&, unsigned char) override {}
+    // Remembers a room that its host closed (or left, which closes it too), so
+    // that a mode that did not hear the close itself (a race) can say why the
+    // room is gone.
+    void onLeft(lobbynet::Lobby*, const lobbynet::RoomInfo&, unsigned char flags) override;
+    bool wasRoomClosed() const { return mRoomClosed; }
 
     // Connect and create the room, or connect, find the room by name and join
     // it. Block while they wait; false on any failure (getLastError says why).
@@ -197,6 +201,7 @@ protected:
     std::shared_ptr<lobbynet::Lobby> mLobby;
     std::shared_ptr<lobbynet::Session> mSession;
     bool mInSession = false;
+    bool mRoomClosed = false;
     std::map<std::string, MultiplayerSessionData> mPlayersData;
     std::vector<MultiplayerSessionData> mAIData;
     bool mStartDelayPassed = false;

@@ -546,6 +546,29 @@ TEST(MultiPlayerModeTest, PlayersWhoLeaveTakeTheirCarsWithThem)
     }
 }
 
+// The room closes with its host, and finishes travel through the room: a guest
+// who races on must not wait for finishes that can no longer arrive.
+TEST(MultiPlayerModeTest, ARoomLostInTheRaceLeavesItWaitingForNobodyButThePlayer)
+{
+    NetRace net(Role::Guest, 1);
+    GameState& state = net.state();
+    TestNetRace& race = *net.race();
+    race.prepareDataForSession(net.session({}));
+    net.fixture.startLaps();
+
+    net.host->clearLobby();   // the host's game leaves the lobby
+    ASSERT_TRUE(net.stepUntil([&] { return !net.guest->isInLobbyRoom(); }));
+    race.world().timeStepOnce(state);
+    EXPECT_TRUE(race.shows("Room closed: [anna]"));
+    EXPECT_TRUE(net.guest->wasRoomClosed());
+    EXPECT_FALSE(state.mRaceFinished) << "the player still races";
+
+    net.fixture.lap(40.0f);
+    EXPECT_TRUE(race.shows("Final lap finished: [00:40.00]"));
+    EXPECT_FALSE(race.shows("Error sending finish data!!!"));
+    EXPECT_TRUE(state.mRaceFinished) << "nobody's finish can arrive any more";
+}
+
 TEST(MultiPlayerModeTest, TheChatLineSendsToTheRoomAndShowsTheLineWhenItComesBack)
 {
     NetRace net(Role::Host);
