@@ -2,8 +2,10 @@
 // update, written every send interval and read for every other car of the race,
 // so both ways go straight between text and record. The writer puts the keys in
 // the sorted order the JSON library would and each float in its shortest form
-// that reads back the same float; the reader takes the text's values as a
-// stream (no document is built) and believes a packet only whole.
+// that reads back the same float; the reader takes the text's values as they
+// come (no document is built), from simdjson for the flat texts peers write and
+// from nlohmann for any other, and believes a packet only whole.
+#include "net/CarStatePackets.h"
 #include "net/MultiplayerController.h"
 
 #include <array>
@@ -209,7 +211,7 @@ namespace
         size_t mNextField = 0;
     };
 
-    using Packets = std::vector<std::optional<MultiplayerSessionData>>;
+    using carstate::Packets;
 
     // The common case, read without the JSON library, whose general parser
     // alone takes about twice the time a packet may: a flat object of plain
@@ -540,13 +542,51 @@ namespace
         PacketBuilder mBuilder;
     };
 
-    // The packets of text, or nothing when it is no JSON text of the kind asked for.
-    std::optional<Packets> readPackets(const std::string& text, bool inArray)
+    // The flat texts (a packet, an array of packets and scalars) as the quick
+    // reading walks them: the same values, in the same order, as PacketStream
+    // meets them.
+    class PacketEvents : public lobbynet::FlatJsonEvents
     {
+    public:
+        explicit PacketEvents(bool inArray) : mInArray(inArray) {}
+
         Packets packets;
-        FlatPacketScanner scanner(text);
-        if(inArray ? scanner.array(packets) : scanner.packet(packets))
-            return packets;
+
+        bool topRight() const { return mInArray ? mTopArray : mTopObject; }
+
+        void beginObject() override
+        {
+            mTopObject = !mTopArray;
+            mBuilder.begin();
+        }
+        void member(std::string_view key, const lobbynet::FlatScalar& value) override
+        {
+            using Type = lobbynet::FlatScalar::Type;
+            mBuilder.key(key);
+            switch(value.type)
+            {
+            case Type::Boolean: mBuilder.boolean(value.boolean); break;
+            case Type::Unsigned: mBuilder.number(static_cast<long double>(value.unsignedValue)); break;
+            case Type::Integer: mBuilder.number(static_cast<long double>(value.integer)); break;
+            case Type::Float: mBuilder.number(static_cast<long double>(value.floating)); break;
+            case Type::Null:
+            case Type::String: mBuilder.other(); break;
+            }
+        }
+        void endObject() override { packets.push_back(mBuilder.end()); }
+        void beginArray() override { mTopArray = true; }
+        void element(const lobbynet::FlatScalar&) override { packets.push_back(std::nullopt); }
+        void endArray() override {}
+
+    private:
+        const bool mInArray;
+        bool mTopObject = false;
+        bool mTopArray = false;
+        PacketBuilder mBuilder;
+    };
+
+    std::optional<Packets> readWithLibrary(const std::string& text, bool inArray)
+    {
         PacketStream stream(inArray);
         if(!lobbynet::Json::sax_parse(text.begin(), text.end(), &stream) || !stream.topRight)
             return std::nullopt;
@@ -584,6 +624,28 @@ namespace
     }
 }
 
+std::optional<Packets> carstate::readPackets(const std::string& text, bool inArray, lobbynet::JsonReading reading)
+{
+    if(reading == lobbynet::JsonReading::Quick)
+    {
+        PacketEvents events(inArray);
+        if(lobbynet::FlatJson::walk(text, events))
+        {
+            if(!events.topRight())
+                return std::nullopt;
+            return std::move(events.packets);
+        }
+    }
+    if(reading == lobbynet::JsonReading::HandWritten)
+    {
+        Packets packets;
+        FlatPacketScanner scanner(text);
+        if(inArray ? scanner.array(packets) : scanner.packet(packets))
+            return packets;
+    }
+    return readWithLibrary(text, inArray);
+}
+
 std::string MultiplayerController::fillDataPacket(const MultiplayerSessionData& data) const
 {
     return fillDataPacket(data, getSessionTime());
@@ -599,7 +661,7 @@ std::string MultiplayerController::fillDataPacket(const MultiplayerSessionData& 
 
 bool MultiplayerController::parseDataPacket(MultiplayerSessionData& data, const std::string& packet)
 {
-    const auto packets = readPackets(packet, false);
+    const auto packets = carstate::readPackets(packet, false, lobbynet::JsonReading::Quick);
     if(!packets || packets->size() != 1 || !packets->front())
         return false;
     data = *packets->front();
@@ -624,7 +686,7 @@ std::string MultiplayerController::fillSharedData(const std::vector<MultiplayerS
 
 bool MultiplayerController::parseSharedData(const std::string& text, std::vector<MultiplayerSessionData>& aiCars)
 {
-    const auto packets = readPackets(text, true);
+    const auto packets = carstate::readPackets(text, true, lobbynet::JsonReading::Quick);
     if(!packets || packets->size() != aiCars.size())
         return false;
     for(size_t i = 0; i < aiCars.size(); ++i)
