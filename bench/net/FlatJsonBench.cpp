@@ -81,10 +81,7 @@ namespace
 
 BENCHMARK_CAPTURE(readSessionState, Reading_simdjson, JsonReading::Quick);
 BENCHMARK_CAPTURE(readSessionState, Reading_nlohmann, JsonReading::Nlohmann);
-BENCHMARK_CAPTURE(readSessionState, Reading_scanner, JsonReading::HandWritten);
 BENCHMARK_CAPTURE(readCarPacket, Reading_simdjson, JsonReading::Quick);
 BENCHMARK_CAPTURE(readCarPacket, Reading_nlohmann, JsonReading::Nlohmann);
-BENCHMARK_CAPTURE(readCarPacket, Reading_scanner, JsonReading::HandWritten);
 BENCHMARK_CAPTURE(readSharedData11, Reading_simdjson, JsonReading::Quick);
 BENCHMARK_CAPTURE(readSharedData11, Reading_nlohmann, JsonReading::Nlohmann);
-BENCHMARK_CAPTURE(readSharedData11, Reading_scanner, JsonReading::HandWritten);

@@ -22,9 +22,6 @@ namespace lobbynet
     {
         Quick,
         Nlohmann,
-        // The hand-written scanners the quick reading replaces, for one
-        // benchmark run side by side before they go.
-        HandWritten,
     };
 
     // One scalar as nlohmann would type it: a whole number without a sign is

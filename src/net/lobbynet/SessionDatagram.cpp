@@ -1,6 +1,5 @@
 #include "net/lobbynet/SessionDatagram.h"
 
-#include "net/lobbynet/FlatJsonReader.h"
 #include "net/lobbynet/JsonValues.h"
 #include "net/lobbynet/Protocol.h"
 #include "state/PlayerNames.h"
@@ -17,11 +16,6 @@ namespace lobbynet
             if(reading == JsonReading::Quick)
             {
                 if(std::optional<Json> value = FlatJson::read(text))
-                    return value;
-            }
-            if(reading == JsonReading::HandWritten)
-            {
-                if(std::optional<Json> value = FlatJsonReader::read(text))
                     return value;
             }
             return parseJson(text);
