@@ -75,36 +75,26 @@ namespace lobbynet
             }
             case ondemand::json_type::number:
             {
+                // Each kind is parsed by its own call: simdjson's get_number()
+                // of this version gives 0 for a float of 19 digits or more.
                 // simdjson types every whole number that fits 64 signed bits as
-                // signed; nlohmann goes by the sign (see FlatScalar).
-                const bool negative = value.is_negative();
-                ondemand::number number;
-                if(value.get_number().get(number) != simdjson::SUCCESS)
+                // signed; nlohmann goes by the sign (see FlatScalar). A whole
+                // number past 64 bits is refused here and left to nlohmann.
+                ondemand::number_type kind;
+                if(value.get_number_type().get(kind) != simdjson::SUCCESS)
                     return false;
-                switch(number.get_number_type())
+                if(kind == ondemand::number_type::floating_point_number)
                 {
-                case ondemand::number_type::floating_point_number:
                     out.type = FlatScalar::Type::Float;
-                    out.floating = number.get_double();
-                    return true;
-                case ondemand::number_type::signed_integer:
-                    if(negative)
-                    {
-                        out.type = FlatScalar::Type::Integer;
-                        out.integer = number.get_int64();
-                    }
-                    else
-                    {
-                        out.type = FlatScalar::Type::Unsigned;
-                        out.unsignedValue = static_cast<uint64_t>(number.get_int64());
-                    }
-                    return true;
-                case ondemand::number_type::unsigned_integer:
-                    out.type = FlatScalar::Type::Unsigned;
-                    out.unsignedValue = number.get_uint64();
-                    return !negative;
+                    return value.get_double().get(out.floating) == simdjson::SUCCESS;
                 }
-                return false;
+                if(value.is_negative())
+                {
+                    out.type = FlatScalar::Type::Integer;
+                    return value.get_int64().get(out.integer) == simdjson::SUCCESS;
+                }
+                out.type = FlatScalar::Type::Unsigned;
+                return value.get_uint64().get(out.unsignedValue) == simdjson::SUCCESS;
             }
             default:
                 return false;
@@ -244,10 +234,14 @@ namespace lobbynet
         thread_local Reader reader;
         if(reader.busy)
             return false;
-        reader.busy = true;
-        const bool walked = walkDocument(reader, text, events);
-        reader.busy = false;
-        return walked;
+        // Free again however the walk ends (an event may throw bad_alloc).
+        struct Busy
+        {
+            bool& flag;
+            explicit Busy(bool& busy) : flag(busy) { flag = true; }
+            ~Busy() { flag = false; }
+        } busy(reader.busy);
+        return walkDocument(reader, text, events);
     }
 
     std::optional<Json> FlatJson::read(const std::string& text)
