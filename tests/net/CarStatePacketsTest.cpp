@@ -93,6 +93,8 @@ TEST(CarStatePackets, QuickReadingGivesWhatNlohmannGives)
         {"a time stamp of 40 digits", with("timestamp", "1234567890123456789012345678901234567890"), false, 0},
         {"the largest time stamp", with("timestamp", "18446744073709551615"), false, 1},
         {"a float of 19 digits", with("steering", "5.050000011920928955"), false, 1},
+        {"a float of 26 digits", with("rotz", "-0.031499996786871337890625"), false, 1},
+        {"a float of 26 digits before its exponent", with("velx", "100.031499996786871337890625e0"), false, 1},
         {"a float too small for a float", with("steering", "1e-400"), false, 1},
         {"a float too large for a float", with("velx", "3.5e38"), false, 0},
         {"a number past the doubles", with("velx", "1e400"), false, 0},

@@ -54,6 +54,24 @@ namespace lobbynet
             size_t mCapacity = 0;
         };
 
+        // The most digits a float may have before its exponent for simdjson to
+        // read it exactly as nlohmann does.
+        constexpr size_t MaxFloatDigits = 19;
+
+        // The digits before the exponent of a number's token (a token may end
+        // with blanks), leading zeros included.
+        size_t mantissaDigits(std::string_view token)
+        {
+            size_t digits = 0;
+            for(const char c : token)
+            {
+                if(c == 'e' || c == 'E')
+                    break;
+                digits += c >= '0' && c <= '9';
+            }
+            return digits;
+        }
+
         // Inlined into each walk: a call per value costs a third of a packet's time.
         [[gnu::always_inline]] inline bool readScalar(ondemand::value& value, ondemand::json_type type,
                                                       FlatScalar& out)
@@ -76,15 +94,19 @@ namespace lobbynet
             case ondemand::json_type::number:
             {
                 // Each kind is parsed by its own call: simdjson's get_number()
-                // of this version gives 0 for a float of 19 digits or more.
-                // simdjson types every whole number that fits 64 signed bits as
-                // signed; nlohmann goes by the sign (see FlatScalar). A whole
+                // of this version types whole numbers that fit 64 signed bits as
+                // signed (nlohmann goes by the sign, see FlatScalar). A whole
                 // number past 64 bits is refused here and left to nlohmann.
                 ondemand::number_type kind;
                 if(value.get_number_type().get(kind) != simdjson::SUCCESS)
                     return false;
                 if(kind == ondemand::number_type::floating_point_number)
                 {
+                    // simdjson 3.0.1 gets floats of more than 19 digits wrong
+                    // (0, or a value far off): nlohmann reads those. Writers
+                    // give at most 17.
+                    if(mantissaDigits(value.raw_json_token()) > MaxFloatDigits)
+                        return false;
                     out.type = FlatScalar::Type::Float;
                     return value.get_double().get(out.floating) == simdjson::SUCCESS;
                 }

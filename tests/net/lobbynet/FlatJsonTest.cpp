@@ -52,10 +52,15 @@ TEST(FlatJsonTest, AgreesWithNlohmannOrLeavesTheTextToIt)
         {"integers at the limits", R"([0,-0,-1,18446744073709551615,-9223372036854775808,9223372036854775807])",
          Agrees},
         {"fractions and exponents", R"([1.5,-0.0,1E2,1e-3,-0.5e+2,0.1,1234.5678,3.4028234663852886e38])", Agrees},
-        // simdjson's own number reading of this version gives 0 for these.
-        {"floats of 19 digits and more",
-         R"([5.050000011920928955,-1.000000000000000055511151231257827,123456789012345678.9,1.2345678901234567890e5])",
+        // simdjson 3.0.1 reads some of these wrongly (0, or far off), so floats
+        // of more than 19 digits are left to nlohmann; up to 19 it reads them.
+        {"floats of 19 digits",
+         R"([5.050000011920928955,-0.001234567890123456,1234567890123456789e-5,9.99999999999999999e-310])",
          Agrees},
+        {"floats of more than 19 digits",
+         R"([-1.000000000000000055511151231257827,123456789012345678.9,1.2345678901234567890e5])", LeftAndTaken},
+        {"a float of more than 19 digits, most of them leading zeros", R"([0.031499996786871337890625])",
+         LeftAndTaken},
         {"floats at the bottom of the range",
          R"([2.2250738585072011e-308,4.9e-324,2.4703282292062328e-324,1e-400,-1e-400])", Agrees},
         {"a number past 64 bits", R"({"a":18446744073709551616})", LeftAndTaken},
