@@ -2,12 +2,15 @@
 // texts that come at network rate: a full room's SessionState (12 players, about
 // 8 KB) read into a datagram, one car state packet, and the host's shared data
 // of 11 computer cars. Goal: the quick reading at least 3 times as fast as
-// nlohmann on each. Compare the figures of one run (the machine is shared):
+// nlohmann on each. Compare the figures of one run, pinned to one core, with
+// repetitions interleaved (the machine is shared):
 //   taskset -c 3 build/bench/kw-bench-net --benchmark_filter=Reading
-//       --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+//       --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//       --benchmark_report_aggregates_only=true
 #include "net/CarStatePackets.h"
 #include "net/MultiplayerController.h"
 #include "net/lobbynet/SessionDatagram.h"
+#include "support/CarStates.h"
 #include "support/SessionSamples.h"
 
 #include <benchmark/benchmark.h>
@@ -17,22 +20,8 @@
 
 namespace
 {
+    using carstates::movingCar;
     using lobbynet::JsonReading;
-
-    // A car in mid-race: nothing round, as the physics gives it.
-    MultiplayerSessionData movingCar(unsigned i)
-    {
-        MultiplayerSessionData car;
-        car.position = Ogre::Vector3(1234.5678f + i, 17.0321f, -9876.54321f);
-        car.rotation = Ogre::Quaternion(Ogre::Radian(0.7f + 0.1f * i), Ogre::Vector3::UNIT_Y);
-        car.velocity = Ogre::Vector3(31.41f, -0.27f, 12.3456f);
-        car.angularVelocity = Ogre::Vector3(0.013f, 0.731f, -0.0042f);
-        car.isAcc = true;
-        car.steering = -0.318f;
-        car.lap = 2;
-        car.lapPosition = 0.61803f;
-        return car;
-    }
 
     std::string elevenCars()
     {

@@ -4,7 +4,7 @@
 // on it, the session datagram and the car state packet and shared data, yield
 // the same with either reading. The strings of a value are checked the same
 // way, as a SessionState carries its player records and their car states in
-// strings. Any difference traps.
+// strings. Any difference traps. Run it with -dict=tests/fuzz/FlatJson.dict.
 #include "FuzzTarget.h"
 
 #include "net/CarStatePackets.h"
@@ -12,6 +12,7 @@
 #include "net/lobbynet/FlatJson.h"
 #include "net/lobbynet/SameJson.h"
 #include "net/lobbynet/SessionDatagram.h"
+#include "support/CarStates.h"
 #include "support/SessionSamples.h"
 
 #include <cstring>
@@ -74,14 +75,17 @@ namespace
         return true;
     }
 
-    void check(const std::string& text, int levels)
+    // The texts inside text's strings are checked too, down to levels deeper:
+    // a SessionState's records, then their car states. Datagrams come only at
+    // the top (they read their records themselves).
+    void check(const std::string& text, int levels, bool top)
     {
         const std::optional<Json> quick = lobbynet::FlatJson::read(text);
         const std::optional<Json> reference = lobbynet::parseJson(text);
         if(quick && (!reference || !lobbynettest::sameJson(*quick, *reference)))
             __builtin_trap();
-        if(!sameDatagram(SessionDatagram::read(text, JsonReading::Quick),
-                         SessionDatagram::read(text, JsonReading::Nlohmann)))
+        if(top && !sameDatagram(SessionDatagram::read(text, JsonReading::Quick),
+                                SessionDatagram::read(text, JsonReading::Nlohmann)))
             __builtin_trap();
         for(const bool inArray : {false, true})
         {
@@ -94,13 +98,13 @@ namespace
         for(const Json& element : *reference)
         {
             if(element.is_string())
-                check(element.get<std::string>(), levels - 1);
+                check(element.get<std::string>(), levels - 1, false);
             else if(element.is_object())
             {
                 for(const Json& member : element)
                 {
                     if(member.is_string())
-                        check(member.get<std::string>(), levels - 1);
+                        check(member.get<std::string>(), levels - 1, false);
                 }
             }
         }
@@ -108,22 +112,13 @@ namespace
 
     std::string carPacket(unsigned car)
     {
-        MultiplayerSessionData data;
-        data.position = Ogre::Vector3(1254.6871f + car, 21.30127f, -873.2291f);
-        data.rotation = Ogre::Quaternion(Ogre::Radian(0.7f + 0.1f * car), Ogre::Vector3::UNIT_Y);
-        data.velocity = Ogre::Vector3(31.41f, -0.27f, 12.3456f);
-        data.angularVelocity = Ogre::Vector3(0.013f, 0.731f, -0.0042f);
-        data.isAcc = car % 2 == 0;
-        data.steering = -0.318f;
-        data.lap = 2;
-        data.lapPosition = 0.61803f;
-        return MultiplayerController::fillDataPacket(data, 183250 + car);
+        return MultiplayerController::fillDataPacket(carstates::movingCar(car), 183250 + car);
     }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    check(std::string(reinterpret_cast<const char*>(data), size), 3);
+    check(std::string(reinterpret_cast<const char*>(data), size), 2, true);
     return 0;
 }
 
