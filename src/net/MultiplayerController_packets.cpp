@@ -34,7 +34,8 @@ namespace
 
     struct Field
     {
-        const char* key;
+        // A view, so that looking a key up compares lengths before bytes.
+        std::string_view key;
         Kind kind;
     };
 
