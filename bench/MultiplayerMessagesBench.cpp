@@ -3,6 +3,7 @@
 // player of each session state), and the host's shared data of 11 computer
 // cars. Goals: a packet under 2 us each way, the 11-car text under 20 us.
 #include "net/MultiplayerController.h"
+#include "support/CarStates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,27 +12,14 @@
 
 namespace
 {
-    // A car in mid-race: nothing round, as the physics gives it.
-    MultiplayerSessionData racingCar(unsigned i)
-    {
-        MultiplayerSessionData car;
-        car.position = Ogre::Vector3(1234.5678f + i, 17.0321f, -9876.54321f);
-        car.rotation = Ogre::Quaternion(Ogre::Radian(0.7f + 0.1f * i), Ogre::Vector3::UNIT_Y);
-        car.velocity = Ogre::Vector3(31.41f, -0.27f, 12.3456f);
-        car.angularVelocity = Ogre::Vector3(0.013f, 0.731f, -0.0042f);
-        car.isAcc = true;
-        car.steering = -0.318f;
-        car.lap = 2;
-        car.lapPosition = 0.61803f;
-        return car;
-    }
+    using carstates::movingCar;
 
     const std::vector<MultiplayerSessionData>& computerCars()
     {
         static const std::vector<MultiplayerSessionData> cars = [] {
             std::vector<MultiplayerSessionData> list;
             for(unsigned i = 0; i < MultiplayerController::MaxAICars; ++i)
-                list.push_back(racingCar(i));
+                list.push_back(movingCar(i));
             return list;
         }();
         return cars;
@@ -40,7 +28,7 @@ namespace
 
 static void BM_CarPacketWrite(benchmark::State& state)
 {
-    const MultiplayerSessionData car = racingCar(0);
+    const MultiplayerSessionData car = movingCar(0);
     uint64_t clock = 123456;
     for(auto _ : state)
     {
@@ -52,7 +40,7 @@ BENCHMARK(BM_CarPacketWrite);
 
 static void BM_CarPacketRead(benchmark::State& state)
 {
-    const std::string text = MultiplayerController::fillDataPacket(racingCar(0), 123456);
+    const std::string text = MultiplayerController::fillDataPacket(movingCar(0), 123456);
     MultiplayerSessionData car;
     for(auto _ : state)
         benchmark::DoNotOptimize(MultiplayerController::parseDataPacket(car, text));

@@ -2,14 +2,15 @@
 // update, written every send interval and read for every other car of the race,
 // so both ways go straight between text and record. The writer puts the keys in
 // the sorted order the JSON library would and each float in its shortest form
-// that reads back the same float; the reader takes the text's values as a
-// stream (no document is built) and believes a packet only whole.
+// that reads back the same float; the reader takes the text's values as they
+// come (no document is built), from simdjson for the flat texts peers write and
+// from nlohmann for any other, and believes a packet only whole.
+#include "net/CarStatePackets.h"
 #include "net/MultiplayerController.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -33,7 +34,8 @@ namespace
 
     struct Field
     {
-        const char* key;
+        // A view, so that looking a key up compares lengths before bytes.
+        std::string_view key;
         Kind kind;
     };
 
@@ -209,235 +211,13 @@ namespace
         size_t mNextField = 0;
     };
 
-    using Packets = std::vector<std::optional<MultiplayerSessionData>>;
+    using carstate::Packets;
 
-    // The common case, read without the JSON library, whose general parser
-    // alone takes about twice the time a packet may: a flat object of plain
-    // keys and scalar values (or an array of such objects and scalars). It
-    // checks the JSON grammar of all it reads, and gives up (nothing) at the
-    // first thing outside that case (nested containers, escapes, bytes beyond
-    // ASCII in texts, malformed text), which the library then reads.
-    class FlatPacketScanner
-    {
-    public:
-        explicit FlatPacketScanner(const std::string& text) : mAt(text.data()), mEnd(text.data() + text.size()) {}
-
-        bool packet(Packets& packets)
-        {
-            skipBlanks();
-            if(!object(packets))
-                return false;
-            skipBlanks();
-            return mAt == mEnd;
-        }
-
-        bool array(Packets& packets)
-        {
-            skipBlanks();
-            if(!take('['))
-                return false;
-            skipBlanks();
-            if(!take(']'))
-            {
-                do
-                {
-                    skipBlanks();
-                    if(peek() == '{')
-                    {
-                        if(!object(packets))
-                            return false;
-                    }
-                    else
-                    {
-                        if(!scalar(mBuilder))
-                            return false;
-                        packets.push_back(std::nullopt);
-                    }
-                    skipBlanks();
-                } while(take(','));
-                if(!take(']'))
-                    return false;
-            }
-            skipBlanks();
-            return mAt == mEnd;
-        }
-
-    private:
-        char peek() const { return mAt < mEnd ? *mAt : '\0'; }
-        bool take(char c)
-        {
-            if(peek() != c)
-                return false;
-            ++mAt;
-            return true;
-        }
-        void skipBlanks()
-        {
-            while(mAt < mEnd && (*mAt == ' ' || *mAt == '\t' || *mAt == '\n' || *mAt == '\r'))
-                ++mAt;
-        }
-
-        bool object(Packets& packets)
-        {
-            if(!take('{'))
-                return false;
-            mBuilder.begin();
-            skipBlanks();
-            if(!take('}'))
-            {
-                do
-                {
-                    skipBlanks();
-                    std::string_view key;
-                    if(!plainText(key))
-                        return false;
-                    skipBlanks();
-                    if(!take(':'))
-                        return false;
-                    skipBlanks();
-                    mBuilder.key(key);
-                    if(!scalar(mBuilder))
-                        return false;
-                    skipBlanks();
-                } while(take(','));
-                if(!take('}'))
-                    return false;
-            }
-            packets.push_back(mBuilder.end());
-            return true;
-        }
-
-        bool plainText(std::string_view& out)
-        {
-            if(!take('"'))
-                return false;
-            const char* start = mAt;
-            while(mAt < mEnd && *mAt != '"')
-            {
-                const unsigned char c = static_cast<unsigned char>(*mAt);
-                if(c < 0x20 || c >= 0x80 || c == '\\')
-                    return false;
-                ++mAt;
-            }
-            if(mAt == mEnd)
-                return false;
-            out = std::string_view(start, static_cast<size_t>(mAt - start));
-            ++mAt;
-            return true;
-        }
-
-        bool word(const char* literal)
-        {
-            const size_t n = std::strlen(literal);
-            if(static_cast<size_t>(mEnd - mAt) < n || std::memcmp(mAt, literal, n) != 0)
-                return false;
-            mAt += n;
-            return true;
-        }
-
-        bool scalar(PacketBuilder& builder)
-        {
-            std::string_view text;
-            long double number = 0;
-            switch(peek())
-            {
-            case '"':
-                if(!plainText(text))
-                    return false;
-                builder.other();
-                return true;
-            case 't':
-                if(!word("true"))
-                    return false;
-                builder.boolean(true);
-                return true;
-            case 'f':
-                if(!word("false"))
-                    return false;
-                builder.boolean(false);
-                return true;
-            case 'n':
-                if(!word("null"))
-                    return false;
-                builder.other();
-                return true;
-            default:
-                if(!readNumber(number))
-                    return false;
-                builder.number(number);
-                return true;
-            }
-        }
-
-        // A number as JSON writes one: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-        // Whole numbers are taken exactly, the rest as the closest double.
-        bool readNumber(long double& out)
-        {
-            const char* start = mAt;
-            take('-');
-            if(!take('0') && !digits())
-                return false;
-            bool whole = true;
-            if(take('.'))
-            {
-                whole = false;
-                if(!digits())
-                    return false;
-            }
-            if(peek() == 'e' || peek() == 'E')
-            {
-                ++mAt;
-                whole = false;
-                if(!take('+'))
-                    take('-');
-                if(!digits())
-                    return false;
-            }
-            if(whole && *start != '-')
-            {
-                uint64_t value = 0;
-                if(std::from_chars(start, mAt, value).ec == std::errc())
-                {
-                    out = static_cast<long double>(value);
-                    return true;
-                }
-            }
-            if(whole && *start == '-')
-            {
-                int64_t value = 0;
-                if(std::from_chars(start, mAt, value).ec == std::errc())
-                {
-                    out = static_cast<long double>(value);
-                    return true;
-                }
-            }
-            double value = 0;
-            const std::from_chars_result read = std::from_chars(start, mAt, value);
-            if(read.ec == std::errc::result_out_of_range)
-                value = *start == '-' ? -HUGE_VAL : HUGE_VAL;
-            else if(read.ec != std::errc() || read.ptr != mAt)
-                return false;
-            out = value;
-            return true;
-        }
-
-        bool digits()
-        {
-            const char* start = mAt;
-            while(mAt < mEnd && *mAt >= '0' && *mAt <= '9')
-                ++mAt;
-            return mAt != start;
-        }
-
-        const char* mAt;
-        const char* mEnd;
-        PacketBuilder mBuilder;
-    };
-
-    // The general case, through the JSON library: one object at the top (a
-    // packet), or one array at the top whose elements are packets (the shared
-    // data). Each element gives one entry: the record, or nothing when the
-    // element is no believable packet.
+    // Through nlohmann: whatever the quick reading leaves (nesting, numbers past
+    // 64 bits, texts that are no JSON) and the reference it is held against.
+    // One object at the top (a packet), or one array at the top whose elements
+    // are packets (the shared data). Each element gives one entry: the record,
+    // or nothing when the element is no believable packet.
     class PacketStream
     {
     public:
@@ -540,13 +320,51 @@ namespace
         PacketBuilder mBuilder;
     };
 
-    // The packets of text, or nothing when it is no JSON text of the kind asked for.
-    std::optional<Packets> readPackets(const std::string& text, bool inArray)
+    // The flat texts (a packet, an array of packets and scalars) as the quick
+    // reading walks them: the same values, in the same order, as PacketStream
+    // meets them.
+    class PacketEvents : public lobbynet::FlatJsonEvents
     {
+    public:
+        explicit PacketEvents(bool inArray) : mInArray(inArray) {}
+
         Packets packets;
-        FlatPacketScanner scanner(text);
-        if(inArray ? scanner.array(packets) : scanner.packet(packets))
-            return packets;
+
+        bool topRight() const { return mInArray ? mTopArray : mTopObject; }
+
+        void beginObject() override
+        {
+            mTopObject = !mTopArray;
+            mBuilder.begin();
+        }
+        void member(std::string_view key, const lobbynet::FlatScalar& value) override
+        {
+            using Type = lobbynet::FlatScalar::Type;
+            mBuilder.key(key);
+            switch(value.type)
+            {
+            case Type::Boolean: mBuilder.boolean(value.boolean); break;
+            case Type::Unsigned: mBuilder.number(static_cast<long double>(value.unsignedValue)); break;
+            case Type::Integer: mBuilder.number(static_cast<long double>(value.integer)); break;
+            case Type::Float: mBuilder.number(static_cast<long double>(value.floating)); break;
+            case Type::Null:
+            case Type::String: mBuilder.other(); break;
+            }
+        }
+        void endObject() override { packets.push_back(mBuilder.end()); }
+        void beginArray() override { mTopArray = true; }
+        void element(const lobbynet::FlatScalar&) override { packets.push_back(std::nullopt); }
+        void endArray() override {}
+
+    private:
+        const bool mInArray;
+        bool mTopObject = false;
+        bool mTopArray = false;
+        PacketBuilder mBuilder;
+    };
+
+    std::optional<Packets> readWithLibrary(const std::string& text, bool inArray)
+    {
         PacketStream stream(inArray);
         if(!lobbynet::Json::sax_parse(text.begin(), text.end(), &stream) || !stream.topRight)
             return std::nullopt;
@@ -584,6 +402,21 @@ namespace
     }
 }
 
+std::optional<Packets> carstate::readPackets(const std::string& text, bool inArray, lobbynet::JsonReading reading)
+{
+    if(reading == lobbynet::JsonReading::Quick)
+    {
+        PacketEvents events(inArray);
+        if(lobbynet::FlatJson::walk(text, events))
+        {
+            if(!events.topRight())
+                return std::nullopt;
+            return std::move(events.packets);
+        }
+    }
+    return readWithLibrary(text, inArray);
+}
+
 std::string MultiplayerController::fillDataPacket(const MultiplayerSessionData& data) const
 {
     return fillDataPacket(data, getSessionTime());
@@ -599,7 +432,7 @@ std::string MultiplayerController::fillDataPacket(const MultiplayerSessionData& 
 
 bool MultiplayerController::parseDataPacket(MultiplayerSessionData& data, const std::string& packet)
 {
-    const auto packets = readPackets(packet, false);
+    const auto packets = carstate::readPackets(packet, false, lobbynet::JsonReading::Quick);
     if(!packets || packets->size() != 1 || !packets->front())
         return false;
     data = *packets->front();
@@ -624,7 +457,7 @@ std::string MultiplayerController::fillSharedData(const std::vector<MultiplayerS
 
 bool MultiplayerController::parseSharedData(const std::string& text, std::vector<MultiplayerSessionData>& aiCars)
 {
-    const auto packets = readPackets(text, true);
+    const auto packets = carstate::readPackets(text, true, lobbynet::JsonReading::Quick);
     if(!packets || packets->size() != aiCars.size())
         return false;
     for(size_t i = 0; i < aiCars.size(); ++i)

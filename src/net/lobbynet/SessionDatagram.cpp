@@ -1,6 +1,5 @@
 #include "net/lobbynet/SessionDatagram.h"
 
-#include "net/lobbynet/FlatJsonReader.h"
 #include "net/lobbynet/JsonValues.h"
 #include "net/lobbynet/Protocol.h"
 #include "state/PlayerNames.h"
@@ -10,12 +9,15 @@ namespace lobbynet
     namespace
     {
         // Datagrams come at network rate and nearly all have the flat shapes the
-        // quick reader takes; whatever it leaves goes through nlohmann, so the
+        // quick reading takes; whatever it leaves goes through nlohmann, so the
         // value is the same either way.
-        std::optional<Json> parseDatagramJson(const std::string& text)
+        std::optional<Json> parseDatagramJson(const std::string& text, JsonReading reading)
         {
-            if(std::optional<Json> value = FlatJsonReader::read(text))
-                return value;
+            if(reading == JsonReading::Quick)
+            {
+                if(std::optional<Json> value = FlatJson::read(text))
+                    return value;
+            }
             return parseJson(text);
         }
 
@@ -47,13 +49,13 @@ namespace lobbynet
             return !name.empty();
         }
 
-        void readSessionState(Json& object, SessionDatagram& datagram)
+        void readSessionState(Json& object, SessionDatagram& datagram, JsonReading reading)
         {
             // Read where it lies: the records' text is most of the datagram.
             const auto data = object.find("data");
             if(data == object.end() || !data->is_string())
                 return refuse(datagram, "no \"data\" text");
-            std::optional<Json> records = parseDatagramJson(data->get_ref<const std::string&>());
+            std::optional<Json> records = parseDatagramJson(data->get_ref<const std::string&>(), reading);
             if(!records || !records->is_array())
                 return refuse(datagram, "\"data\" is not a JSON array");
             if(records->size() > SessionDatagram::MaxPlayerRecords)
@@ -148,15 +150,20 @@ namespace lobbynet
 
     SessionDatagram SessionDatagram::read(const std::string& text)
     {
+        return read(text, JsonReading::Quick);
+    }
+
+    SessionDatagram SessionDatagram::read(const std::string& text, JsonReading reading)
+    {
         SessionDatagram datagram;
-        std::optional<Json> object = parseDatagramJson(text);
+        std::optional<Json> object = parseDatagramJson(text, reading);
         if(!object || !object->is_object() || !getString(*object, "jsonClass", datagram.jsonClass))
             return datagram;
         const std::string& type = datagram.jsonClass;
         if(type == backend::Start)
             datagram.kind = Kind::Start;
         else if(type == backend::SessionState)
-            readSessionState(*object, datagram);
+            readSessionState(*object, datagram, reading);
         else if(type == backend::Sync)
             readSync(*object, datagram);
         else if(type == backend::KeepAlive)

@@ -2,9 +2,10 @@
 // trusting it: Session's start-up and receive act on this and nothing else, so
 // the whole reading of untrusted session input sits here (and is fuzzed alone).
 // Costs two JSON parses for a SessionState (the message, then its player array),
-// both by FlatJsonReader when the datagram has the shapes the host sends.
+// both by FlatJson's quick reading when the datagram has the shapes the host sends.
 #pragma once
 
+#include "net/lobbynet/FlatJson.h"
 #include "net/lobbynet/SessionCallback.h"
 
 #include <cstdint>
@@ -63,5 +64,8 @@ namespace lobbynet
 
         // Never throws; a zero-byte text is Unknown too (the session never hands one in).
         static SessionDatagram read(const std::string& text);
+        // The same with the JSON reading asked for: both give the same datagram
+        // for every text (nlohmann alone is the reference for the checks).
+        static SessionDatagram read(const std::string& text, JsonReading reading);
     };
 }

@@ -1,6 +1,7 @@
 // Whether two JSON values are the same down to the type of every number and the
 // bits of every float: nlohmann's == takes 1, 1u and 1.0 for one value, which
-// would hide a reader typing a number differently. For the quick reader's checks.
+// would hide a reader typing a number differently. For the checks of the quick
+// reading (FlatJson) against nlohmann.
 #pragma once
 
 #include "net/lobbynet/JsonValues.h"
