@@ -4,6 +4,7 @@
 // the address they were asked at. The clients bind their own local addresses
 // (Linux's loopback holds all of 127/8), so one machine plays several.
 #include "support/LobbyProcess.h"
+#include "server/FrontendRequests.h"
 
 #include "net/lobbynet/JsonFramer.h"
 #include "net/lobbynet/JsonValues.h"
@@ -121,19 +122,9 @@ namespace
         bool mConnected = false;
     };
 
-    Json envelop(const std::string& room, const Json& inner)
-    {
-        return {{"jsonClass", "FrontendMessage$Envelop"}, {"roomName", room}, {"data", inner.dump()}};
-    }
-    Json createRoom(const std::string& player, const std::string& room)
-    {
-        return {{"jsonClass", "FrontendMessage$CreateRoom"}, {"playerName", player}, {"roomName", room},
-                {"description", "v1"}, {"playersLimit", 12}, {"playersReserved", 0}, {"userParam", ""}};
-    }
-    Json joinRoom(const std::string& player, const std::string& room)
-    {
-        return {{"jsonClass", "FrontendMessage$JoinRoom"}, {"playerName", player}, {"roomName", room}};
-    }
+    using frontendrequests::createRoom;
+    using frontendrequests::envelop;
+    using frontendrequests::joinRoom;
     Json say(const std::string& room, const std::string& text, bool toSelf = false)
     {
         return envelop(room,

@@ -1,5 +1,6 @@
 // The real kw-lobby, started on loopback, spoken to over raw sockets.
 #include "support/LobbyProcess.h"
+#include "server/FrontendRequests.h"
 
 #include "net/lobbynet/JsonFramer.h"
 #include "net/lobbynet/JsonValues.h"
@@ -102,15 +103,11 @@ namespace
         bool mConnected = false;
     };
 
-    Json envelop(const std::string& room, const Json& inner)
-    {
-        return {{"jsonClass", "FrontendMessage$Envelop"}, {"roomName", room}, {"data", inner.dump()}};
-    }
+    using frontendrequests::envelop;
 
     Json createRoom(const std::string& player, const std::string& room)
     {
-        return {{"jsonClass", "FrontendMessage$CreateRoom"}, {"playerName", player}, {"roomName", room},
-                {"description", "1.21.0"}, {"playersLimit", 12}, {"playersReserved", 3}, {"userParam", ""}};
+        return frontendrequests::createRoom(player, room, 12, 3, "1.21.0");
     }
 
     Json say(const std::string& room, const std::string& text)

@@ -1,4 +1,5 @@
 #include "Rooms.h"
+#include "server/FrontendRequests.h"
 
 #include "net/lobbynet/NetLog.h"
 #include "net/lobbynet/Protocol.h"
@@ -40,18 +41,15 @@ namespace
     std::string create(const std::string& player, const std::string& room, int limit = 4, int reserved = 0,
                        const std::string& description = "d")
     {
-        return Json{{"jsonClass", "FrontendMessage$CreateRoom"}, {"playerName", player}, {"roomName", room},
-                    {"description", description}, {"playersLimit", limit}, {"playersReserved", reserved},
-                    {"userParam", ""}}
-            .dump();
+        return frontendrequests::createRoom(player, room, limit, reserved, description).dump();
     }
     std::string join(const std::string& player, const std::string& room)
     {
-        return Json{{"jsonClass", "FrontendMessage$JoinRoom"}, {"playerName", player}, {"roomName", room}}.dump();
+        return frontendrequests::joinRoom(player, room).dump();
     }
     std::string envelopText(const std::string& room, const Json& inner)
     {
-        return Json{{"jsonClass", "FrontendMessage$Envelop"}, {"roomName", room}, {"data", inner.dump()}}.dump();
+        return frontendrequests::envelop(room, inner).dump();
     }
     std::string leave(const std::string& room) { return envelopText(room, {{"jsonClass", "FrontendMessage$LeaveRoom"}}); }
     std::string closeRoom() { return Json{{"jsonClass", "FrontendMessage$CloseRoom"}}.dump(); }
