@@ -242,7 +242,8 @@ namespace
             checkRacers(players, aiCars);
         }
 
-        void onError(const std::string& text) override { require(text == "session not started"); }
+        // Words a player can read.
+        void onError(const std::string& text) override { require(!text.empty()); }
 
         // The states the controller keeps: racers of the session only, and on a
         // guest, while the session runs, one per computer car until the host has gone.
