@@ -179,6 +179,7 @@ namespace
         void setMaster(const MultiplayerControllerMaster* master) { mMaster = master; }
         const std::optional<MultiplayerSessionStartInfo>& session() const { return mSession; }
         const std::set<std::string>& quit() const { return mQuit; }
+        unsigned starts() const { return mStarts; }
         bool hostQuit() const { return mHostQuit; }
 
         void onRoomEnter(const std::string&, const std::string&, const std::vector<std::string>&) override {}
@@ -230,6 +231,7 @@ namespace
                 require(info.playerCharacters.count(mOwn) == 1);
             }
             mSession = info;
+            ++mStarts;
             mQuit.clear();
             mHostQuit = false;
         }
@@ -275,6 +277,7 @@ namespace
         std::optional<MultiplayerSessionStartInfo> mSession;
         std::set<std::string> mQuit;
         bool mHostQuit = false;
+        unsigned mStarts = 0;
     };
 
     // A controller whose lobby and session clients are stood in for: the room
@@ -414,8 +417,15 @@ namespace
                 controller.startupFails = form & 2;
                 std::shared_ptr<lobbynet::Session> session(new lobbynet::Session("127.0.0.1", 9, own, "race", 7, clock),
                                                            lobbynet::details::SessionDeleter());
+                const unsigned starts = events.starts();
                 controller.onSessionStart(nullptr, room, std::move(session), data);
-                sessionRunning = controller.isInSession();
+                // A new session runs once it has started; one that failed to start
+                // ends the one before; start data the controller refuses leaves
+                // the running one (if any) as it was.
+                if(events.starts() != starts)
+                    sessionRunning = true;
+                else if(!controller.isInSession())
+                    sessionRunning = false;
                 break;
             }
             case SessionUpdate:
