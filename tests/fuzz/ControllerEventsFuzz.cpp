@@ -310,7 +310,7 @@ namespace
         const lobbynet::RoomInfo& mRoom;
     };
 
-    // The room as the lobby client reads it from the server's text.
+    // The room as the lobby client reads the room object the server sends.
     void readRoom(lobbynet::RoomInfo& room, const std::vector<std::string>& players, const std::string& host)
     {
         lobbynet::RoomInfo sent;
