@@ -334,7 +334,7 @@ void GameModeSwitcher::build(GameMode oldMode, bool automatic, const Harvest& ha
         mIsLoadPassed = false;
         mMenuMultiMode->initData(this);
         mMenuMultiMode->initCamera();
-        if(!mMenuMultiMode->isEnterToRoom())
+        if(!mMenuMultiMode->isLobbyStarted())
         {
             // No room: back to the main menu's server screen, which says why.
             const std::string why = mMenuMultiMode->getLobbyError();

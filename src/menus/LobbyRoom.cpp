@@ -18,6 +18,13 @@ namespace
         const long long next = static_cast<long long>(index) + step;
         return unsigned(std::clamp<long long>(next, 0, count == 0 ? 0 : static_cast<long long>(count) - 1));
     }
+
+    // The optional length out-parameter of the chooser positions.
+    void tellListLength(size_t length, unsigned int* out)
+    {
+        if(out)
+            *out = static_cast<unsigned int>(length);
+    }
 }
 
 bool LobbyRoom::Message::operator==(const Message& other) const
@@ -43,12 +50,8 @@ unsigned int LobbyRoom::rowOf(const std::string& name) const
 {
     if(name.empty())
         return RowCount;
-    for(unsigned int r = 0; r < mPlayerCount; ++r)
-    {
-        if(mRows[r].name == name)
-            return r;
-    }
-    return RowCount;
+    const auto found = mPlayerRows.find(name);
+    return found == mPlayerRows.end() ? RowCount : found->second;
 }
 
 void LobbyRoom::enter(const std::string& localName, const std::vector<std::string>& others,
@@ -57,51 +60,81 @@ void LobbyRoom::enter(const std::string& localName, const std::vector<std::strin
     for(unsigned int r = 0; r < RowCount; ++r)
     {
         Row& row = mRows[r];
-        const Lamp lamp = r >= mPlayerCount && row.lamp == Lamp::Computer ? Lamp::Computer : Lamp::Idle;
+        const Lamp lamp = r >= playerCount() && row.lamp == Lamp::Computer ? Lamp::Computer : Lamp::Idle;
         row = Row();
         row.lamp = lamp;
     }
-    mRows[0].name = sanitizePlayerName(localName);
-    mRows[0].character = mRace.character;
-    mRows[0].iconShown = true;
-    mRows[0].lamp = Lamp::Idle;
-    mPlayerCount = 1;
+    mPlayerRows.clear();
+    addCurrentPlayer(localName);
     mHostName = sanitizePlayerName(hostName);
     for(const std::string& name : others)
-        addPlayer(name);
+        addOtherPlayer(playerCount() - 1, name);
 }
 
-bool LobbyRoom::addPlayer(const std::string& raw)
+bool LobbyRoom::addCurrentPlayer(const std::string& raw)
 {
     const std::string name = sanitizePlayerName(raw);
-    if(name.empty() || mPlayerCount == 0 || mPlayerCount >= RowCount || rowOf(name) < RowCount)
+    const auto listed = mPlayerRows.find(name);
+    if(listed != mPlayerRows.end() && listed->second != 0)
         return false;
-    Row& row = mRows[mPlayerCount++];
+    for(auto entry = mPlayerRows.begin(); entry != mPlayerRows.end(); ++entry)
+    {
+        if(entry->second == 0)
+        {
+            mPlayerRows.erase(entry);
+            break;
+        }
+    }
+    Row& row = mRows[0];
+    row.name = name;
+    row.character = mRace.character;
+    row.iconShown = true;
+    row.lamp = Lamp::Idle;
+    mPlayerRows[name] = 0;
+    return true;
+}
+
+bool LobbyRoom::addOtherPlayer(unsigned int index, const std::string& raw, bool marked)
+{
+    const std::string name = sanitizePlayerName(raw);
+    const unsigned int r = index + 1;
+    if(name.empty() || mPlayerRows.empty() || r != playerCount() || r >= RowCount || rowOf(name) < RowCount)
+        return false;
+    Row& row = mRows[r];
     row = Row();
     row.name = name;
     row.iconShown = true;
+    row.lamp = marked ? Lamp::Marked : Lamp::Idle;
+    mPlayerRows[name] = r;
     // The server knows best who is in: a player on a computer driver's place takes it.
-    mRace.computerCars = std::min(mRace.computerCars, RowCount - mPlayerCount);
+    mRace.computerCars = std::min(mRace.computerCars, RowCount - playerCount());
     return true;
 }
 
 bool LobbyRoom::join(const std::string& name)
 {
-    if(!addPlayer(name))
+    if(mPlayerRows.empty() || !addOtherPlayer(playerCount() - 1, name))
         return false;
-    sayRoomState();
+    updateRoomState("");
     return true;
 }
 
 bool LobbyRoom::leave(const std::string& raw)
 {
-    const unsigned int gone = rowOf(sanitizePlayerName(raw));
+    const std::string name = sanitizePlayerName(raw);
+    const unsigned int gone = rowOf(name);
     if(gone == 0 || gone >= RowCount)
         return false;
-    for(unsigned int r = gone; r + 1 < mPlayerCount; ++r)
+    const unsigned int count = playerCount();
+    for(unsigned int r = gone; r + 1 < count; ++r)
         mRows[r] = mRows[r + 1];
-    Row& last = mRows[--mPlayerCount];
-    last = Row();
+    mRows[count - 1] = Row();
+    mPlayerRows.erase(name);
+    for(auto& entry : mPlayerRows)
+    {
+        if(entry.second > gone)
+            --entry.second;
+    }
     return true;
 }
 
@@ -156,7 +189,7 @@ void LobbyRoom::markComputerPlaces(unsigned int count)
 {
     // The rows below the players hold computer drivers; a track raced without
     // them holds none.
-    const unsigned int free = RowCount - std::max(mPlayerCount, 1u);
+    const unsigned int free = RowCount - std::max(playerCount(), 1u);
     count = GameState::isAITrack(mRace.track) ? std::min(count, free) : 0;
     mRace.computerCars = count;
     for(unsigned int r = 0; r < RowCount; ++r)
@@ -168,9 +201,9 @@ void LobbyRoom::markComputerPlaces(unsigned int count)
     }
 }
 
-bool LobbyRoom::toggleComputerPlace(unsigned int r)
+bool LobbyRoom::aiCountSwitcher(unsigned int r)
 {
-    if(!mIsHost || r == 0 || r >= RowCount || r < mPlayerCount || !GameState::isAITrack(mRace.track))
+    if(!mIsHost || r == 0 || r >= RowCount || r < playerCount() || !GameState::isAITrack(mRace.track))
         return false;
     Lamp& lamp = mRows[r].lamp;
     if(lamp != Lamp::Computer && (r == RowCount - 1 || mRows[r + 1].lamp == Lamp::Computer))
@@ -186,7 +219,7 @@ bool LobbyRoom::toggleComputerPlace(unsigned int r)
     else
         return false;
     mLink.reserve(mRace.computerCars);
-    sayRoomState();
+    updateRoomState("");
     return true;
 }
 
@@ -205,13 +238,15 @@ bool LobbyRoom::switchTrack(unsigned int index)
         markComputerPlaces(0);
         mLink.reserve(0);
     }
-    sayRoomState();
+    updateRoomState("");
     return true;
 }
 
 bool LobbyRoom::stepTrack(int step)
 {
-    return switchTrack(stepped(currentTrackIndex(), step, mCatalogue.tracks.size()));
+    unsigned int count = 0;
+    const unsigned int current = getCurrentTrackIndex(&count);
+    return switchTrack(stepped(current, step, count));
 }
 
 bool LobbyRoom::stepLaps(int step)
@@ -219,7 +254,7 @@ bool LobbyRoom::stepLaps(int step)
     if(!mIsHost)
         return false;
     mRace.laps = stepped(mRace.laps - 1, step, MaxLaps) + 1;
-    sayRoomState();
+    updateRoomState("");
     return true;
 }
 
@@ -230,7 +265,7 @@ bool LobbyRoom::cycleStrength()
     // A strength above the level (chosen by a name that opens them all) starts over too.
     const unsigned int next = mRace.strength + 1;
     mRace.strength = int(next) > mLevel ? 0 : next;
-    sayRoomState();
+    updateRoomState("");
     return true;
 }
 
@@ -248,7 +283,7 @@ bool LobbyRoom::switchCar(unsigned int index)
         return false;
     mRace.character = characters.front()->id;
     mRows[0].character = mRace.character;
-    sayRoomState();
+    updateRoomState("");
     return true;
 }
 
@@ -259,39 +294,42 @@ bool LobbyRoom::switchCharacter(unsigned int index)
         return false;
     mRace.character = characters[index]->id;
     mRows[0].character = mRace.character;
-    sayRoomState();
+    updateRoomState("");
     return true;
 }
 
 bool LobbyRoom::stepCar(int step)
 {
-    return switchCar(step < 0 ? prevCarIndex() : nextCarIndex());
+    return switchCar(step < 0 ? getPrevCarIndex() : getNextCarIndex());
 }
 
 bool LobbyRoom::stepCharacter(int step)
 {
-    return switchCharacter(stepped(currentCharacterIndex(), step, mCatalogue.charactersOf(baseCar()).size()));
+    unsigned int count = 0;
+    const unsigned int current = getCurrentCharacterIndex(&count);
+    return switchCharacter(stepped(current, step, count));
 }
 
-unsigned int LobbyRoom::prevCarIndex() const
+unsigned int LobbyRoom::getPrevCarIndex() const
 {
-    const unsigned int current = currentCarIndex();
+    const unsigned int current = getCurrentCarIndex();
     const unsigned int prev = current > 0 ? current - 1 : 0;
     if(prev < mCatalogue.cars.size() && !opens(mCatalogue.cars[prev].level))
         return current == 2 ? prev : (prev > 0 ? prev - 1 : 0);
     return prev;
 }
 
-unsigned int LobbyRoom::nextCarIndex() const
+unsigned int LobbyRoom::getNextCarIndex() const
 {
-    const size_t count = mCatalogue.cars.size();
-    const unsigned int next = stepped(currentCarIndex(), 1, count);
+    unsigned int count = 0;
+    const unsigned int current = getCurrentCarIndex(&count);
+    const unsigned int next = stepped(current, 1, count);
     if(next < count && !opens(mCatalogue.cars[next].level) && next != SupercarIndex)
         return stepped(next, 1, count);
     return next;
 }
 
-bool LobbyRoom::toggleReady()
+bool LobbyRoom::readySwitcher()
 {
     if(!mLink.say(readyMessage()))
         return false;
@@ -299,19 +337,14 @@ bool LobbyRoom::toggleReady()
     return true;
 }
 
-void LobbyRoom::chat(const std::string& text)
+void LobbyRoom::updateRoomState(const std::string& text)
 {
     mLink.say(roomState(text));
 }
 
-void LobbyRoom::sayRoomState()
-{
-    mLink.say(roomState(""));
-}
-
 std::string LobbyRoom::announcedTrack() const
 {
-    return mCatalogue.tracks.empty() ? mRace.track : mCatalogue.tracks[currentTrackIndex()].id;
+    return mCatalogue.tracks.empty() ? mRace.track : mCatalogue.tracks[getCurrentTrackIndex()].id;
 }
 
 LobbyRoom::Message LobbyRoom::readyMessage() const
@@ -348,19 +381,22 @@ void LobbyRoom::setStartPossible(bool possible)
     mStartPossible = mIsHost && possible;
 }
 
-unsigned int LobbyRoom::currentTrackIndex() const
+unsigned int LobbyRoom::getCurrentTrackIndex(unsigned int* count) const
 {
+    tellListLength(mCatalogue.tracks.size(), count);
     return unsigned(std::max(mCatalogue.trackIndex(mRace.track), 0));
 }
 
-unsigned int LobbyRoom::currentCarIndex() const
+unsigned int LobbyRoom::getCurrentCarIndex(unsigned int* count) const
 {
+    tellListLength(mCatalogue.cars.size(), count);
     return unsigned(std::max(mCatalogue.carIndex(baseCar()), 0));
 }
 
-unsigned int LobbyRoom::currentCharacterIndex() const
+unsigned int LobbyRoom::getCurrentCharacterIndex(unsigned int* count) const
 {
     const std::vector<const LobbyCatalogue::Character*> characters = mCatalogue.charactersOf(baseCar());
+    tellListLength(characters.size(), count);
     for(size_t i = characters.size(); i-- > 0;)
     {
         if(characters[i]->id == mRace.character)
@@ -371,29 +407,29 @@ unsigned int LobbyRoom::currentCharacterIndex() const
 
 std::string LobbyRoom::trackText() const
 {
-    return mCatalogue.tracks.empty() ? std::string() : mCatalogue.tracks[currentTrackIndex()].title;
+    return mCatalogue.tracks.empty() ? std::string() : mCatalogue.tracks[getCurrentTrackIndex()].title;
 }
 
-std::string LobbyRoom::lapsText() const
+std::string LobbyRoom::getLapsCountString() const
 {
     return GameState::isAITrack(mRace.track) ? std::to_string(mRace.laps) : "N/A";
 }
 
-std::string LobbyRoom::strengthText() const
+std::string LobbyRoom::getAIStrengthString() const
 {
     static const char* const names[] = {"Novice", "Medium", "Hard", "Insane"};
     return names[std::min(mRace.strength, MaxStrength)];
 }
 
-std::string LobbyRoom::carText() const
+std::string LobbyRoom::getCarString() const
 {
-    return mCatalogue.cars.empty() ? std::string() : mCatalogue.cars[currentCarIndex()].title;
+    return mCatalogue.cars.empty() ? std::string() : mCatalogue.cars[getCurrentCarIndex()].title;
 }
 
-std::string LobbyRoom::characterText() const
+std::string LobbyRoom::getCharacterString() const
 {
     const std::vector<const LobbyCatalogue::Character*> characters = mCatalogue.charactersOf(baseCar());
-    return characters.empty() ? std::string() : characters[currentCharacterIndex()]->title;
+    return characters.empty() ? std::string() : characters[getCurrentCharacterIndex()]->title;
 }
 
 std::string LobbyRoom::iconOf(unsigned int r) const

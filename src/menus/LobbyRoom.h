@@ -8,6 +8,7 @@
 #include "state/PlayerNames.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
     {
         Idle,      // an empty row, or a player who is not ready
         Ready,
-        Computer   // a place held for a computer driver
+        Computer,  // a place held for a computer driver
+        Marked     // a player marked when added (nothing in the game marks one)
     };
 
     struct Row
@@ -79,10 +81,17 @@ public:
     // The room's players. Names are cleaned as player names; a name already
     // listed, the local name among the others, and players past the twelfth row
     // are refused (false).
-    // The room was entered: the local player on row 0, the others below, in order.
+    // The room was entered: the rows are emptied (the computer drivers' places
+    // kept), then addCurrentPlayer and addOtherPlayer for the others, in order.
     void enter(const std::string& localName, const std::vector<std::string>& others, const std::string& hostName);
-    // A player came: the first free row, default icon; this player's state goes
-    // out so that the newcomer learns it.
+    // The local player on row 0, not ready, with the local character's icon
+    // (in place of an earlier local name); refused for a name on another row.
+    bool addCurrentPlayer(const std::string& name);
+    // Another player on row index + 1, which must be the first free one (rows
+    // fill without gaps), with the default icon, not ready (or marked).
+    bool addOtherPlayer(unsigned int index, const std::string& name, bool marked = false);
+    // A player came: addOtherPlayer on the first free row, then this player's
+    // state goes out (updateRoomState) so that the newcomer learns it.
     bool join(const std::string& name);
     // A player went: the rows below move up with their lamps, icons and chat
     // lines. The local player's row is never removed here.
@@ -106,7 +115,7 @@ public:
     // The host's choices (nothing on a guest). Each taken choice goes out.
     // Row 1 to 11 below the players: adds the place under the block's top or
     // removes the block's top place; the room's reservation follows.
-    bool toggleComputerPlace(unsigned int row);
+    bool aiCountSwitcher(unsigned int row);
     // A track by its index; a track above the player's level is refused unless
     // its level is 6. A track raced without computer cars frees their places.
     bool switchTrack(unsigned int index);
@@ -123,14 +132,15 @@ public:
     bool stepCar(int step);
     bool stepCharacter(int step);
     // The neighbouring cars the choosers lead to: one locked car is stepped over.
-    unsigned int prevCarIndex() const;
-    unsigned int nextCarIndex() const;
+    unsigned int getPrevCarIndex() const;
+    unsigned int getNextCarIndex() const;
 
     // Ready or not: the toggled state goes out and, once it went, the lamp follows.
-    bool toggleReady();
-    // The chat line as typed so far.
-    void chat(const std::string& text);
-    // The messages of toggleReady and of every other change.
+    bool readySwitcher();
+    // This player's state with a chat line (the line as typed so far; empty
+    // after any other change) to the whole room; whether it went is not asked.
+    void updateRoomState(const std::string& text);
+    // The messages of readySwitcher and of updateRoomState.
     Message readyMessage() const;
     Message roomState(const std::string& text) const;
 
@@ -138,33 +148,35 @@ public:
     void setStartPossible(bool possible);
     bool mayStart() const { return mIsHost && mStartPossible; }
 
-    // Where the choosers stand: positions in the catalogue's lists (0 when absent).
-    unsigned int currentTrackIndex() const;
-    unsigned int currentCarIndex() const;
-    unsigned int currentCharacterIndex() const;
+    // Where the choosers stand: positions in the catalogue's lists (0 when
+    // absent); count, when given, takes the list's length.
+    unsigned int getCurrentTrackIndex(unsigned int* count = nullptr) const;
+    unsigned int getCurrentCarIndex(unsigned int* count = nullptr) const;
+    // Among the characters of the local player's base car.
+    unsigned int getCurrentCharacterIndex(unsigned int* count = nullptr) const;
 
     // The texts of the settings.
     std::string trackText() const;
-    std::string lapsText() const;       // "N/A" on a track raced without computer cars
-    std::string strengthText() const;   // "Novice", "Medium", "Hard", "Insane"
-    std::string carText() const;
-    std::string characterText() const;
+    std::string getLapsCountString() const;    // "N/A" on a track raced without computer cars
+    std::string getAIStrengthString() const;   // "Novice", "Medium", "Hard", "Insane"
+    std::string getCarString() const;
+    std::string getCharacterString() const;
     // The icon picture file of a row.
     std::string iconOf(unsigned int row) const;
 
     // The row of a name; RowCount when it has none.
     unsigned int rowOf(const std::string& name) const;
     const Row& row(unsigned int index) const { return mRows[index]; }
-    unsigned int playerCount() const { return mPlayerCount; }
+    unsigned int playerCount() const { return static_cast<unsigned int>(mPlayerRows.size()); }
+    // Each player's row: the local player's 0, the others' 1 to 11 without gaps.
+    const std::map<std::string, unsigned int>& getPlayerRows() const { return mPlayerRows; }
     const Race& race() const { return mRace; }
     bool isHost() const { return mIsHost; }
     const std::string& hostName() const { return mHostName; }
     const LobbyCatalogue& catalogue() const { return mCatalogue; }
 
 private:
-    bool addPlayer(const std::string& name);
     bool opens(int level) const { return mLevel >= level; }
-    void sayRoomState();
     std::string baseCar() const;
     std::string announcedTrack() const;
 
@@ -174,7 +186,8 @@ private:
     int mLevel;
     Link& mLink;
     std::array<Row, RowCount> mRows;
-    unsigned int mPlayerCount = 0;
+    // Who sits on which row; its size is the number of players.
+    std::map<std::string, unsigned int> mPlayerRows;
     std::string mHostName;
     bool mStartPossible = false;
 };

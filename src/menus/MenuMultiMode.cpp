@@ -51,7 +51,7 @@ MenuMultiMode::MenuMultiMode(const ModeContext& context, const UIElementMetrics*
 MenuMultiMode::MenuMultiMode(const ModeContext& context, const std::shared_ptr<MultiplayerController>& controller,
                              const MultiplayerSessionStartInfo& info, const UIElementMetrics* metrics)
     : BaseMenuMode(context, false), mController(controller),
-      mMultiMenu(std::make_shared<UIMainMenuMulti>(context, this, *this, metrics)), mSessionStartInfo(info),
+      mMultiMenu(std::make_shared<UIMainMenuMulti>(context, this, *this, metrics)), mStartInfo(info),
       mNewLobby(false)
 {
 }
@@ -78,11 +78,11 @@ void MenuMultiMode::doInitData(LoaderListener*)
     mController->setEvents(this);
     if(mNewLobby)
     {
-        mIsEnterToRoom = startLobby();
+        mLobbyStarted = startLobby();
         return;
     }
     const lobbynet::RoomInfo& room = mController->getRoomInfo();
-    mMultiMenu->refill(mController->getPlayerName(), room.players, room.host, mSessionStartInfo.playerCharacters);
+    mMultiMenu->refill(mController->getPlayerName(), room.players, room.host, mStartInfo.playerCharacters);
     mMultiMenu->hostTrackUpdate(room.playersReserved);
 }
 

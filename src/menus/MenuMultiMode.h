@@ -86,9 +86,9 @@ public:
 
     const std::shared_ptr<MultiplayerController>& getController() const { return mController; }
     const std::shared_ptr<UIMainMenuMulti>& getScreen() const { return mMultiMenu; }
-    const MultiplayerSessionStartInfo& getSessionStartInfo() const { return mSessionStartInfo; }
+    const MultiplayerSessionStartInfo& getSessionStartInfo() const { return mStartInfo; }
     // The lobby start's result, read by the mode switcher right after the mode is built.
-    bool isEnterToRoom() const { return mIsEnterToRoom; }
+    bool isLobbyStarted() const { return mLobbyStarted; }
     // Why no room was entered, or why the room was lost; empty otherwise.
     const std::string& getLobbyError() const { return mLobbyError; }
 
@@ -109,9 +109,9 @@ protected:
 
     std::shared_ptr<MultiplayerController> mController;
     std::shared_ptr<UIMainMenuMulti> mMultiMenu;
-    MultiplayerSessionStartInfo mSessionStartInfo;
+    MultiplayerSessionStartInfo mStartInfo;
     bool mNewLobby;
-    bool mIsEnterToRoom = true;
+    bool mLobbyStarted = true;
     std::string mLobbyError;
     bool mRoomClosed = false;   // the host closed the room: the server puts its guests out
     bool mLeaving = false;      // the room is lost and the rooms screen asked for

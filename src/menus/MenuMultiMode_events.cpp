@@ -114,7 +114,7 @@ void MenuMultiMode::onSessionNotReadyToStart()
 
 void MenuMultiMode::onSessionStart(const MultiplayerSessionStartInfo& info)
 {
-    mSessionStartInfo = info;
+    mStartInfo = info;
     if(!info.isHost)
     {
         // Every guest races the host's choice.

@@ -66,6 +66,19 @@ public:
     void hostTrackUpdate(unsigned int computerCars);
     void onStartPossible();
     void onStartNotPossible();
+    // The player's own choices, decided by the room and redrawn when taken.
+    // Ready or not (row 0's lamp), and the message that says it.
+    void readySwitcher();
+    // The host's click on row 1 to 11: a computer driver's place more or less.
+    bool aiCountSwitcher(unsigned int row);
+    // This player's state with the chat line to the whole room.
+    void updateRoomState(const std::string& text);
+    // The settings' texts, as the room has them (empty before load).
+    std::string getLapsCountString() const;
+    std::string getAIStrengthString() const;
+    std::string getCarString() const;
+    std::string getCharacterString() const;
+
     // A line for the log: "[UIMainMenuMulti::addEvent]: " and the text.
     void addEvent(const std::string& text, bool);
     // What went wrong in the room (a race that could not start), in red below

@@ -137,6 +137,45 @@ void UIMainMenuMulti::onStartNotPossible()
     setControlActive(RaceControl, false);
 }
 
+void UIMainMenuMulti::readySwitcher()
+{
+    if(mRoom)
+        chosen(mRoom->readySwitcher());
+}
+
+bool UIMainMenuMulti::aiCountSwitcher(unsigned int row)
+{
+    const bool taken = mRoom && mRoom->aiCountSwitcher(row);
+    chosen(taken);
+    return taken;
+}
+
+void UIMainMenuMulti::updateRoomState(const std::string& text)
+{
+    if(mRoom)
+        mRoom->updateRoomState(text);
+}
+
+std::string UIMainMenuMulti::getLapsCountString() const
+{
+    return mRoom ? mRoom->getLapsCountString() : std::string();
+}
+
+std::string UIMainMenuMulti::getAIStrengthString() const
+{
+    return mRoom ? mRoom->getAIStrengthString() : std::string();
+}
+
+std::string UIMainMenuMulti::getCarString() const
+{
+    return mRoom ? mRoom->getCarString() : std::string();
+}
+
+std::string UIMainMenuMulti::getCharacterString() const
+{
+    return mRoom ? mRoom->getCharacterString() : std::string();
+}
+
 void UIMainMenuMulti::addEvent(const std::string& text, bool)
 {
     Ogre::LogManager::getSingleton().logMessage("[UIMainMenuMulti::addEvent]: " + text);
@@ -176,10 +215,10 @@ void UIMainMenuMulti::redrawSettings()
     if(!mRoom || !mMainBackground)
         return;
     setText(mTrackValue, mRoom->trackText());
-    setText(mLapsValue, mRoom->lapsText());
-    setText(mDifficultyValue, mRoom->strengthText());
-    setText(mCarValue, mRoom->carText());
-    setText(mCharacterValue, mRoom->characterText());
+    setText(mLapsValue, getLapsCountString());
+    setText(mDifficultyValue, getAIStrengthString());
+    setText(mCarValue, getCarString());
+    setText(mCharacterValue, getCharacterString());
     selectTrack(mRoom->race().track);
     selectCar(mRoom->catalogue().baseCarOf(mRoom->race().character));
 }
@@ -217,7 +256,7 @@ void UIMainMenuMulti::keyUp(MyGUI::KeyCode key, wchar_t text)
     if(key == MyGUI::KeyCode::Return || key == MyGUI::KeyCode::NumpadEnter)
         mChatBox.setText("");
     // The others see the line as it is typed; Return empties it for everyone.
-    mRoom->chat(mChatBox.mText.asUTF8());
+    updateRoomState(mChatBox.mText.asUTF8());
 }
 
 void UIMainMenuMulti::mousePressed(const Ogre::Vector2& position)
@@ -246,18 +285,15 @@ void UIMainMenuMulti::mouseReleased(const Ogre::Vector2& position, OIS::MouseBut
     {
         if(isCursorOver(mReadyPanels[0], position))
         {
-            chosen(mRoom->toggleReady());
+            readySwitcher();
             playClickSound();
         }
         if(mIsHost)
         {
             for(unsigned int r = 1; r < RowCount; ++r)
             {
-                if(isCursorOver(mReadyPanels[r], position) && mRoom->toggleComputerPlace(r))
-                {
-                    chosen(true);
+                if(isCursorOver(mReadyPanels[r], position) && aiCountSwitcher(r))
                     playClickSound();
-                }
             }
             if(mDifficultyValue->isVisible() && isCursorOver(mDifficultyValue, position))
                 chosen(mRoom->cycleStrength());

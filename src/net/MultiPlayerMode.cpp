@@ -4,6 +4,7 @@
 #include "net/MultiPlayerMode.h"
 
 #include "app/JxLuaManager.h"
+#include "app/MovableText.h"
 #include "net/MultiplayerAILapFinishController.h"
 #include "net/MultiplayerController.h"
 #include "net/MultiplayerRaceRules.h"
@@ -202,6 +203,16 @@ std::vector<KWMultiplayerCar*> MultiPlayerMode::networkAICars() const
             cars.push_back(&car);
     }
     return cars;
+}
+
+void MultiPlayerMode::showWhatTheMirrorMustNotSee(bool visible)
+{
+    BaseRaceMode::showWhatTheMirrorMustNotSee(visible);
+    for(KWMultiplayerCar* car : remoteHumanCars())
+    {
+        if(Ogre::MovableText* tag = car->getNameTag())
+            tag->setVisible(visible);
+    }
 }
 
 std::vector<KWMultiplayerCar*> MultiPlayerMode::remoteHumanCars() const

@@ -123,6 +123,9 @@ protected:
     void customFrameRenderingQueuedDoRaceStarted() override;
     void customFrameRenderingQueuedDo2DUI() override;
     void customLogFrameStatistics() override;
+    // The other players' name tags belong to the race's own view: the mirror
+    // would show them reversed and floating over its picture.
+    void showWhatTheMirrorMustNotSee(bool visible) override;
 
     // The networked computer cars (a guest's copies of the host's) and the
     // remote humans' cars, in name order, that were built for this race.

@@ -276,7 +276,8 @@ void MultiplayerController::onQuit(lobbynet::Session*, const std::string& name, 
     // The own quit the session client reports once by itself.
     if(name != getPlayerName() && mPlayersData.count(name) == 0)
         return;
-    const bool quitterIsHost = mLobby && name == mLobby->getRoomInfo().host;
+    const std::string& host = getRoomInfo().host;
+    const bool quitterIsHost = !host.empty() && name == host;
     if(mEvents)
         mEvents->onPlayerQuitSession(name, quitterIsHost);
     mPlayersData.erase(name);
@@ -290,8 +291,17 @@ void MultiplayerController::onQuit(lobbynet::Session*, const std::string& name, 
 bool MultiplayerController::placeOnGrid(const char* where, const lobbynet::RoomInfo& room,
                                         MultiplayerSessionStartInfo& info)
 {
-    info.humanNames.assign(room.players.begin(),
-                           room.players.begin() + std::min<size_t>(room.players.size(), RoomPlaces));
+    // A room lists each player once. A list from a server that names one twice,
+    // or a name that lost every character on the wire, would put a car on the
+    // grid twice (the own player's among the others'): each name counts once.
+    info.humanNames.clear();
+    for(const std::string& name : room.players)
+    {
+        if(info.humanNames.size() == RoomPlaces)
+            break;
+        if(!name.empty() && std::find(info.humanNames.begin(), info.humanNames.end(), name) == info.humanNames.end())
+            info.humanNames.push_back(name);
+    }
     info.isHost = isLobbyHost();
     const std::string& self = getPlayerName();
     const auto own = std::find(info.humanNames.begin(), info.humanNames.end(), self);
@@ -319,13 +329,17 @@ void MultiplayerController::fitAICars(const char* where, std::vector<std::string
 void MultiplayerController::enterSession(const char* where, std::shared_ptr<lobbynet::Session> session,
                                          const MultiplayerSessionStartInfo& info)
 {
+    // A new session ends any running one: until its start-up succeeds the
+    // controller is back in the lobby phase, and the start delay counts anew.
+    mInSession = false;
+    mStartDelayPassed = false;
     mPlayersData.clear();
     mSession = std::move(session);
     try
     {
         if(!mSession)
             throw lobbynet::RuntimeError("the lobby server announced a session this game cannot reach");
-        mSession->startup(this, SessionStartupTimeoutMs);
+        startupSession(*mSession);
     }
     catch(const std::runtime_error& error)
     {
@@ -349,6 +363,11 @@ void MultiplayerController::enterSession(const char* where, std::shared_ptr<lobb
     }
     if(mEvents)
         mEvents->onSessionStart(info);
+}
+
+void MultiplayerController::startupSession(lobbynet::Session& session)
+{
+    session.startup(this, SessionStartupTimeoutMs);
 }
 
 void MultiplayerController::reportRoomUpdate(const std::string& name, unsigned char flags, unsigned char mask,

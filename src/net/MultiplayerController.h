@@ -99,8 +99,10 @@ public:
     bool isInLobbyRoom() const;
     bool isLobbyConnected() const;
     // The lobby client's room and player name; empty without a lobby client.
-    const lobbynet::RoomInfo& getRoomInfo() const;
-    const std::string& getPlayerName() const;
+    // Virtual, with isLobbyHost and startupSession, so that a test can stand in
+    // for the lobby and session servers without sockets.
+    virtual const lobbynet::RoomInfo& getRoomInfo() const;
+    virtual const std::string& getPlayerName() const;
     // Says the lobby message to the room, trying up to tries times; whether it went out.
     bool sendLobbyMessage(const MultiplayerLobbyData& data, bool toSelf, unsigned tries);
     // The race's per-step send: at most one session update per send interval.
@@ -172,7 +174,10 @@ protected:
     void reportError(const std::string& text);
     // A new lobby client for host:port on this controller's clock (connects; throws the client's errors).
     std::shared_ptr<lobbynet::Lobby> connectLobby(const std::string& host, unsigned short port) const;
-    bool isLobbyHost() const;
+    virtual bool isLobbyHost() const;
+    // The session client's start-up handshake (blocks while it waits); throws
+    // the client's errors.
+    virtual void startupSession(lobbynet::Session& session);
     // Tells the listener of each flag of a room update that mask lets through,
     // in the order ejected, joined, left, new host, reconfigured, reconfigure
     // failed, closed. For a player ejected, joined or left, change(flag) runs
@@ -185,9 +190,9 @@ protected:
     // message; race settings only from the room's host.
     bool readLobbyMessage(const char* where, const lobbynet::RoomInfo& room, const std::string& sender,
                           const std::string& text, MultiplayerLobbyData& data);
-    // The grid of a session start: the room's players (its first 12), the own
-    // place among them and the host flag. False, with the error logged and
-    // reported, when the own player is not among them.
+    // The grid of a session start: the room's players (the first 12 names, each
+    // once, none empty), the own place among them and the host flag. False,
+    // with the error logged and reported, when the own player is not among them.
     bool placeOnGrid(const char* where, const lobbynet::RoomInfo& room, MultiplayerSessionStartInfo& info);
     // Cuts the computer cars to those that fit the grid beside humans players.
     static void fitAICars(const char* where, std::vector<std::string>& aiCharacters, size_t humans);

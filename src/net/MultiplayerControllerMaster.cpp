@@ -194,6 +194,10 @@ void MultiplayerControllerMaster::onSessionStart(lobbynet::Lobby*, const lobbyne
     if(!placeOnGrid("MultiplayerControllerMaster::onSessionStart", room, info))
         return;
     info.aiCharacters = mAICharacters;
+    // The grid is the room's as the session starts, which may hold more players
+    // than the start data was written for: the guests cut the computer cars to
+    // it, and so does the host, or the grids would differ.
+    fitAICars("MultiplayerControllerMaster::onSessionStart", info.aiCharacters, info.humanNames.size());
     info.playerCharacters = mPlayerCharacters;
     enterSession("MultiplayerControllerMaster::onSessionStart", std::move(session), info);
 }

@@ -196,8 +196,9 @@ protected:
     // listening to them; how many viewports went.
     unsigned short removeRaceViewports();
     void destroyDisplayScene();
-    // The player's car, its particles and the tachometer needle around a mirror update.
-    void showWhatTheMirrorMustNotSee(bool visible);
+    // The player's car, its particles and the tachometer needle around a mirror
+    // update; a race with more to hide from the mirror adds it.
+    virtual void showWhatTheMirrorMustNotSee(bool visible);
 
     // The start set-up of grid slot `slot`; null when the track has no start record for it.
     static const InitialVehicleSetup* startSetupOfSlot(const GameState& state, unsigned int slot);

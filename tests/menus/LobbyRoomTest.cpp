@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,11 +132,42 @@ TEST(LobbyRoom, LeaveMovesTheRowsBelowUpWithTheirLampsIconsAndChatLines)
     EXPECT_EQ("", room.row(3).message);
     EXPECT_FALSE(room.row(3).iconShown);
     EXPECT_EQ(3u, room.playerCount());
+    EXPECT_EQ((std::map<std::string, unsigned int>{{"me", 0}, {"p2", 1}, {"p3", 2}}), room.getPlayerRows());
 
     EXPECT_FALSE(room.leave("me")) << "the local row is never removed by an update";
     EXPECT_FALSE(room.leave("nobody"));
     EXPECT_EQ(3u, room.playerCount());
     EXPECT_TRUE(link.said.empty());
+}
+
+TEST(LobbyRoom, PlayersAreAddedOnTheFirstFreeRowOnly)
+{
+    RecordingLink link;
+    LobbyRoom room(catalogue(), race(), false, 0, link);
+    EXPECT_FALSE(room.addOtherPlayer(0, "p1")) << "no local player yet";
+    room.enter("me", {}, "me");
+
+    EXPECT_FALSE(room.addOtherPlayer(1, "p1")) << "row 2 while row 1 is free";
+    EXPECT_TRUE(room.addOtherPlayer(0, "p1", true));
+    EXPECT_EQ(Lamp::Marked, room.row(1).lamp);
+    EXPECT_FALSE(room.addOtherPlayer(0, "p2")) << "row 1 is taken";
+    EXPECT_TRUE(room.addOtherPlayer(1, "p2"));
+    EXPECT_EQ(Lamp::Idle, room.row(2).lamp);
+
+    EXPECT_FALSE(room.addCurrentPlayer("p1")) << "a name on another row";
+    EXPECT_TRUE(room.addCurrentPlayer("me again"));
+    EXPECT_EQ((std::map<std::string, unsigned int>{{"me again", 0}, {"p1", 1}, {"p2", 2}}), room.getPlayerRows());
+    EXPECT_EQ("me again", room.row(0).name);
+    EXPECT_TRUE(link.said.empty()) << "adding tells the room nothing; join does";
+
+    // The choosers' positions give their lists' lengths on request.
+    unsigned int tracks = 0, cars = 0, characters = 0;
+    EXPECT_EQ(0u, room.getCurrentTrackIndex(&tracks));
+    EXPECT_EQ(0u, room.getCurrentCarIndex(&cars));
+    EXPECT_EQ(0u, room.getCurrentCharacterIndex(&characters));
+    EXPECT_EQ(6u, tracks);
+    EXPECT_EQ(7u, cars);
+    EXPECT_EQ(2u, characters);
 }
 
 TEST(LobbyRoom, PeersChangeOnlyTheirOwnRowAndOnlyWithCheckedValues)
@@ -243,7 +275,7 @@ TEST(LobbyRoom, TheHostClicksComputerPlacesOnAndOffFromTheBottomUp)
     for(const Step& s : steps)
     {
         const size_t said = link.said.size();
-        EXPECT_EQ(s.changes, room.toggleComputerPlace(s.row)) << "row " << s.row;
+        EXPECT_EQ(s.changes, room.aiCountSwitcher(s.row)) << "row " << s.row;
         EXPECT_EQ(s.count, room.race().computerCars) << "row " << s.row;
         if(s.changes)
             reserved.push_back(s.count);
@@ -259,12 +291,12 @@ TEST(LobbyRoom, TheHostClicksComputerPlacesOnAndOffFromTheBottomUp)
     RecordingLink guestLink;
     LobbyRoom guest(catalogue(), race(), false, 0, guestLink);
     guest.enter("me", {"p1"}, "p1");
-    EXPECT_FALSE(guest.toggleComputerPlace(11));
+    EXPECT_FALSE(guest.aiCountSwitcher(11));
 
     RecordingLink stuntLink;
     LobbyRoom stunt(catalogue(), race("stunt track"), true, 0, stuntLink);
     stunt.enter("me", {}, "me");
-    EXPECT_FALSE(stunt.toggleComputerPlace(11)) << "a track raced without computer cars";
+    EXPECT_FALSE(stunt.aiCountSwitcher(11)) << "a track raced without computer cars";
     EXPECT_TRUE(guestLink.said.empty() && stuntLink.said.empty());
 }
 
@@ -288,8 +320,8 @@ TEST(LobbyRoom, TheHostsTrackFollowsTheLevelAndATrackWithoutComputerCarsFreesThe
     EXPECT_EQ(0u, link.said.back().aiCount);
     EXPECT_EQ(std::vector<unsigned int>{0}, link.reserved) << "the room frees the places for players";
     EXPECT_EQ("............", lamps(room));
-    EXPECT_EQ("N/A", room.lapsText());
-    EXPECT_FALSE(room.toggleComputerPlace(11));
+    EXPECT_EQ("N/A", room.getLapsCountString());
+    EXPECT_FALSE(room.aiCountSwitcher(11));
 
     EXPECT_TRUE(room.switchTrack(4)) << "a track of level 6 is always open";
     EXPECT_FALSE(room.switchTrack(5));
@@ -339,7 +371,7 @@ TEST(LobbyRoom, LapsStayBetweenOneAndTenAndTheStrengthCyclesUpToTheLevel)
         for(size_t i = 0; i < c.texts.size(); ++i)
         {
             EXPECT_TRUE(host.cycleStrength());
-            shown.push_back(host.strengthText());
+            shown.push_back(host.getAIStrengthString());
         }
         EXPECT_EQ(c.texts, shown) << "level " << c.level;
         EXPECT_EQ(c.texts.size(), strengthLink.said.size());
@@ -372,7 +404,7 @@ TEST(LobbyRoom, TheCarChoosersStepOverOneLockedCar)
         RecordingLink link;
         LobbyRoom room(catalogue(c.levels), race("desert track", 0, "b" + std::to_string(c.from)), false, 0, link);
         room.enter("me", {}, "host");
-        EXPECT_EQ(c.leadsTo, c.step < 0 ? room.prevCarIndex() : room.nextCarIndex()) << c.what;
+        EXPECT_EQ(c.leadsTo, c.step < 0 ? room.getPrevCarIndex() : room.getNextCarIndex()) << c.what;
         EXPECT_EQ(c.changes, room.stepCar(c.step)) << c.what;
         const std::string character = c.changes ? "a" + std::to_string(c.leadsTo) : "b" + std::to_string(c.from);
         EXPECT_EQ(character, room.race().character) << c.what << ": a car brings its first driver";
@@ -390,8 +422,8 @@ TEST(LobbyRoom, TheCharacterChooserKeepsToTheCarsDriversOpenAtTheLevel)
     RecordingLink link;
     LobbyRoom room(catalogue(std::vector<int>(7, 0), 1), race("desert track", 0, "a2"), false, 0, link);
     room.enter("me", {}, "host");
-    EXPECT_EQ("Car 2", room.carText());
-    EXPECT_EQ("A2", room.characterText());
+    EXPECT_EQ("Car 2", room.getCarString());
+    EXPECT_EQ("A2", room.getCharacterString());
     EXPECT_FALSE(room.stepCharacter(1)) << "b2 opens at level 1";
     EXPECT_TRUE(room.stepCharacter(-1)) << "at the first driver already: chosen again";
     EXPECT_EQ("a2", room.race().character);
@@ -401,7 +433,7 @@ TEST(LobbyRoom, TheCharacterChooserKeepsToTheCarsDriversOpenAtTheLevel)
     EXPECT_TRUE(open.stepCharacter(1));
     EXPECT_EQ("b2", open.race().character);
     EXPECT_EQ("icon_b2.bmp", open.iconOf(0));
-    EXPECT_EQ("B2", open.characterText());
+    EXPECT_EQ("B2", open.getCharacterString());
     EXPECT_TRUE(open.stepCharacter(1)) << "the last driver stays the last";
     EXPECT_EQ("b2", open.race().character);
 }
@@ -413,20 +445,20 @@ TEST(LobbyRoom, ReadyGoesOutToggledAndTheLampFollowsOnlyWhenItWent)
     room.enter("me", {"host"}, "host");
 
     link.sends = false;
-    EXPECT_FALSE(room.toggleReady());
+    EXPECT_FALSE(room.readySwitcher());
     ASSERT_EQ(1u, link.said.size());
     EXPECT_TRUE(link.said.back().isReady);
     EXPECT_EQ(Lamp::Idle, room.row(0).lamp);
 
     link.sends = true;
-    EXPECT_TRUE(room.toggleReady());
+    EXPECT_TRUE(room.readySwitcher());
     EXPECT_EQ(Lamp::Ready, room.row(0).lamp);
     EXPECT_TRUE(room.roomState("").isReady) << "every later message repeats it";
     EXPECT_TRUE(room.stepCar(1));
     EXPECT_TRUE(link.said.back().isReady) << "a change of car keeps the player ready";
     EXPECT_EQ(Lamp::Ready, room.row(0).lamp);
 
-    EXPECT_TRUE(room.toggleReady());
+    EXPECT_TRUE(room.readySwitcher());
     EXPECT_FALSE(link.said.back().isReady);
     EXPECT_EQ(Lamp::Idle, room.row(0).lamp);
 }

@@ -131,7 +131,7 @@ namespace
 TEST_F(MenuMultiModeTest, TheHostsRoomFollowsAGuestAndBothHearEachOther)
 {
     TestMode& host = enter(true, "boss");
-    ASSERT_TRUE(host.isEnterToRoom()) << host.getLobbyError();
+    ASSERT_TRUE(host.isLobbyStarted()) << host.getLobbyError();
     EXPECT_EQ(host.getController().get(), dynamic_cast<MultiplayerControllerMaster*>(host.getController().get()));
     EXPECT_EQ("boss", host.room().row(0).name);
     EXPECT_EQ(3u, host.room().race().computerCars) << "the options' opponents hold places";
@@ -185,7 +185,7 @@ TEST_F(MenuMultiModeTest, AGuestTakesTheHostsRaceAndIsPutOutWhenTheHostLeaves)
     MultiplayerControllerMaster boss(nullptr, 350, catalogue());
     ASSERT_TRUE(boss.startLobbyMaster("127.0.0.1", server->port(), "boss", "room", 10, 2, "v"));
     TestMode& kid = enter(false, "kid");
-    ASSERT_TRUE(kid.isEnterToRoom()) << kid.getLobbyError();
+    ASSERT_TRUE(kid.isLobbyStarted()) << kid.getLobbyError();
     EXPECT_EQ(kid.getController().get(), dynamic_cast<MultiplayerControllerSlave*>(kid.getController().get()));
     EXPECT_EQ("boss", kid.room().row(1).name);
     EXPECT_EQ(2u, kid.room().race().computerCars) << "the places the room holds, not the guest's own opponents";
@@ -250,7 +250,7 @@ TEST_F(MenuMultiModeTest, EnteringFailsWithTheReasonAndTheModeSaysSo)
         sample.state.mRoomName = c.room;
         sample.state.mLobbyPort = c.port;
         TestMode& mode = enter(c.host, c.nick);
-        EXPECT_FALSE(mode.isEnterToRoom());
+        EXPECT_FALSE(mode.isLobbyStarted());
         EXPECT_EQ(c.reason, mode.getLobbyError()) << "where the client raised it is for the log";
         EXPECT_TRUE(sample.log.contains("[MenuMultiMode::doInitData]: no room entered: ")) << c.what;
     }
@@ -279,7 +279,7 @@ TEST_F(MenuMultiModeTest, ARoomLostSendsThePlayerToTheRoomsScreenWithTheReason)
         other = std::make_unique<lobbynet::Lobby>("127.0.0.1", server->port());
         ASSERT_EQ(0, other->createRoom("boss", "room", "", 12, 0, &quiet));
         TestMode& kid = enter(false, "kid");
-        ASSERT_TRUE(kid.isEnterToRoom()) << kid.getLobbyError();
+        ASSERT_TRUE(kid.isLobbyStarted()) << kid.getLobbyError();
         ASSERT_TRUE(until([&] { return kid.room().row(1).name == "boss"; }));
         EXPECT_EQ(-1, requested());
 
@@ -309,7 +309,7 @@ TEST_F(MenuMultiModeTest, BackFromARaceTheRoomIsRefilledAndTheModeListensAgain)
     MenuFixture::freshTempRes();
     mode = std::make_unique<TestMode>(switcher->getContext(), controller, info, &surface.metrics);
     mode->load();
-    EXPECT_TRUE(mode->isEnterToRoom());
+    EXPECT_TRUE(mode->isLobbyStarted());
     EXPECT_EQ(static_cast<MultiplayerControllerEvents*>(mode.get()), controller->getEvents());
     EXPECT_EQ("kid", mode->room().row(0).name);
     EXPECT_EQ("boss", mode->room().row(1).name);

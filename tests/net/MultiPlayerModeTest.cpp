@@ -7,6 +7,7 @@
 // reports it.
 #include "net/MultiPlayerMode.h"
 
+#include "app/MovableText.h"
 #include "net/MultiplayerControllerMaster.h"
 #include "net/MultiplayerControllerSlave.h"
 #include "net/UIRaceMulti.h"
@@ -24,6 +25,7 @@
 #include "vehicles/Physics.h"
 #include "vehicles/PhysicsVehicle.h"
 
+#include <OgreRenderTarget.h>
 #include <OgreSceneNode.h>
 
 #include <gtest/gtest.h>
@@ -270,6 +272,37 @@ TEST(MultiPlayerModeTest, TheSessionsCarsStandOnTheirGridSlots)
         for(unsigned i = 0; i < 3; ++i)
             EXPECT_EQ(c.role == Role::Host, state.getAICar(i).getLapUtils().mListener != nullptr) << i;
     }
+}
+
+namespace
+{
+    // The mirror's texture as the race sees it: a render target that is not the window.
+    class RearMirrorTarget : public Ogre::RenderTarget
+    {
+    public:
+        void copyContentsToMemory(const Ogre::Box&, const Ogre::PixelBox&, FrameBuffer) override {}
+        bool requiresTextureFlipping() const override { return false; }
+    };
+}
+
+TEST(MultiPlayerModeTest, TheOtherPlayersNameTagsStayOutOfTheMirror)
+{
+    NetRace net(Role::Guest);
+    net.race()->prepareDataForSession(net.session({}));
+    std::vector<Ogre::MovableText*> tags;
+    for(KWMultiplayerCar* car : net.race()->humans())
+        tags.push_back(car->getNameTag());
+    ASSERT_EQ(2u, tags.size()) << "anna and carl";
+    RearMirrorTarget mirror;
+    const Ogre::RenderTargetEvent event{&mirror};
+
+    // Hidden while the mirror draws its picture, shown again for the race's own view.
+    net.race()->preRenderTargetUpdate(event);
+    for(const Ogre::MovableText* tag : tags)
+        EXPECT_FALSE(tag->isVisible()) << tag->getCaption().asUTF8();
+    net.race()->postRenderTargetUpdate(event);
+    for(const Ogre::MovableText* tag : tags)
+        EXPECT_TRUE(tag->isVisible()) << tag->getCaption().asUTF8();
 }
 
 TEST(MultiPlayerModeTest, ReceivedStatesCorrectOrMoveTheRemoteCars)

@@ -101,7 +101,7 @@ namespace RecordingModes
     public:
         Lobby(const ModeContext& c, Journal& journal, bool entersRoom) : MenuMultiMode(c), mJournal(journal)
         {
-            mIsEnterToRoom = entersRoom;
+            mLobbyStarted = entersRoom;
             if(!entersRoom)
                 mLobbyError = "no server";
         }
@@ -109,7 +109,7 @@ namespace RecordingModes
               const MultiplayerSessionStartInfo& info, Journal& journal)
             : MenuMultiMode(c, controller, info), mJournal(journal)
         {
-            mIsEnterToRoom = true;
+            mLobbyStarted = true;
         }
         void initData(LoaderListener* l) override
         {
@@ -118,7 +118,7 @@ namespace RecordingModes
         }
         void initCamera() override { mJournal.add("camera lobby"); }
         void clearData() override { mJournal.add("clear lobby"); }
-        void setSession(const std::string& track) { mSessionStartInfo.trackName = track; }
+        void setSession(const std::string& track) { mStartInfo.trackName = track; }
         void loseRoom(const std::string& why) { mLobbyError = why; }
 
     private:

@@ -1,0 +1,137 @@
+// The grid of a session start as the host's and a guest's controller build it
+// from the room a lobby server reports, and a session start that comes while a
+// session runs, with the lobby and session clients stood in for (no sockets):
+// the room and the own name are the test's, the start-up handshake succeeds or
+// fails as the test says.
+#include "net/MultiplayerControllerMaster.h"
+#include "net/MultiplayerControllerSlave.h"
+
+#include "net/lobbynet/Errors.h"
+#include "net/lobbynet/Session.h"
+#include "net/lobbynet/TestClocks.h"
+#include "support/LogCapture.h"
+#include "support/RecordingEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    const MultiplayerCatalogue gridCatalogue({"dam"}, {"frantic", "zig", "cyber"});
+
+    template <class Controller>
+    class StoodIn : public Controller
+    {
+    public:
+        StoodIn(MultiplayerControllerEvents* events, const std::string& own)
+            : Controller(events, 350, gridCatalogue, std::make_shared<ManualNetClock>()), mOwn(own)
+        {
+        }
+
+        const lobbynet::RoomInfo& getRoomInfo() const override { return room; }
+        const std::string& getPlayerName() const override { return mOwn; }
+        bool isLobbyHost() const override { return room.host == mOwn; }
+        void startupSession(lobbynet::Session& session) override
+        {
+            if(startupFails)
+                throw lobbynet::RuntimeError("Session[Startup]: Failed to get response from server");
+            this->onStart(&session);
+        }
+
+        // The room's session starts with this start data.
+        void start(const std::string& data)
+        {
+            std::shared_ptr<lobbynet::Session> session(new lobbynet::Session("127.0.0.1", 9, mOwn, "race", 7),
+                                                       lobbynet::details::SessionDeleter());
+            this->onSessionStart(nullptr, room, std::move(session), data);
+        }
+
+        lobbynet::RoomInfo room;
+        bool startupFails = false;
+
+    private:
+        std::string mOwn;
+    };
+
+    std::string startData(const std::vector<std::string>& aiCharacters)
+    {
+        return MultiplayerController::fillSessionStartData({{"anna", "zig"}, {"bob", "cyber"}, {"hugo", "frantic"}},
+                                                           aiCharacters, "dam", 1, 3);
+    }
+}
+
+TEST(MultiplayerControllerGridTest, EachNameOfTheRoomTakesOnePlaceOnTheGrid)
+{
+    // A server that lists a player twice, or a name that lost every character
+    // on the wire: the own player must not race itself, nor anyone twice.
+    const std::vector<std::string> players = {"hugo", "anna", "", "hugo", "anna", "bob"};
+    LogCapture log;
+    RecordingEvents hostEvents, guestEvents;
+    StoodIn<MultiplayerControllerMaster> host(&hostEvents, "hugo");
+    StoodIn<MultiplayerControllerSlave> guest(&guestEvents, "anna");
+    for(auto* room : {&host.room, &guest.room})
+    {
+        room->host = "hugo";
+        room->players = players;
+    }
+    host.start(startData({}));
+    guest.start(startData({}));
+
+    ASSERT_EQ(1u, hostEvents.starts.size());
+    ASSERT_EQ(1u, guestEvents.starts.size());
+    const std::vector<std::string> grid = {"hugo", "anna", "bob"};
+    EXPECT_EQ(grid, hostEvents.starts[0].humanNames);
+    EXPECT_EQ(grid, guestEvents.starts[0].humanNames);
+    EXPECT_EQ(0u, hostEvents.starts[0].localGridIndex);
+    EXPECT_EQ(1u, guestEvents.starts[0].localGridIndex);
+    EXPECT_EQ((std::vector<std::string>{"added anna", "added bob", "start"}), hostEvents.events);
+    EXPECT_EQ((std::vector<std::string>{"added hugo", "added bob", "start"}), guestEvents.events);
+    EXPECT_EQ(0u, guest.getPlayersData().count("anna"));
+    EXPECT_EQ(2u, guest.getPlayersData().size());
+}
+
+TEST(MultiplayerControllerGridTest, TheHostCutsItsComputerCarsToTheGridAsTheGuestsDo)
+{
+    // Eleven players where the start data was written for fewer: one place is
+    // left, on the host's grid as on every guest's.
+    std::vector<std::string> players = {"hugo", "anna", "bob"};
+    for(int i = 0; i < 8; ++i)
+        players.push_back("p" + std::to_string(i));
+    LogCapture log;
+    RecordingEvents hostEvents, guestEvents;
+    StoodIn<MultiplayerControllerMaster> host(&hostEvents, "hugo");
+    StoodIn<MultiplayerControllerSlave> guest(&guestEvents, "anna");
+    for(auto* room : {&host.room, &guest.room})
+    {
+        room->host = "hugo";
+        room->players = players;
+    }
+    host.getAICharacters() = {"zig", "cyber", "zig"};
+    host.start(startData({}));
+    guest.start(startData({"zig", "cyber", "zig"}));
+
+    ASSERT_EQ(1u, hostEvents.starts.size());
+    ASSERT_EQ(1u, guestEvents.starts.size());
+    EXPECT_EQ((std::vector<std::string>{"zig"}), hostEvents.starts[0].aiCharacters);
+    EXPECT_EQ((std::vector<std::string>{"zig"}), guestEvents.starts[0].aiCharacters);
+    EXPECT_EQ(1u, log.count("[CRITICAL]: [MultiplayerControllerMaster::onSessionStart]: 3 computer cars do not fit"));
+}
+
+TEST(MultiplayerControllerGridTest, ASessionStartThatFailsWhileOneRunsLeavesTheControllerInTheLobbyPhase)
+{
+    LogCapture log;
+    RecordingEvents events;
+    StoodIn<MultiplayerControllerSlave> guest(&events, "anna");
+    guest.room.host = "hugo";
+    guest.room.players = {"hugo", "anna", "bob"};
+    guest.start(startData({"zig"}));
+    ASSERT_TRUE(guest.isInSession());
+    guest.setStartDelayPassed(true);
+
+    guest.startupFails = true;
+    guest.start(startData({"zig"}));
+    EXPECT_FALSE(guest.isInSession()) << "no session runs";
+    EXPECT_FALSE(guest.isStartDelayPassed()) << "a next session waits for its own start delay";
+    EXPECT_TRUE(guest.getPlayersData().empty());
+    EXPECT_EQ("error session not started", events.events.back());
+    EXPECT_EQ(1u, events.starts.size());
+}
