@@ -323,3 +323,29 @@ TEST_F(MenuMultiModeTest, BackFromARaceTheRoomIsRefilledAndTheModeListensAgain)
     EXPECT_EQ(nullptr, controller->getEvents()) << "a mode that is gone is not called";
     EXPECT_TRUE(controller->isInLobbyRoom()) << "the controller stays in the room with its other owner";
 }
+
+TEST_F(MenuMultiModeTest, BackFromARaceInWhichTheRoomClosedThePlayerGoesToTheRoomsScreen)
+{
+    other = std::make_unique<lobbynet::Lobby>("127.0.0.1", server->port());
+    ASSERT_EQ(0, other->createRoom("boss", "room", "", 12, 0, &quiet));
+    RecordingEvents race;
+    auto controller = std::make_shared<MultiplayerControllerSlave>(&race, 350, catalogue());
+    ASSERT_TRUE(controller->startLobbySlave("127.0.0.1", server->port(), "kid", "room"));
+    // The host leaves while the race, not the lobby mode, listens.
+    other->leaveRoom();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while(controller->isInLobbyRoom() && std::chrono::steady_clock::now() < deadline)
+        controller->receiveData();
+    ASSERT_FALSE(controller->isInLobbyRoom());
+    MultiplayerSessionStartInfo info;
+    info.humanNames = {"boss", "kid"};
+    info.localGridIndex = 1;
+    sample.state.mIsHost = false;
+
+    MenuFixture::freshTempRes();
+    mode = std::make_unique<TestMode>(switcher->getContext(), controller, info, &surface.metrics);
+    mode->load();
+    ASSERT_TRUE(until([&] { return requested() != -1; }));
+    EXPECT_EQ(int(MenuSinglePlayer), requested());
+    EXPECT_EQ("the host closed the room", mode->getLobbyError());
+}
