@@ -43,7 +43,7 @@ const std::array<const char*, 4>& UIMainMenuMulti::lampMaterials()
 UIMainMenuMulti::UIMainMenuMulti(const ModeContext& context, MenuMultiMode* mode, LobbyRoom::Link& link,
                                  const UIElementMetrics* metrics, MillisecondClock* clock)
     : UIBaseMenu(context, MenuSinglePlayer, metrics), mMenuMode(mode), mLink(link),
-      mChatBox(ChatLength, metrics, clock), mWeaponsTick(metrics), mTrackPrev(metrics), mTrackNext(metrics), mLapsDown(metrics), mLapsUp(metrics),
+      mChatBox(ChatLength, metrics, clock), mChatLogClock(clock), mWeaponsTick(metrics), mTrackPrev(metrics), mTrackNext(metrics), mLapsDown(metrics), mLapsUp(metrics),
       mCarPrev(metrics), mCarNext(metrics), mCharacterPrev(metrics), mCharacterNext(metrics)
 {
 }

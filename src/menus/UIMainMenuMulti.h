@@ -7,6 +7,7 @@
 #include "menus/LobbyRoom.h"
 #include "menus/UIBaseMenu.h"
 #include "platform/KeyCode.h"
+#include "state/PausedTimer.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonTick.h"
 #include "ui/UIEditBox.h"
@@ -57,9 +58,13 @@ public:
     void newHost(const std::string& name);
     void playerReadyChange(const std::string& name, bool ready);
     void playerSkinChanged(const std::string& name, const std::string& character);
-    // A player's chat line onto its row; a line that changes is written to the
-    // log as the row shows it ("[UIMainMenuMulti::playerMessage]: row 1: ...").
+    // A player's chat line onto its row. The log gets a row's line as it shows
+    // it ("[UIMainMenuMulti::playerMessage]: row 1: ..."), at most once every
+    // ChatLogGapMs: a line that changes again within that time (the line goes
+    // out with every key its player presses) is logged as it stands when the
+    // time is up. So a peer that sends lines without end fills no log.
     void playerMessage(const std::string& name, const std::string& text);
+    static constexpr uint32_t ChatLogGapMs = 1000;
     // The race settings of a room-state message; taken only from the room's host.
     bool hostRaceUpdate(const std::string& sender, const LobbyRoom::Message& message);
     // The computer drivers' places (and the settings texts) as the game state has them.
@@ -110,6 +115,8 @@ protected:
     void createSettings(const Ogre::Matrix4& matrix);
     // The rows, the settings texts and pictures from the room; the race into the game state.
     void redrawRows();
+    // Writes each row's chat line that changed since it was last logged, once its gap is up.
+    void logChatLines();
     void redrawSettings();
     void storeRace();
     // After a choice of the player: redraw and store when it was taken.
@@ -126,6 +133,15 @@ protected:
     std::array<Ogre::TextAreaOverlayElement*, RowCount> mPlayerNames{};
     std::array<Ogre::TextAreaOverlayElement*, RowCount - 1> mPlayerMessages{};
     UIEditBox mChatBox;
+    // Each row's chat line as last logged, and when.
+    struct LoggedChat
+    {
+        std::string line;
+        uint32_t atMs = 0;
+        bool logged = false;
+    };
+    std::array<LoggedChat, RowCount> mLoggedChat{};
+    PausedTimer mChatLogClock;
     Ogre::TextAreaOverlayElement* mTrackLabel = nullptr;
     Ogre::TextAreaOverlayElement* mTrackValue = nullptr;
     Ogre::TextAreaOverlayElement* mLapsLabel = nullptr;

@@ -91,16 +91,38 @@ void UIMainMenuMulti::playerSkinChanged(const std::string& name, const std::stri
 
 void UIMainMenuMulti::playerMessage(const std::string& name, const std::string& text)
 {
+    if(mRoom && mRoom->setMessage(name, text))
+    {
+        redrawRows();
+        logChatLines();
+    }
+}
+
+void UIMainMenuMulti::logChatLines()
+{
     if(!mRoom)
         return;
-    const unsigned int row = mRoom->rowOf(sanitizePlayerName(name));
-    const std::string before = row < RowCount ? mRoom->row(row).message : std::string();
-    if(!mRoom->setMessage(name, text))
-        return;
-    redrawRows();
-    if(mRoom->row(row).message != before)
-        Ogre::LogManager::getSingleton().logMessage("[UIMainMenuMulti::playerMessage]: row " + std::to_string(row) +
-                                                    ": " + mRoom->row(row).message);
+    const uint32_t now = mChatLogClock.getMilliseconds();
+    for(unsigned int r = 1; r < mRoom->playerCount() && r < RowCount; ++r)
+    {
+        LoggedChat& logged = mLoggedChat[r];
+        const std::string& line = mRoom->row(r).message;
+        if(line == logged.line)
+            continue;
+        // An emptied line (its player pressed Return) says nothing: it costs no line.
+        if(line.empty())
+        {
+            logged.line.clear();
+            continue;
+        }
+        if(logged.logged && now - logged.atMs < ChatLogGapMs)
+            continue;
+        logged.line = line;
+        logged.atMs = now;
+        logged.logged = true;
+        Ogre::LogManager::getSingleton().logMessage("[UIMainMenuMulti::playerMessage]: row " + std::to_string(r) +
+                                                    ": " + line);
+    }
 }
 
 bool UIMainMenuMulti::hostRaceUpdate(const std::string& sender, const LobbyRoom::Message& message)
@@ -246,6 +268,8 @@ void UIMainMenuMulti::chosen(bool taken)
 void UIMainMenuMulti::frameStarted(const Ogre::FrameEvent& event)
 {
     mChatBox.frameStarted(event);
+    // Lines that changed within the log's gap are due by now.
+    logChatLines();
 }
 
 void UIMainMenuMulti::keyUp(MyGUI::KeyCode key, wchar_t text)

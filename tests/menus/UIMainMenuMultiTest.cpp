@@ -6,6 +6,7 @@
 
 #include "menus/UIMainMenuMulti.h"
 #include "support/FakeClock.h"
+#include "support/LogCapture.h"
 #include "support/RecordingLink.h"
 #include "support/RecordingModes.h"
 #include "support/SilentAudio.h"
@@ -205,6 +206,36 @@ TEST_F(UIMainMenuMultiTest, ChatGoesOutAsTypedAndReturnEmptiesIt)
     EXPECT_EQ("", link.said[2].playerMessage);
     EXPECT_EQ("", link.said[2].trackName) << "a guest tells no race";
     EXPECT_EQ("", s.mChatBox.mText.asUTF8());
+}
+
+TEST_F(UIMainMenuMultiTest, AnotherPlayersChatLinesReachTheLogAtMostOnceASecondEndingWithTheLastLine)
+{
+    TestScreen& s = open(true);
+    s.roomEnter("room", "me", {"p1"}, "me");
+    LogCapture log;
+    const std::string prefix = "[UIMainMenuMulti::playerMessage]: row 1: ";
+    // A line typed key by key, then a flood of lines, all within one second.
+    std::string typed;
+    for(const char c : std::string("hello, host"))
+        s.playerMessage("p1", typed += c);
+    for(int i = 0; i < 500; ++i)
+        s.playerMessage("p1", "spam " + std::to_string(i));
+    s.playerMessage("p1", "hello, host");
+    const Ogre::FrameEvent frame{};
+    s.frameStarted(frame);
+    EXPECT_EQ(1u, log.count(prefix)) << "the first line, then nothing within the second";
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(prefix + "h", log.lines().back());
+    clock.advance(UIMainMenuMulti::ChatLogGapMs);
+    s.frameStarted(frame);
+    s.frameStarted(frame);
+    EXPECT_EQ(2u, log.count(prefix));
+    EXPECT_TRUE(log.contains(prefix + "hello, host")) << "the line as it stands when the second is up";
+    // Return empties it: nothing to log; the same line again later is logged again.
+    s.playerMessage("p1", "");
+    clock.advance(UIMainMenuMulti::ChatLogGapMs);
+    s.playerMessage("p1", "hello, host");
+    EXPECT_EQ(3u, log.count(prefix));
 }
 
 TEST_F(UIMainMenuMultiTest, ClicksOnLampsAndChoosersChangeTheRoomAndTheGameState)
