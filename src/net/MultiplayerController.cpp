@@ -48,9 +48,18 @@ void MultiplayerController::logMessage(const std::string& line)
 
 std::string MultiplayerController::printable(const std::string& text)
 {
-    std::string line = text;
+    // A long text is cut where no UTF-8 sequence is cut, and says how long it was.
+    size_t end = std::min(text.size(), MaxLoggedPeerBytes);
+    if(end < text.size())
+    {
+        while(end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    std::string line = text.substr(0, end);
     std::replace_if(
         line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    if(end < text.size())
+        line += "... (" + std::to_string(text.size()) + " bytes)";
     return line;
 }
 

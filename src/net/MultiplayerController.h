@@ -168,8 +168,12 @@ public:
 protected:
     // Normal-level line of the engine log; dropped before the log exists.
     static void logMessage(const std::string& line);
-    // Peer text made safe for one log line.
+    // Peer text made safe for one log line: control characters blanked, and
+    // past MaxLoggedPeerBytes cut, with the text's length said, so that a
+    // peer's long message does not become as long a line (every lobby message
+    // is logged).
     static std::string printable(const std::string& text);
+    static constexpr size_t MaxLoggedPeerBytes = 2048;
     // Stores the text for getLastError and tells the listener, if one is set.
     void reportError(const std::string& text);
     // A new lobby client for host:port on this controller's clock (connects; throws the client's errors).

@@ -426,3 +426,32 @@ TEST(MultiplayerMessages, SessionStartDataReading)
         EXPECT_EQ("kept", info.trackName) << refused;
     }
 }
+
+namespace
+{
+    // The controllers' rule for a peer's text in a log line.
+    struct LogText : MultiplayerController
+    {
+        using MultiplayerController::MaxLoggedPeerBytes;
+        using MultiplayerController::printable;
+    };
+}
+
+TEST(MultiplayerMessages, APeersTextInTheLogIsOneLineOfBoundedLength)
+{
+    EXPECT_EQ("a b c", LogText::printable("a\nb\x7F" "c"));
+    const std::string fits(LogText::MaxLoggedPeerBytes, 'x');
+    EXPECT_EQ(fits, LogText::printable(fits));
+    // 16 KiB (the most the lobby relays) of two-byte characters: cut between
+    // characters, with the length said.
+    std::string accents;
+    while(accents.size() < 16384)
+        accents += "\xC3\xA9";
+    const std::string line = LogText::printable("x" + accents);
+    const std::string said = "... (16385 bytes)";
+    ASSERT_LE(line.size(), LogText::MaxLoggedPeerBytes + said.size());
+    EXPECT_EQ(said, line.substr(line.size() - said.size()));
+    const std::string kept = line.substr(0, line.size() - said.size());
+    EXPECT_EQ(0u, (kept.size() - 1) % 2) << "no character cut in half";
+    EXPECT_EQ(kept, ("x" + accents).substr(0, kept.size()));
+}
