@@ -10,6 +10,8 @@
 //   host                            creates ROOM, all 12 places for players: "entered ..." or
 //                                   "host failed: REASON"
 //   state READY CHARACTER [CHAT]    a room-state message (READY 0 or 1) to the room, itself included
+//   start-unreadable                as host: starts the room's race with start data no game can
+//                                   read ("sent", or "not sent" without a room of its own)
 //   quit                            leaves the room and ends with 0 (so does the end of the input)
 // It ends with 2 after SECONDS (default 240) whatever happens, and with 1 on
 // wrong arguments or data it cannot read.
@@ -17,6 +19,8 @@
 #include "net/MultiplayerControllerEvents.h"
 #include "net/MultiplayerControllerMaster.h"
 #include "net/MultiplayerControllerSlave.h"
+#include "net/lobbynet/Errors.h"
+#include "net/lobbynet/Lobby.h"
 #include "state/PFLoader.h"
 #include "state/STRKartwell.h"
 
@@ -85,6 +89,28 @@ namespace
         void onError(const std::string& text) override { say("error " + text); }
     };
 
+    // The host's controller, which can also start a race no game can follow,
+    // and which races no race itself.
+    class PeerHost : public MultiplayerControllerMaster
+    {
+    public:
+        using MultiplayerControllerMaster::MultiplayerControllerMaster;
+
+        bool startUnreadable()
+        {
+            if(!mLobby || !isLobbyHost())
+                return false;
+            mLobby->startSession("no start data");
+            return true;
+        }
+
+    protected:
+        void startupSession(lobbynet::Session&) override
+        {
+            throw lobbynet::RuntimeError("kw-lobby-peer races no race");
+        }
+    };
+
     // Standard input cut into lines without ever waiting for it.
     class Commands
     {
@@ -151,6 +177,7 @@ int main(int argc, char** argv)
     Printer printer;
     const MultiplayerCatalogue catalogue = LobbyCatalogue::read(kartwell).forPeers();
     std::unique_ptr<MultiplayerController> player;
+    PeerHost* hosting = nullptr;
     Commands commands;
     bool joined = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -172,7 +199,9 @@ int main(int argc, char** argv)
                 }
                 else
                 {
-                    player = std::make_unique<MultiplayerControllerMaster>(&printer, 350, catalogue);
+                    auto master = std::make_unique<PeerHost>(&printer, 350, catalogue);
+                    hosting = master.get();
+                    player = std::move(master);
                     joined = player->startLobbyMaster(host, lobbyPort, name, room, 12, 0, "kw-lobby-peer");
                 }
                 if(!joined)
@@ -187,6 +216,8 @@ int main(int argc, char** argv)
                 state.isReady = ready != 0;
                 say(player && player->sendLobbyMessage(state, true, 1) ? "sent" : "not sent");
             }
+            else if(command == "start-unreadable")
+                say(hosting && hosting->startUnreadable() ? "sent" : "not sent");
             else if(command == "quit")
                 return 0;
             else

@@ -11,11 +11,13 @@
 # room, which closes with its host (the other player hears it), for "Game
 # Mode". Then another kw-lobby-peer hosts a room: the game picks it from the
 # room list, joins it ("Join Room") and
-# shows its host, says ready as a guest and leaves again. Last, a room of the
-# game's own and the lobby server stopped: the game goes back to the rooms
+# shows its host, says ready as a guest, sees the host start a race it cannot
+# follow (a red line below the rows says so) and leaves again. Last, a room of
+# the game's own and the lobby server stopped: the game goes back to the rooms
 # screen, says why, and a new "Create Room" fails with a message, not a hang.
 # ESC and Return end the game with 0; its log holds no critical line but the
-# lobby client's own about the lost server and the failed connection.
+# lobby client's own about the lost server and the failed connection, and the
+# unreadable start data.
 # Every step is checked in Ogre.log, in what the other player heard and on a
 # screenshot, all kept in the run folder.
 # usage: lobby_room.sh KARTWELL SAMPLE_DATA_DIR KW_LOBBY KW_LOBBY_PEER KWDATA
@@ -222,6 +224,17 @@ kw_e2e_expect "[ $boss -gt 30 ]" "the host's name is not shown in row 1 ($boss w
 from=$(peer_lines)
 kw_menu_click 22 113
 peer_heard "$from" "message from Mordane: type=0 ready=1 character=frantic track= ai=0 laps=0"
+# The host starts a race with start data no game can read: the room stays,
+# and says in red below the rows that the race did not start.
+kw_menu_mark
+from=$(peer_lines)
+peer_do start-unreadable
+peer_heard "$from" "sent"
+kw_menu_since_mark "[UIMainMenuMulti::showError]: Error: session not started"
+kw_menu_shot start_failed
+failed=$(pixels_near 160 366 480 392 start_failed "r > 0.6 && g < 0.3 && b < 0.3")
+kw_e2e_log "red pixels of the failed start: $failed"
+kw_e2e_expect "[ $failed -gt 30 ]" "the room does not say the race did not start ($failed red pixels)"
 kw_menu_mark
 from=$(peer_lines)
 kw_menu_click 575 433
@@ -254,6 +267,8 @@ kw_menu_shot no_server
 # The lobby client says, at the critical level, that its server went, and the
 # host's controller that it could not connect.
 KW_E2E_EXPECTED_ERRORS=('[Lobby::receive]: the server closed the connection'
+    '[MultiplayerControllerSlave::onSessionStart]: the start data is not readable'
+    'Error: session not started'
     '[MultiplayerControllerMaster::startLobbyMaster]: Lobby[Lobby]: Failed to connect to server')
 kw_menu_exit_game
 exit 0
