@@ -245,14 +245,19 @@ void LobbyServer::deliver()
             if(found == mConnections.end())
                 continue;
             const SendQueue::Pushed pushed = found->second->send(std::move(message.text), message.relayedFrom);
-            for(size_t i = 0; i < pushed.dropped; ++i)
-                mConnectionLog.note(Rooms::source(message.to),
-                                    "[LobbyServer::deliver]: relayed Messages dropped: more came than it could be sent",
-                                    "[LobbyServer::deliver]: " + Rooms::source(message.to) + " has " +
-                                        std::to_string(found->second->waiting()) +
-                                        " messages waiting, all it may hold: its room talks faster than it can be "
-                                        "sent, the oldest Messages of the busiest member go",
-                                    nowMs());
+            if(pushed.dropped > 0)
+            {
+                const std::string receiver = Rooms::source(message.to);
+                const std::string line = "[LobbyServer::deliver]: " + receiver + " has " +
+                                         std::to_string(found->second->waiting()) +
+                                         " messages waiting, all it may hold: its room talks faster than it can be "
+                                         "sent, the oldest Messages of the busiest member go";
+                const uint64_t now = nowMs();
+                for(size_t i = 0; i < pushed.dropped; ++i)
+                    mConnectionLog.note(receiver,
+                                        "[LobbyServer::deliver]: relayed Messages dropped: more came than it could be sent",
+                                        line, now);
+            }
             if(pushed.overflow)
                 overrun.push_back(message.to);
         }

@@ -94,6 +94,21 @@ void Rooms::refuse(ClientId client, const std::string& kind, const std::string& 
     mRefusals.note(source(client), kind, line, now());
 }
 
+void Rooms::refuseOverBudget(ClientId client, const char* where, const std::string& type)
+{
+    const std::string place = std::string("[") + where + "]: ";
+    refuse(client, place + "room requests over the budget refused",
+           place + source(client) + " sent " + type + " over its budget of " + std::to_string(RoomRequestsPerSecond) +
+               " room requests a second (bursts of " + std::to_string(RoomRequestBurst) + "): refused");
+}
+
+std::string Rooms::reconfigureFailed()
+{
+    Json suck = Json::object();
+    suck["jsonClass"] = frontend::ReconfigureSuck;
+    return lobbynet::dumpJson(suck);
+}
+
 void Rooms::flushLog()
 {
     const uint64_t nowMs = now();
@@ -132,10 +147,7 @@ bool Rooms::handle(ClientId client, const Json& request)
         // Refused before it is read: the client still gets its answer, the room nothing.
         if(!takeRoomRequest(client))
         {
-            refuse(client, "[Rooms::handle]: room requests over the budget refused",
-                   "[Rooms::handle]: " + source(client) + " sent " + type + " over its budget of " +
-                       std::to_string(RoomRequestsPerSecond) + " room requests a second (bursts of " +
-                       std::to_string(RoomRequestBurst) + "): refused");
+            refuseOverBudget(client, "Rooms::handle", type);
             send(client, frontend::ReplyRoom);
         }
         else if(type == frontend::CreateRoom)
@@ -325,16 +337,9 @@ bool Rooms::envelop(ClientId client, const Json& request)
                    " but is not the host of room " + logText(roomName) + ": ignored");
     else if(!takeRoomRequest(client))
     {
-        refuse(client, "[Rooms::envelop]: room requests over the budget refused",
-               "[Rooms::envelop]: " + source(client) + " sent " + type + " over its budget of " +
-                   std::to_string(RoomRequestsPerSecond) + " room requests a second (bursts of " +
-                   std::to_string(RoomRequestBurst) + "): refused");
+        refuseOverBudget(client, "Rooms::envelop", type);
         if(type == frontend::Reconfigure)
-        {
-            Json suck = Json::object();
-            suck["jsonClass"] = frontend::ReconfigureSuck;
-            send(client, lobbynet::dumpJson(suck));
-        }
+            send(client, reconfigureFailed());
     }
     else if(type == frontend::Reconfigure)
         reconfigure(client, *room, *inner);
@@ -410,9 +415,7 @@ void Rooms::reconfigure(ClientId client, Room& room, const Json& inner)
         refuse(client, "[Rooms::reconfigure]: Reconfigure refused (the places do not fit)",
                "[Rooms::reconfigure]: room " + logText(room.info.name) + " (" + source(client) +
                    ") keeps its places: the new ones do not fit");
-        Json suck = Json::object();
-        suck["jsonClass"] = frontend::ReconfigureSuck;
-        send(client, lobbynet::dumpJson(suck));
+        send(client, reconfigureFailed());
         return;
     }
     room.info.playersLimit = limit;

@@ -142,6 +142,10 @@ private:
     bool takeRoomRequest(ClientId id);
     // A refused request: line in full the first time for its kind and client, then counted.
     void refuse(ClientId client, const std::string& kind, const std::string& line);
+    // A room request (of type) past the origin's budget, refused in the log of where.
+    void refuseOverBudget(ClientId client, const char* where, const std::string& type);
+    // The answer to a Reconfigure that is not taken.
+    static std::string reconfigureFailed();
 
     void send(ClientId to, std::string text, ClientId relayedFrom = 0);
     void sendToMembers(const Room& room, const std::string& text, std::optional<ClientId> except = std::nullopt,
