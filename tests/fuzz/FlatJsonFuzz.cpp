@@ -134,7 +134,6 @@ std::vector<std::string> kwFuzzSeeds()
         return text + "]";
     };
     std::vector<std::string> seeds = {
-        sessionsamples::sessionState(12),
         sessionsamples::sessionState(1),
         sessionsamples::carState(3),
         carPacket(0),
@@ -143,13 +142,7 @@ std::vector<std::string> kwFuzzSeeds()
         "[7," + carPacket(1) + ",{\"y\":1},null,\"x\"]",
         "{\"boost\":[1,{\"x\":\"no\"}]," + carPacket(2).substr(1),
         carPacket(4).substr(0, carPacket(4).size() - 1) + ",\"x\":\"far\"}",
-        R"({"jsonClass":"BackendMessage$SessionState","data":"[{\"name\":\"ann\"},{\"name\":\"ann\",\"alive\":true}]","sharedData":"[]","sharedTimestamp":12})",
-        R"({"jsonClass":"BackendMessage$Sync","syncId":7,"seqIdx":1025})",
-        R"({"jsonClass":"BackendMessage$KeepAlive","timestamp":123456})",
         R"({"jsonClass":"BackendMessage$Ack","seqIdx":1023.5})",
-        R"({"jsonClass":"BackendMessage$ClockSync","id":254,"requestTime":1000,"responseTime":98765})",
-        R"({"jsonClass":"BackendMessage$Quit","playerName":"bob"})",
-        R"({"jsonClass":"BackendMessage$Message","sender":"bob","data":"gg"})",
         // Escapes, code points and surrogates, good and lone.
         R"({"a":"\u0000x","b":"\ud83d\ude00","c":"\u00e9\u20AC\uffff","d":"\/\b\f\n\r\t\"\\"})",
         R"({"a":"\ud800"})",
@@ -197,5 +190,7 @@ std::vector<std::string> kwFuzzSeeds()
         "",
         "7",
     };
+    for(std::string& datagram : sessionsamples::hostDatagrams())
+        seeds.push_back(std::move(datagram));
     return seeds;
 }

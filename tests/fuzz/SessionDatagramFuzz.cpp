@@ -41,16 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 std::vector<std::string> kwFuzzSeeds()
 {
-    return {
-        R"({"jsonClass":"BackendMessage$Start"})",
-        sessionsamples::sessionState(12),
-        R"({"jsonClass":"BackendMessage$SessionState","data":"[{\"name\":\"ann\"},{\"name\":\"ann\",\"alive\":true}]","sharedData":"[]","sharedTimestamp":12})",
-        R"({"jsonClass":"BackendMessage$Sync","syncId":7,"seqIdx":1025})",
-        R"({"jsonClass":"BackendMessage$KeepAlive","timestamp":123456})",
-        R"({"jsonClass":"BackendMessage$Ack","seqIdx":1023})",
-        R"({"jsonClass":"BackendMessage$ClockSync","id":254,"requestTime":1000,"responseTime":98765})",
-        R"({"jsonClass":"BackendMessage$Quit","playerName":"bob"})",
-        R"({"jsonClass":"BackendMessage$Message","sender":"bob","data":"gg"})",
-        "SUCC",
-    };
+    std::vector<std::string> seeds = sessionsamples::hostDatagrams();
+    seeds.push_back("SUCC");
+    return seeds;
 }

@@ -52,6 +52,23 @@ namespace
         std::string mOwn;
     };
 
+    // The host hugo's and the guest anna's controllers, both told the room holds players.
+    struct HostAndGuest
+    {
+        explicit HostAndGuest(const std::vector<std::string>& players)
+        {
+            for(auto* room : {&host.room, &guest.room})
+            {
+                room->host = "hugo";
+                room->players = players;
+            }
+        }
+
+        RecordingEvents hostEvents, guestEvents;
+        StoodIn<MultiplayerControllerMaster> host{&hostEvents, "hugo"};
+        StoodIn<MultiplayerControllerSlave> guest{&guestEvents, "anna"};
+    };
+
     std::string startData(const std::vector<std::string>& aiCharacters)
     {
         return MultiplayerController::fillSessionStartData({{"anna", "zig"}, {"bob", "cyber"}, {"hugo", "frantic"}},
@@ -65,14 +82,8 @@ TEST(MultiplayerControllerGridTest, EachNameOfTheRoomTakesOnePlaceOnTheGrid)
     // on the wire: the own player must not race itself, nor anyone twice.
     const std::vector<std::string> players = {"hugo", "anna", "", "hugo", "anna", "bob"};
     LogCapture log;
-    RecordingEvents hostEvents, guestEvents;
-    StoodIn<MultiplayerControllerMaster> host(&hostEvents, "hugo");
-    StoodIn<MultiplayerControllerSlave> guest(&guestEvents, "anna");
-    for(auto* room : {&host.room, &guest.room})
-    {
-        room->host = "hugo";
-        room->players = players;
-    }
+    HostAndGuest room(players);
+    auto& [hostEvents, guestEvents, host, guest] = room;
     host.start(startData({}));
     guest.start(startData({}));
 
@@ -97,14 +108,8 @@ TEST(MultiplayerControllerGridTest, TheHostCutsItsComputerCarsToTheGridAsTheGues
     for(int i = 0; i < 8; ++i)
         players.push_back("p" + std::to_string(i));
     LogCapture log;
-    RecordingEvents hostEvents, guestEvents;
-    StoodIn<MultiplayerControllerMaster> host(&hostEvents, "hugo");
-    StoodIn<MultiplayerControllerSlave> guest(&guestEvents, "anna");
-    for(auto* room : {&host.room, &guest.room})
-    {
-        room->host = "hugo";
-        room->players = players;
-    }
+    HostAndGuest room(players);
+    auto& [hostEvents, guestEvents, host, guest] = room;
     host.getAICharacters() = {"zig", "cyber", "zig"};
     host.start(startData({}));
     guest.start(startData({"zig", "cyber", "zig"}));

@@ -1,12 +1,14 @@
 // Session host datagrams as a race really sends them, for the session reader's
 // benchmark and fuzz seeds: car states with the game's packet keys and values of
-// a car in motion, and a SessionState relaying them. Header only: it stands on
-// the protocol code alone, as kw-bench-net and the fuzz targets need.
+// a car in motion, a SessionState relaying them, and one datagram of each
+// kind. Header only: it stands on the protocol code alone, as kw-bench-net and
+// the fuzz targets need.
 #pragma once
 
 #include "net/lobbynet/JsonValues.h"
 
 #include <string>
+#include <vector>
 
 namespace sessionsamples
 {
@@ -53,5 +55,22 @@ namespace sessionsamples
                                    {"data", lobbynet::dumpJson(records)},
                                    {"sharedData", ""},
                                    {"sharedTimestamp", 183100u}});
+    }
+
+    // One datagram of each kind the session host sends, a full room's
+    // SessionState among them (seeds for the readers' fuzz targets).
+    inline std::vector<std::string> hostDatagrams()
+    {
+        return {
+            R"({"jsonClass":"BackendMessage$Start"})",
+            sessionState(12),
+            R"({"jsonClass":"BackendMessage$SessionState","data":"[{\"name\":\"ann\"},{\"name\":\"ann\",\"alive\":true}]","sharedData":"[]","sharedTimestamp":12})",
+            R"({"jsonClass":"BackendMessage$Sync","syncId":7,"seqIdx":1025})",
+            R"({"jsonClass":"BackendMessage$KeepAlive","timestamp":123456})",
+            R"({"jsonClass":"BackendMessage$Ack","seqIdx":1023})",
+            R"({"jsonClass":"BackendMessage$ClockSync","id":254,"requestTime":1000,"responseTime":98765})",
+            R"({"jsonClass":"BackendMessage$Quit","playerName":"bob"})",
+            R"({"jsonClass":"BackendMessage$Message","sender":"bob","data":"gg"})",
+        };
     }
 }
