@@ -140,7 +140,7 @@ void MenuMultiMode::frameStarted(const Ogre::FrameEvent& event)
 std::string MenuMultiMode::lostRoom() const
 {
     if(!mController->isLobbyConnected())
-        return "the lobby server is gone";
+        return "the connection to the lobby was lost";
     if(!mController->isInLobbyRoom())
         return mRoomClosed || mController->wasRoomClosed() ? "the host closed the room"
                                                            : "the host sent you out of the room";

@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,9 +82,10 @@ public:
     // in the session have finished; decided once.
     void checkRaceFinished();
     // Finishes travel through the lobby room: once this client is out of it (its
-    // host left or closed it, we were sent out, the lobby is gone) no finish
-    // reaches us and ours reaches nobody. The race goes on over the session and
-    // waits for nobody but the player. Checked after every poll; decided once.
+    // host left or closed it, we were sent out, the connection to the lobby is
+    // gone) no finish reaches us and ours reaches nobody. The race goes on over
+    // the session and waits for nobody but the player. Checked after every
+    // poll; decided once.
     void checkRoomLost();
 
     // The controller's events.
@@ -154,9 +156,19 @@ private:
     void recordAIFinish(float totalTime);
     // The finish message of a remote player, checked.
     void onPlayerFinishedMessage(const std::string& sender, const MultiplayerLobbyData& data);
+    // A racer who is out of the room can send no finish: the race stops waiting for it.
+    void stopWaitingFor(const std::string& name);
+    // The player's finish that went to nobody counts once the room is lost.
+    void finishUnsent();
+    // A line that another player's message brings: on the screen every time, in
+    // the log at most once a second from each sender (through the controller).
+    void addPeerMessage(const std::string& sender, const std::string& text, const Ogre::ColourValue& colour,
+                        const char* topic);
 
     bool mIsSessionPrepared = false;
     bool mRoomLost = false;
+    // The player's total time, finished while its finish could not be sent.
+    std::optional<float> mUnsentFinish;
     std::shared_ptr<MultiplayerController> mController;
     std::vector<std::shared_ptr<MultiplayerAILapFinishController>> mAILapFinishControllers;
     MultiplayerSessionStartInfo mSessionStartInfo;

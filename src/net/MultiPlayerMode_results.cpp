@@ -38,6 +38,14 @@ void MultiPlayerMode::addMessage(const std::string& text, const Ogre::ColourValu
     mUIRace->addMiscPanelText(text, colour);
 }
 
+void MultiPlayerMode::addPeerMessage(const std::string& sender, const std::string& text,
+                                     const Ogre::ColourValue& colour, const char* topic)
+{
+    mUIRace->addMiscPanelText(text, colour, !mController);
+    if(mController)
+        mController->logPeerLine("UIRace::addMiscPanelText", sender, text, topic);
+}
+
 Ogre::ColourValue MultiPlayerMode::trackColour() const
 {
     const GameState& state = mModeContext.getGameState();
@@ -78,20 +86,37 @@ void MultiPlayerMode::onLapFinished()
     message.characterName = player.getCharacterName();
     message.bestTime = best;
     message.totalTime = total;
-    // Alone (no controller), or out of the room, there is nobody to tell.
-    if(mController && !mRoomLost && !sendLobbyMessage(message, false, MessageTries))
+    // Alone (no controller) there is nobody to tell.
+    if(mController && (mRoomLost || !sendLobbyMessage(message, false, MessageTries)))
     {
-        checkRoomLost();
+        // Out of the room (or the connection to the lobby gone) the finish
+        // reaches nobody, and the player is told so. The race then waits for
+        // nobody and ends with the player's finish; in the room it cannot end
+        // by itself, as the others never hear of it, until the room is lost.
+        addMessage("Error sending finish data!!!", Red);
+        mUnsentFinish = total;
+        if(mRoomLost)
+            finishUnsent();
+        else
+            checkRoomLost();
         if(!mRoomLost)
-        {
-            addMessage("Error sending finish data!!!", Red);
             logCritical("MultiPlayerMode::onLapFinished", "the finish could not be sent; the race does not end by itself");
-            return;
-        }
+        return;
     }
     addMessage("Final lap finished: [" + Tools::SecondsToString(total) + "]", trackColour());
     logLine("[MultiPlayerMode::onLapFinished]: finished in " + Tools::SecondsToString(total));
     mResults.localFinished(total);
+    checkRaceFinished();
+}
+
+void MultiPlayerMode::finishUnsent()
+{
+    if(!mUnsentFinish)
+        return;
+    logLine("[MultiPlayerMode::onLapFinished]: finished in " + Tools::SecondsToString(*mUnsentFinish) +
+            ", out of the room: nobody was told");
+    mResults.localFinished(*mUnsentFinish);
+    mUnsentFinish.reset();
     checkRaceFinished();
 }
 
@@ -144,6 +169,17 @@ void MultiPlayerMode::checkRoomLost()
         if(k != mSessionStartInfo.localGridIndex && mResults.isWaitingFor(names[k]))
             mResults.playerQuit(names[k]);
     }
+    finishUnsent();
+    checkRaceFinished();
+}
+
+void MultiPlayerMode::stopWaitingFor(const std::string& name)
+{
+    if(!isRemoteRacer(name) || !mResults.isWaitingFor(name))
+        return;
+    logLine("[MultiPlayerMode::stopWaitingFor]: [" + sanitizePlayerName(name) +
+            "] is out of the room: its finish cannot arrive, the race no longer waits for it");
+    mResults.playerQuit(name);
     checkRaceFinished();
 }
 
@@ -154,7 +190,7 @@ void MultiPlayerMode::onLobbyMessage(const std::string& sender, const Multiplaye
     case MultiplayerLobbyData::RoomState:
         // Room state without text (a player's readiness) means nothing in a race.
         if(!data.playerMessage.empty())
-            addMessage(sender + ": " + data.playerMessage, Green);
+            addPeerMessage(sender, sender + ": " + data.playerMessage, Green, "chat lines");
         return;
     case MultiplayerLobbyData::PlayerFinished:
         onPlayerFinishedMessage(sender, data);
@@ -194,15 +230,15 @@ void MultiPlayerMode::onPlayerFinishedMessage(const std::string& sender, const M
                     "a finish from [" + sanitizePlayerName(sender) + "] ignored");
         return;
     }
-    addMessage("Race finished by [" + sender + "]: " + Tools::SecondsToString(data.totalTime), trackColour());
-    logLine("[MultiPlayerMode::onLobbyMessage]: [" + sanitizePlayerName(sender) + "] finished in " +
-            Tools::SecondsToString(data.totalTime));
+    addPeerMessage(sender, "Race finished by [" + sender + "]: " + Tools::SecondsToString(data.totalTime),
+                   trackColour(), "finishes");
     // The hiscore table keeps names and times as its lists can hold them.
     GameState& state = mModeContext.getGameState();
     const bool storable = std::isfinite(data.bestTime) && data.bestTime > 0.0f && !sender.empty() &&
                           sanitizePlayerName(sender) == sender;
     if(storable && state.updateHiscores(data.characterName, sender, data.bestTime))
-        addMessage("Track record updated: [" + Tools::SecondsToString(data.bestTime) + "] by " + sender, Red);
+        addPeerMessage(sender, "Track record updated: [" + Tools::SecondsToString(data.bestTime) + "] by " + sender,
+                       Red, "records");
     mResults.playerFinished(sender, data.totalTime);
     checkRaceFinished();
 }
@@ -287,6 +323,7 @@ void MultiPlayerMode::onRoomClosed(const std::string& name)
 void MultiPlayerMode::onPlayerEjected(const std::string& name)
 {
     addMessage("Player ejected: [" + name + "]", Red);
+    stopWaitingFor(name);
 }
 
 void MultiPlayerMode::onNewHost(const std::string& name)
@@ -297,6 +334,8 @@ void MultiPlayerMode::onNewHost(const std::string& name)
 void MultiPlayerMode::onPlayerLeft(const std::string& name)
 {
     addMessage("Player left lobby: [" + name + "]", Red);
+    // Its car stays on the track as the session moves it.
+    stopWaitingFor(name);
 }
 
 void MultiPlayerMode::onPlayerAddedToSession(const std::string& name)

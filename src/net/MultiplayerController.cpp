@@ -20,7 +20,9 @@ MultiplayerController::MultiplayerController(MultiplayerControllerEvents* events
     : mEvents(events), mSendTimer(clock ? clock : lobbynet::NetClock::system()),
       mSessionTimer(clock ? clock : lobbynet::NetClock::system()), mSendIntervalMs(sendIntervalMs),
       mCatalogue(catalogue), mClock(clock ? std::move(clock) : lobbynet::NetClock::system()),
-      mRefusals([](const std::string& line) { logCriticalText("[CRITICAL]: " + line); })
+      mRefusals([](const std::string& line) { logCriticalText("[CRITICAL]: " + line); }),
+      mPeerLines([](const std::string& line) { logMessage(line); }, PeerLineGapMs, 64,
+                 lobbynet::RefusalLog::Repeat::Lines)
 {
     // The network client's own lines (a broken stream, a refused value) belong in the game's log too.
     lobbynet::setNetLogSink([](const std::string& line, bool critical) {
@@ -83,7 +85,9 @@ bool MultiplayerController::isLobbyHost() const
 
 bool MultiplayerController::isInLobbyRoom() const
 {
-    return mLobby && mLobby->isInRoom();
+    // A client whose connection is gone still holds its room, but nothing it
+    // says reaches the room and nothing of the room reaches it.
+    return mLobby && mLobby->isInRoom() && mLobby->isConnected();
 }
 
 bool MultiplayerController::isLobbyConnected() const
@@ -113,6 +117,13 @@ void MultiplayerController::noteRefusal(const char* where, const std::string& so
 {
     const std::string place = std::string("[") + where + "]: ";
     mRefusals.note(printable(source), place + kind, place + message, mClock->nowMs());
+}
+
+void MultiplayerController::logPeerLine(const char* where, const std::string& sender, const std::string& message,
+                                        const char* topic)
+{
+    const std::string place = std::string("[") + where + "]: ";
+    mPeerLines.note(printable(sender), place + topic + " not logged", place + message, mClock->nowMs());
 }
 
 void MultiplayerController::onLeft(lobbynet::Lobby*, const lobbynet::RoomInfo&, unsigned char flags)
@@ -160,6 +171,7 @@ void MultiplayerController::receiveData()
         logCritical("MultiplayerController::receiveData", "Unknown exception");
     }
     mRefusals.flush(mClock->nowMs());
+    mPeerLines.flush(mClock->nowMs());
     if(!inSession)
         mClock->sleepMs(LobbyPollSleepMs);
 }
@@ -200,10 +212,19 @@ bool MultiplayerController::sendLobbyMessage(const MultiplayerLobbyData& data, b
     const std::string text = fillLobbyMessage(data);
     for(unsigned attempt = 0; attempt < tries; ++attempt)
     {
+        // The lobby client takes what it is given into its connection's queue
+        // whether or not a connection is left; without one nothing goes out,
+        // and no further try brings it back.
+        if(!mLobby->isConnected())
+        {
+            logCritical("MultiplayerController::sendLobbyMessage", "the connection to the lobby is lost");
+            return false;
+        }
         try
         {
             mLobby->say(text, toSelf);
-            return true;
+            if(mLobby->isConnected())
+                return true;
         }
         catch(const std::runtime_error& error)
         {

@@ -134,6 +134,13 @@ public:
     // every 10 s, so that nothing a peer sends makes the log grow without bound.
     void noteRefusal(const char* where, const std::string& source, const std::string& kind,
                      const std::string& message);
+    // A line about what a room member sent (its lobby Messages, its chat in a
+    // race): "[where]: message", written at most once a second for each sender,
+    // where and topic, the rest counted. A member inside its lobby budget may
+    // send 20 Messages a second, and every other member's log would grow with them.
+    void logPeerLine(const char* where, const std::string& sender, const std::string& message,
+                     const char* topic = "lines");
+    static constexpr uint64_t PeerLineGapMs = 1000;
 
     // The game's texts inside the lobby and session messages.
     // Car state packet (a JSON object's text), stamped with the session clock.
@@ -223,4 +230,5 @@ protected:
     std::shared_ptr<lobbynet::NetClock> mClock;
     std::string mLastError;
     lobbynet::RefusalLog mRefusals;
+    lobbynet::RefusalLog mPeerLines;
 };

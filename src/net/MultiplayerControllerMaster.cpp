@@ -157,10 +157,9 @@ void MultiplayerControllerMaster::onRoomUpdate(lobbynet::Lobby*, const lobbynet:
 void MultiplayerControllerMaster::onMessage(lobbynet::Lobby*, const lobbynet::RoomInfo& room,
                                             const std::string& sender, const std::string& message)
 {
-    logMessage("[MultiplayerControllerMaster::onMessage]");
     if(message.empty())
         return;
-    logMessage("[MultiplayerControllerMaster::onMessage]: message [" + printable(message) + "]");
+    logPeerLine("MultiplayerControllerMaster::onMessage", sender, "message [" + printable(message) + "]");
     if(!isLobbyHost())
         return;
     MultiplayerLobbyData data;

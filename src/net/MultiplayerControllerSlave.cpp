@@ -61,7 +61,7 @@ void MultiplayerControllerSlave::onMessage(lobbynet::Lobby*, const lobbynet::Roo
 {
     if(message.empty())
         return;
-    logMessage("[MultiplayerControllerSlave::onMessage]: message [" + printable(message) + "]");
+    logPeerLine("MultiplayerControllerSlave::onMessage", sender, "message [" + printable(message) + "]");
     MultiplayerLobbyData data;
     if(readLobbyMessage("MultiplayerControllerSlave::onMessage", room, sender, message, data) && mEvents)
         mEvents->onLobbyMessage(sender, data);

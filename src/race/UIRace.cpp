@@ -202,7 +202,7 @@ void UIRace::setMiscTextRight(const std::string& text)
         setCaption(mMiscTextBoxRight, text);
 }
 
-void UIRace::addMiscPanelText(const std::string& text, const Ogre::ColourValue& colour)
+void UIRace::addMiscPanelText(const std::string& text, const Ogre::ColourValue& colour, bool logged)
 {
     if(!mIsLoaded)
         return;
@@ -222,7 +222,8 @@ void UIRace::addMiscPanelText(const std::string& text, const Ogre::ColourValue& 
     setCaption(mMiscPanelText[0], text);
     mMiscPanelText[0]->show();
     // What the player read stays in the log: the lines scroll away in seconds.
-    Ogre::LogManager::getSingleton().logMessage("[UIRace::addMiscPanelText]: " + text);
+    if(logged)
+        Ogre::LogManager::getSingleton().logMessage("[UIRace::addMiscPanelText]: " + text);
 }
 
 void UIRace::clearMiscPanelText()

@@ -88,8 +88,10 @@ public:
     void setShowMiscTextRight(bool show);
     void setMiscTextRight(const std::string& text);
     // A message line at the top; the older lines move down, the oldest goes.
-    // Ogre.log keeps each line. Before load nothing happens.
-    void addMiscPanelText(const std::string& text, const Ogre::ColourValue& colour);
+    // Ogre.log keeps each line, unless the caller logs it its own way (lines
+    // another player's messages bring, which it may send without end). Before
+    // load nothing happens.
+    void addMiscPanelText(const std::string& text, const Ogre::ColourValue& colour, bool logged = true);
     void clearMiscPanelText();
 
     // The position strip: the player's icon stands still at its middle, the

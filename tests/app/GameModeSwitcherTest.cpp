@@ -318,10 +318,10 @@ TEST_F(GameModeSwitcherTest, LeavingALobbyGoesToGameModeOrToTheServerScreenWhenT
     EXPECT_EQ(ModeSingleMulti, switcher->getSubmenuState()) << "Exit";
 
     ASSERT_EQ(MenuMultiplayer, go(MenuMultiplayer));
-    std::static_pointer_cast<Lobby>(factory.lastLobby)->loseRoom("the lobby server is gone");
+    std::static_pointer_cast<Lobby>(factory.lastLobby)->loseRoom("the connection to the lobby was lost");
     journal.events.clear();
     EXPECT_EQ(MenuSinglePlayer, go(MenuSinglePlayer));
-    EXPECT_EQ((Log{"clear lobby", "build menu 0/1", "message Left the room: the lobby server is gone",
+    EXPECT_EQ((Log{"clear lobby", "build menu 0/1", "message Left the room: the connection to the lobby was lost",
                    "init menu 0/1 ready=1", "camera menu 0/1"}),
               journal.events);
     EXPECT_EQ(MultiIP, switcher->getSubmenuState());

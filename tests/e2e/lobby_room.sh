@@ -249,7 +249,7 @@ kw_menu_mark
 kw_menu_click 40 357
 kw_menu_since_mark "[UIMainMenuMulti::addEvent]: room entered: Kartwell! by player: Mordane"
 kw_lobby_stop
-kw_menu_since_mark "[MenuMultiMode::frameStarted]: out of the room: the lobby server is gone"
+kw_menu_since_mark "[MenuMultiMode::frameStarted]: out of the room: the connection to the lobby was lost"
 kw_menu_since_mark "game mode switching started [3-0]"
 kw_menu_since_mark '[UIMainMenu::switchState]: screen 1 "Rooms"'
 kw_menu_shot server_gone

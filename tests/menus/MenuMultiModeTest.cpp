@@ -268,7 +268,7 @@ TEST_F(MenuMultiModeTest, ARoomLostSendsThePlayerToTheRoomsScreenWithTheReason)
         {"closed", [this] { other->closeRoom(); }, "the host closed the room"},
         {"the host left", [this] { other->leaveRoom(); }, "the host closed the room"},
         {"the host's game gone", [this] { other.reset(); }, "the host closed the room"},
-        {"the server gone", [this] { server.reset(); }, "the lobby server is gone"},
+        {"the server gone", [this] { server.reset(); }, "the connection to the lobby was lost"},
     };
     for(const auto& c : cases)
     {

@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <limits>
 
 namespace
@@ -597,9 +599,102 @@ TEST(MultiPlayerModeTest, ARoomLostInTheRaceLeavesItWaitingForNobodyButThePlayer
     EXPECT_FALSE(state.mRaceFinished) << "the player still races";
 
     net.fixture.lap(40.0f);
-    EXPECT_TRUE(race.shows("Final lap finished: [00:40.00]"));
-    EXPECT_FALSE(race.shows("Error sending finish data!!!"));
+    EXPECT_TRUE(race.shows("Error sending finish data!!!")) << "nobody heard of the finish";
+    EXPECT_FALSE(race.shows("Final lap finished: [00:40.00]"));
     EXPECT_TRUE(state.mRaceFinished) << "nobody's finish can arrive any more";
+}
+
+// The lobby drops the game's connection (or a router forgets it, or the lobby
+// took nothing for 10 s) while the race session goes on: the room is lost as
+// surely as when its host closes it, though the lobby client still names it.
+TEST(MultiPlayerModeTest, ALostLobbyConnectionIsALostRoomAndTheFinishIsNotClaimedSent)
+{
+    for(const bool finishFirst : {false, true})
+    {
+        SCOPED_TRACE(finishFirst ? "finished before the loss was seen" : "the loss seen before the finish");
+        NetRace net(Role::Guest, 1);
+        GameState& state = net.state();
+        TestNetRace& race = *net.race();
+        race.prepareDataForSession(net.session({}));
+        net.fixture.startLaps();
+
+        net.server.stop(SIGKILL, 30000);   // gone, and its connections with it
+        if(!finishFirst)
+        {
+            ASSERT_TRUE(net.stepUntil([&] { return !net.guest->isLobbyConnected(); }));
+            EXPECT_FALSE(net.guest->isInLobbyRoom());
+            EXPECT_FALSE(state.mRaceFinished) << "the player still races";
+        }
+        net.fixture.lap(40.0f);
+        ASSERT_TRUE(net.stepUntil([&] { return state.mRaceFinished; })) << "the race ends with the player's finish";
+        EXPECT_TRUE(race.shows("Error sending finish data!!!"));
+        EXPECT_FALSE(race.shows("Final lap finished: [00:40.00]"));
+        EXPECT_TRUE(race.shows("Race finished: [00:40.00]"));
+        EXPECT_NE(nullptr, state.getMultiplayerCarHuman("anna")) << "the session still moves the others' cars";
+    }
+}
+
+// Finishes travel through the room: a player out of it (its game left the
+// lobby, or was sent out) can no longer send one, and nobody waits for it. Its
+// car stays in the race, moved by the session.
+TEST(MultiPlayerModeTest, APlayerOutOfTheRoomIsNotWaitedForButRacesOn)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(NetRace&)> out;
+        const char* line;
+    } cases[] = {
+        {"bob's game leaves the lobby", [](NetRace& net) { net.guest->clearLobby(); }, "Player left lobby: [bob]"},
+        {"bob is sent out", [](NetRace& net) { net.race()->onPlayerEjected("bob"); }, "Player ejected: [bob]"},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NetRace net(Role::Host, 1);
+        GameState& state = net.state();
+        TestNetRace& race = *net.race();
+        race.prepareDataForSession(net.session({}));
+        net.fixture.startLaps();
+        race.onPlayerQuitSession("carl", false);
+
+        c.out(net);
+        ASSERT_TRUE(net.stepUntil([&] { return race.shows(c.line); }));
+        EXPECT_FALSE(state.mRaceFinished) << "the player still races";
+        net.fixture.lap(40.0f);
+        EXPECT_TRUE(race.shows("Final lap finished: [00:40.00]")) << "the room heard it";
+        EXPECT_TRUE(state.mRaceFinished) << "nobody left to wait for";
+        EXPECT_EQ(1u, race.display().getFinishPosition());
+        ASSERT_NE(nullptr, state.getMultiplayerCarHuman("bob"));
+        EXPECT_NE(nullptr, state.getMultiplayerCarHuman("bob")->getPhysicsVehicle()) << "bob's car races on";
+        EXPECT_EQ(2u + 3u, race.getLapController().getCarCount()) << "the player, bob and 3 computer cars";
+    }
+}
+
+// Every Message a member sends reaches the others' logs: at most a line a
+// second from each (and the screen shows every line).
+TEST(MultiPlayerModeTest, AnotherPlayersMessagesReachTheLogAtMostOnceASecond)
+{
+    LogCapture log;
+    NetRace net(Role::Guest, 1);
+    TestNetRace& race = *net.race();
+    race.prepareDataForSession(net.session({}));
+    const Clock::time_point start = Clock::now();
+    MultiplayerLobbyData chat;
+    for(int i = 0; i < 16; ++i)   // inside the lobby's budget of 20 a second
+    {
+        chat.playerMessage = i < 15 ? "hello" : "bye";
+        EXPECT_TRUE(net.host->sendLobbyMessage(chat, false, 1));
+    }
+    ASSERT_TRUE(net.stepUntil([&] { return race.shows("anna: bye"); }));
+    EXPECT_TRUE(race.shows("anna: hello"));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+    const size_t most = 2 + static_cast<size_t>(seconds);
+    for(const char* line : {"[MultiplayerControllerSlave::onMessage]: message [", "[UIRace::addMiscPanelText]: anna: "})
+    {
+        EXPECT_GE(log.count(line), 1u) << line;
+        EXPECT_LE(log.count(line), most) << line << " in " << seconds << " s";
+    }
 }
 
 TEST(MultiPlayerModeTest, TheChatLineSendsToTheRoomAndShowsTheLineWhenItComesBack)

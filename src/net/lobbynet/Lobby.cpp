@@ -226,7 +226,13 @@ namespace lobbynet
     void Lobby::send(const Json& message)
     {
         // A failed send is not the caller's error: like a lost connection, it shows
-        // as answers that never come.
+        // as answers that never come (isConnected tells a caller who must know).
+        // A server that has closed the connection is noticed before anything is
+        // written into it, which the system would take without a word; what was
+        // read on the way waits for the next receive.
+        const size_t received = readSome();
+        if(received > 0)
+            mFramer.append(mReadBuffer.data(), received);
         if(!mConnected)
             return;
         const std::string text = dumpJson(message);

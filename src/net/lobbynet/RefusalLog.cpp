@@ -9,8 +9,9 @@ namespace lobbynet
         const char* const OtherSources = "other sources";
     }
 
-    RefusalLog::RefusalLog(Sink sink, uint64_t periodMs, size_t maxEntries)
-        : mSink(std::move(sink)), mPeriodMs(periodMs ? periodMs : 1), mMaxEntries(maxEntries ? maxEntries : 1)
+    RefusalLog::RefusalLog(Sink sink, uint64_t periodMs, size_t maxEntries, Repeat repeat)
+        : mSink(std::move(sink)), mPeriodMs(periodMs ? periodMs : 1), mRepeat(repeat),
+          mMaxEntries(maxEntries ? maxEntries : 1)
     {
     }
 
@@ -43,9 +44,22 @@ namespace lobbynet
             }
         }
         Entry& entry = found->second;
+        const bool due = nowMs - entry.lastReport >= mPeriodMs;
+        if(due && mRepeat == Repeat::Lines && found->first.first != OtherSources)
+        {
+            // Its own line, saying how many went unwritten since the last.
+            if(entry.count > 0)
+                --mPending;
+            mSink(entry.count == 0 ? line
+                                   : line + " (" + std::to_string(entry.count) + " more of this kind from " +
+                                         found->first.first + " not logged before it)");
+            entry.count = 0;
+            entry.lastReport = nowMs;
+            return;
+        }
         if(entry.count++ == 0)
             ++mPending;
-        if(nowMs - entry.lastReport >= mPeriodMs)
+        if(due)
             report(found->first, entry, nowMs);
     }
 

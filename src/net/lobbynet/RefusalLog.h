@@ -2,7 +2,9 @@
 // kind from each source is written in full, later ones are only counted and
 // written as one count line at most every period. The game's network client and
 // kw-lobby use it so that nothing one peer sends makes their logs grow without
-// bound. Memory is capped: past maxEntries the counts of new sources are kept
+// bound. With Repeat::Lines it keeps a log of what peers say instead: at most
+// one line of each kind from each source every period, written in full with
+// the count of those held back since the one before. Memory is capped: past maxEntries the counts of new sources are kept
 // together under "other sources". Time is passed in (milliseconds, never going
 // back), so tests drive it.
 #pragma once
@@ -20,8 +22,16 @@ namespace lobbynet
     {
     public:
         using Sink = std::function<void(const std::string& line)>;
+        // What a note past its period writes: a count line (refusals, whose
+        // first line said all), or its own line with the count before it.
+        enum class Repeat
+        {
+            Counts,
+            Lines
+        };
 
-        explicit RefusalLog(Sink sink, uint64_t periodMs = 10000, size_t maxEntries = 1024);
+        explicit RefusalLog(Sink sink, uint64_t periodMs = 10000, size_t maxEntries = 1024,
+                            Repeat repeat = Repeat::Counts);
 
         // One refusal of kind from source at nowMs. line is what to write when it
         // is the first of its kind from that source; kind and source name it in
@@ -52,6 +62,7 @@ namespace lobbynet
 
         Sink mSink;
         uint64_t mPeriodMs;
+        Repeat mRepeat;
         size_t mMaxEntries;
         std::map<Key, Entry> mEntries;
         uint64_t mPending = 0;   // entries with a count to report

@@ -70,3 +70,26 @@ TEST_F(RefusalLogTest, ManySourcesShareOneEntryPastTheCap)
     log.note("late", "bad", "late bad", 200000);
     EXPECT_EQ(lines.back(), "late bad");
 }
+
+// What peers say, logged: each line of a talkative source at most once a
+// period, in full, with how many went unwritten before it.
+TEST(RefusalLogLines, AtMostOneLineASecondFromEachSourceWithTheCountHeldBack)
+{
+    std::vector<std::string> lines;
+    RefusalLog log([&](const std::string& line) { lines.push_back(line); }, 1000, 4, RefusalLog::Repeat::Lines);
+    for(uint64_t t = 0; t < 3000; t += 50)   // 20 a second for 3 s from bob
+        log.note("bob", "message", "bob says " + std::to_string(t), t);
+    log.note("ann", "message", "ann says hi", 2990);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "bob says 0",
+                         "bob says 1000 (19 more of this kind from bob not logged before it)",
+                         "bob says 2000 (19 more of this kind from bob not logged before it)",
+                         "ann says hi",
+                     }));
+    // A source that went quiet has its last count written by a flush.
+    log.flush(4000);
+    EXPECT_EQ(lines.back(), "message from bob: 19 more in the last 2 s");
+    log.note("bob", "message", "bob again", 4100);   // within a second of the count: counted
+    log.note("bob", "message", "bob later", 5000);
+    EXPECT_EQ(lines.back(), "bob later (1 more of this kind from bob not logged before it)");
+}
