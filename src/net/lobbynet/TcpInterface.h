@@ -57,7 +57,14 @@ namespace lobbynet
         void close();
 
     private:
-        sf::TcpSocket mSocket;
+        // SFML keeps the system's handle to itself; the connection's options need it.
+        class Socket : public sf::TcpSocket
+        {
+        public:
+            using sf::TcpSocket::getHandle;
+        };
+
+        Socket mSocket;
         bool mClosed = true;
         // mQueue from mWritten on waits to go out.
         std::string mQueue;
