@@ -220,3 +220,11 @@ void MenuMultiMode::event(const std::string& text)
 {
     mMultiMenu->addEvent(text, false);
 }
+
+void MenuMultiMode::peerEvent(const std::string& sender, const char* topic, const std::string& text)
+{
+    if(mController)
+        mController->logPeerLine("UIMainMenuMulti::addEvent", sender, text, topic);
+    else
+        event(text);
+}

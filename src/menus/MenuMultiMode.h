@@ -106,6 +106,10 @@ protected:
     MultiplayerControllerMaster* master() const;
     // A line of the room's events for Ogre.log.
     void event(const std::string& text);
+    // An event line that another player's lobby Message brings: such lines come
+    // as fast as it sends (one a key typed), so the log keeps at most one of
+    // each topic a second from each sender, the last one of a burst included.
+    void peerEvent(const std::string& sender, const char* topic, const std::string& text);
 
     std::shared_ptr<MultiplayerController> mController;
     std::shared_ptr<UIMainMenuMulti> mMultiMenu;

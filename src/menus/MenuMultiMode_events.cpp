@@ -73,13 +73,14 @@ void MenuMultiMode::onLobbyMessage(const std::string& sender, const MultiplayerL
         mMultiMenu->playerReadyChange(sender, data.isReady);
         mMultiMenu->playerSkinChanged(sender, data.characterName);
     }
-    event("player [" + sender + "] select character: " + data.characterName);
+    peerEvent(sender, "characters", "player [" + sender + "] select character: " + data.characterName);
     if(!data.trackName.empty())
     {
-        event("player [" + sender + "] set track: " + data.trackName);
-        event("player [" + sender + "] set AI count: " + Conversions::JxToString(data.aiCount));
-        event("player [" + sender + "] set AI strentgh: " + Conversions::JxToString(data.aiStrength));
-        event("player [" + sender + "] set laps count: " + Conversions::JxToString(data.lapsCount));
+        peerEvent(sender, "tracks", "player [" + sender + "] set track: " + data.trackName);
+        peerEvent(sender, "computer cars", "player [" + sender + "] set AI count: " + Conversions::JxToString(data.aiCount));
+        peerEvent(sender, "strengths",
+                  "player [" + sender + "] set AI strentgh: " + Conversions::JxToString(data.aiStrength));
+        peerEvent(sender, "laps", "player [" + sender + "] set laps count: " + Conversions::JxToString(data.lapsCount));
         LobbyRoom::Message race;
         race.trackName = data.trackName;
         race.aiCount = data.aiCount;

@@ -180,6 +180,41 @@ TEST_F(MenuMultiModeTest, TheHostsRoomFollowsAGuestAndBothHearEachOther)
     EXPECT_EQ(0u, sample.log.criticalCount()) << MenuFixture::criticalLines(sample.log);
 }
 
+// A guest's room messages come one per key it types, and each would be an
+// event line in the host's log: the log keeps at most one of a kind a second
+// from each sender, and the state its burst left.
+TEST_F(MenuMultiModeTest, AGuestsMessagesReachTheHostsLogAtMostOnceASecondEndingWithTheLast)
+{
+    TestMode& host = enter(true, "boss");
+    ASSERT_TRUE(host.isLobbyStarted()) << host.getLobbyError();
+    join("kid");
+    ASSERT_TRUE(until([&] { return host.room().row(1).name == "kid"; }));
+    const auto start = std::chrono::steady_clock::now();
+    const char* const characters[] = {"cyber", "frantic"};
+    for(int i = 0; i < 16; ++i)   // inside the lobby's budget of 20 a second
+        guest->sendLobbyMessage(roomState(false, characters[i % 2], "line " + std::to_string(i)), true, 1);
+    ASSERT_TRUE(until([&] { return host.room().row(1).message == "line 15"; }));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const size_t most = 2 + static_cast<size_t>(seconds.count());
+    for(const char* line : {"[MultiplayerControllerMaster::onMessage]: message [",
+                            "[UIMainMenuMulti::addEvent]: player [kid] select character: "})
+    {
+        EXPECT_GE(sample.log.count(line), 1u) << line;
+        EXPECT_LE(sample.log.count(line), most) << line << " in " << seconds.count() << " s";
+    }
+    // The last one comes out when its second is up.
+    const std::string said = "[UIMainMenuMulti::addEvent]: player [kid] select character: ";
+    const auto last = [&] {
+        std::string found;
+        for(const std::string& line : sample.log.lines())
+            if(line.compare(0, said.size(), said) == 0)
+                found = line;
+        return found;
+    };
+    EXPECT_TRUE(until([&] { return sample.log.count(said) >= 2 && last().compare(said.size(), 7, "frantic") == 0; }))
+        << last();
+}
+
 TEST_F(MenuMultiModeTest, AGuestTakesTheHostsRaceAndIsPutOutWhenTheHostLeaves)
 {
     MultiplayerControllerMaster boss(nullptr, 350, catalogue());

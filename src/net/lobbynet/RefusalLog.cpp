@@ -44,22 +44,11 @@ namespace lobbynet
             }
         }
         Entry& entry = found->second;
-        const bool due = nowMs - entry.lastReport >= mPeriodMs;
-        if(due && mRepeat == Repeat::Lines && found->first.first != OtherSources)
-        {
-            // Its own line, saying how many went unwritten since the last.
-            if(entry.count > 0)
-                --mPending;
-            mSink(entry.count == 0 ? line
-                                   : line + " (" + std::to_string(entry.count) + " more of this kind from " +
-                                         found->first.first + " not logged before it)");
-            entry.count = 0;
-            entry.lastReport = nowMs;
-            return;
-        }
         if(entry.count++ == 0)
             ++mPending;
-        if(due)
+        if(mRepeat == Repeat::Lines && found->first.first != OtherSources)
+            entry.held = line;
+        if(nowMs - entry.lastReport >= mPeriodMs)
             report(found->first, entry, nowMs);
     }
 
@@ -88,8 +77,15 @@ namespace lobbynet
         // To the nearest second: a count written each second from a timer that
         // runs a few milliseconds late still says "1 s".
         const uint64_t seconds = std::max<uint64_t>(1, (nowMs - entry.lastReport + 500) / 1000);
-        mSink(key.second + " from " + key.first + ": " + std::to_string(entry.count) + " more in the last " +
-              std::to_string(seconds) + " s");
+        if(!entry.held.empty())
+            // The last line held back, and how many went unwritten before it.
+            mSink(entry.count == 1 ? entry.held
+                                   : entry.held + " (" + std::to_string(entry.count - 1) + " more of this kind from " +
+                                         key.first + " not logged before it)");
+        else
+            mSink(key.second + " from " + key.first + ": " + std::to_string(entry.count) + " more in the last " +
+                  std::to_string(seconds) + " s");
+        entry.held.clear();
         entry.count = 0;
         entry.lastReport = nowMs;
         --mPending;

@@ -3,8 +3,9 @@
 // written as one count line at most every period. The game's network client and
 // kw-lobby use it so that nothing one peer sends makes their logs grow without
 // bound. With Repeat::Lines it keeps a log of what peers say instead: at most
-// one line of each kind from each source every period, written in full with
-// the count of those held back since the one before. Memory is capped: past maxEntries the counts of new sources are kept
+// one line of each kind from each source every period, in full; of the lines
+// held back within a period the last is written when the period is up (the
+// state a peer's burst left), with the count of those not written before it. Memory is capped: past maxEntries the counts of new sources are kept
 // together under "other sources". Time is passed in (milliseconds, never going
 // back), so tests drive it.
 #pragma once
@@ -52,8 +53,9 @@ namespace lobbynet
     private:
         struct Entry
         {
-            uint64_t count = 0;        // refusals not yet reported
+            uint64_t count = 0;        // refusals (or lines) not yet reported
             uint64_t lastReport = 0;   // the first line or the last count line
+            std::string held;          // Repeat::Lines: the last line held back
         };
         using Key = std::pair<std::string, std::string>;   // source, kind
 

@@ -72,8 +72,9 @@ TEST_F(RefusalLogTest, ManySourcesShareOneEntryPastTheCap)
 }
 
 // What peers say, logged: each line of a talkative source at most once a
-// period, in full, with how many went unwritten before it.
-TEST(RefusalLogLines, AtMostOneLineASecondFromEachSourceWithTheCountHeldBack)
+// period, in full, with how many went unwritten before it; the last line of a
+// burst comes out when its period is up.
+TEST(RefusalLogLines, AtMostOneLineASecondFromEachSourceEndingWithTheLast)
 {
     std::vector<std::string> lines;
     RefusalLog log([&](const std::string& line) { lines.push_back(line); }, 1000, 4, RefusalLog::Repeat::Lines);
@@ -86,10 +87,11 @@ TEST(RefusalLogLines, AtMostOneLineASecondFromEachSourceWithTheCountHeldBack)
                          "bob says 2000 (19 more of this kind from bob not logged before it)",
                          "ann says hi",
                      }));
-    // A source that went quiet has its last count written by a flush.
-    log.flush(4000);
-    EXPECT_EQ(lines.back(), "message from bob: 19 more in the last 2 s");
-    log.note("bob", "message", "bob again", 4100);   // within a second of the count: counted
-    log.note("bob", "message", "bob later", 5000);
-    EXPECT_EQ(lines.back(), "bob later (1 more of this kind from bob not logged before it)");
+    log.flush(2999);
+    EXPECT_EQ(lines.size(), 4u) << "within the period";
+    log.flush(3100);
+    EXPECT_EQ(lines.back(), "bob says 2950 (18 more of this kind from bob not logged before it)");
+    log.note("bob", "message", "bob again", 3200);   // within a second of the last line: held
+    log.flush(4100);
+    EXPECT_EQ(lines.back(), "bob again");
 }
