@@ -73,15 +73,6 @@ quit_peer()
     kw_e2e_expect "[ $status -eq 0 ]" "the other player ended with $status: $(cat "${PEER_OUT%/out}/err")"
 }
 
-# The pixels of a design rectangle of a shot that are near a colour.
-pixels_near()
-{
-    local x1 y1 x2 y2
-    read -r x1 y1 < <(kw_e2e_menu_point "$1" "$2")
-    read -r x2 y2 < <(kw_e2e_menu_point "$3" "$4")
-    convert "$KW_RUN/$5.png" -crop "$((x2 - x1))x$((y2 - y1))+$x1+$y1" +repage -fx "$6" \
-        -format "%[fx:round(mean*w*h)]" info:
-}
 # How many pixels of a design rectangle differ between two shots.
 shots_differ()
 {
@@ -114,7 +105,7 @@ kw_menu_pick 340 145 '1 "Rooms"' rooms
 kw_menu_click 340 357
 sleep 1
 kw_menu_shot rooms_listed
-green=$(pixels_near 20 215 190 233 rooms_listed "g > 0.6 && r < 0.4 && b < 0.4")
+green=$(kw_menu_pixels_in 20 215 190 233 rooms_listed "g > 0.6 && r < 0.4 && b < 0.4")
 kw_e2e_log "green pixels in the address box: $green"
 kw_e2e_expect "[ $green -gt 20 ]" "the address box did not turn green: no room list from the lobby on port $port"
 
@@ -232,7 +223,7 @@ peer_do start-unreadable
 peer_heard "$from" "sent"
 kw_menu_since_mark "[UIMainMenuMulti::showError]: Error: session not started"
 kw_menu_shot start_failed
-failed=$(pixels_near 160 366 480 392 start_failed "r > 0.6 && g < 0.3 && b < 0.3")
+failed=$(kw_menu_pixels_in 160 366 480 392 start_failed "r > 0.6 && g < 0.3 && b < 0.3")
 kw_e2e_log "red pixels of the failed start: $failed"
 kw_e2e_expect "[ $failed -gt 30 ]" "the room does not say the race did not start ($failed red pixels)"
 kw_menu_mark
@@ -253,7 +244,7 @@ kw_menu_since_mark "[MenuMultiMode::frameStarted]: out of the room: the connecti
 kw_menu_since_mark "game mode switching started [3-0]"
 kw_menu_since_mark '[UIMainMenu::switchState]: screen 1 "Rooms"'
 kw_menu_shot server_gone
-message=$(pixels_near 160 365 480 390 server_gone "r > 0.6 && g < 0.3 && b < 0.3")
+message=$(kw_menu_pixels_in 160 365 480 390 server_gone "r > 0.6 && g < 0.3 && b < 0.3")
 kw_e2e_log "red pixels of the message: $message"
 kw_e2e_expect "[ $message -gt 30 ]" "the rooms screen does not say why ($message red pixels)"
 

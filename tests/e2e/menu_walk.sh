@@ -20,9 +20,9 @@
 #                                      that last click
 #   kw_menu_exit_game                  ESC asks "Exit the game?", Return ends the
 #                                      game with 0 and no unexpected error
-#   kw_menu_white_in X1 Y1 X2 Y2 NAME  near-white pixels of NAME.png inside a
-#                                      rectangle of the design space (the menus'
-#                                      text is white)
+#   kw_menu_pixels_in X1 Y1 X2 Y2 NAME EXPR  pixels of NAME.png inside a rectangle
+#                                      of the design space that pass the ImageMagick EXPR
+#   kw_menu_white_in X1 Y1 X2 Y2 NAME  the near-white ones (the menus' text is white)
 
 KW_MENU_MARK=0
 KW_MENU_LAST_SHOT=""
@@ -71,14 +71,16 @@ kw_menu_click()
     kw_e2e_click "$x" "$y"
 }
 
-kw_menu_white_in()
+kw_menu_pixels_in()
 {
     local x1 y1 x2 y2
     read -r x1 y1 < <(kw_e2e_menu_point "$1" "$2")
     read -r x2 y2 < <(kw_e2e_menu_point "$3" "$4")
-    convert "$KW_RUN/$5.png" -crop "$((x2 - x1))x$((y2 - y1))+$x1+$y1" +repage \
-        -fx "r > 0.9 && g > 0.9 && b > 0.9" -format "%[fx:round(mean*w*h)]" info:
+    convert "$KW_RUN/$5.png" -crop "$((x2 - x1))x$((y2 - y1))+$x1+$y1" +repage -fx "$6" \
+        -format "%[fx:round(mean*w*h)]" info:
 }
+
+kw_menu_white_in() { kw_menu_pixels_in "$@" "r > 0.9 && g > 0.9 && b > 0.9"; }
 
 kw_menu_leave_race()
 {

@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # Two games race each other through kw-lobby, started here on a port the system
-# picks (with the given options: a bad network for the second run). Each game
-# has its own X server, run folder and player folder, whose "player.str" names
-# its player and the lobby's port; the computer drives each player's car
-# ("Main.ComputerDrivesPlayer"). The host, Mordane: "Multi Player", "Create
-# Room", one lap and two computer cars chosen in the room with the mouse. The
-# guest, Tyro: "Multi Player", "Get List of Rooms", the room, "Join Room". Both
-# say ready and the host clicks "Race". Each race shows the other player's car
+# picks (with the given options: a bad network for the second run), the host
+# Mordane and the guest Tyro brought to the race as net_race_setup.sh says.
+# Each race shows the other player's car
 # moving (its places in the frame statistics change), both finishes ("Race
 # finished by [...]" and "Race finished: [...]" in the message lines, which
 # Ogre.log holds too), and the ping of the session (a picture of its text, and
@@ -21,94 +17,19 @@
 # and both games show them moving past their last lap, with no state dropped.
 # usage: net_race.sh NAME KARTWELL SAMPLE_DATA_DIR KW_LOBBY KWDATA LATE [KW_LOBBY OPTIONS...]
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-480}
-source "$(dirname "$0")/harness.sh"
-source "$(dirname "$0")/menu_walk.sh"
-source "$(dirname "$0")/lobby_server.sh"
-name=$1 kartwell=$2 data=$3 lobby=$4 kwdata=$5 late=$6
-shift 6
-lobby_options=("$@")
+source "$(dirname "$0")/net_race_setup.sh"
+late=$6
+lobby_options=("${@:7}")
 laps=1
 chat="hello, host"
-top=$KW_E2E_OUT/$name
 
-rm -rf "$top"
-mkdir -p "$top"
-net_race_cleanup()
-{
-    kw_e2e_cleanup
-    kw_lobby_stop
-}
-trap net_race_cleanup EXIT
-
-# The lobby first: each game's settings take its port.
-kw_lobby_start "$lobby" "$top/lobby.out" "${lobby_options[@]}"
-
-# A game in its own folder, started: prepare_game GAME PLAYER [LATE].
-prepare_game()
-{
-    kw_e2e_game "$1"
-    kw_e2e_begin "$name/$1"
-    # Its own trap would leave the lobby running.
-    trap net_race_cleanup EXIT
-    kw_e2e_race_folder "$data"
-    printf 'Main.ComputerDrivesPlayer = true\nMain.ComputerDrivesPlayerAfter = %d\n' "${3:-0}" \
-        >>"$KW_RUN/config/Main.lua"
-    kw_lobby_player "$kwdata" "$KW_RUN/user/player.str" "player name = $2"
-    kw_e2e_start "$kartwell"
-}
-# Text typed into the game's window at a player's pace (kw-lobby budgets the
-# messages of each player, and the room sends one per key).
-type_text()
-{
-    DISPLAY=$KW_DISPLAY xdotool windowfocus --sync "$KW_WINDOW" type --delay 120 "$1" \
-        || kw_e2e_fail "xdotool type \"$1\" failed"
-}
-# Until the game's menu is up.
-game_up()
-{
-    kw_e2e_game "$1"
-    kw_e2e_wait_window "Kartwell Vavura"
-    kw_e2e_wait_log "[BaseApp::setup]: Exit"
-}
-prepare_game host Mordane
-prepare_game guest Tyro "$late"
-game_up host
-game_up guest
-
-# The host makes the room: one lap, and two computer cars (a click on the top
-# of the three places the room holds for them frees it).
-kw_e2e_game host
-kw_e2e_name_entry
-kw_menu_pick 340 145 '1 "Rooms"' rooms
-kw_menu_mark
-kw_menu_click 40 357
-kw_menu_since_mark "[UIMainMenuMulti::addEvent]: room entered: Kartwell! by player: Mordane"
-for laps in 2 1; do
-    kw_menu_mark
-    kw_menu_click 386 39
-    kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Mordane] set laps count: $laps"
-done
-kw_menu_mark
-kw_menu_click 22 311
-kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Mordane] set AI count: 2"
-kw_menu_shot room
-
-# The guest finds the room in the list and joins it.
-kw_e2e_game guest
-kw_e2e_name_entry
-kw_menu_pick 340 145 '1 "Rooms"' rooms
-kw_menu_click 340 357
-kw_e2e_wait_drawn
-kw_menu_click 400 84
-kw_menu_shot room_picked
-kw_menu_mark
-kw_menu_click 475 357
-kw_menu_since_mark "[MultiplayerControllerSlave::startLobbySlave]: room joined [Kartwell!]"
-kw_menu_since_mark "[UIMainMenuMulti::addEvent]: room entered: Kartwell! by player: Tyro"
-kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Mordane] set laps count: 1"
+net_race_begin "$1" "$2" "$3" "$4" "$5" "${lobby_options[@]}"
+net_race_games "$late"
+net_race_make_room
+net_race_join_room
 
 # The guest says a line with a comma: the host's room shows it in the guest's row as typed.
-type_text "$chat"
+net_race_type "$chat"
 kw_e2e_game host
 kw_menu_since_mark "[UIMainMenuMulti::playerMessage]: row 1: $chat"
 kw_menu_shot room_chat
@@ -117,39 +38,15 @@ kw_e2e_log "white pixels of the guest's line in the host's room: $said"
 kw_e2e_expect "[ $said -gt 30 ]" "the guest's line is not shown in its row ($said white pixels)"
 kw_e2e_game guest
 kw_e2e_key Return
-kw_menu_click 22 113
-kw_menu_shot ready
 
-# Every player ready: the host starts the race.
-kw_e2e_game host
-kw_menu_since_mark "[UIMainMenuMulti::addEvent]: player [Tyro] joined"
-kw_menu_mark
-kw_menu_click 22 113
-kw_menu_since_mark "[UIMainMenuMulti::addEvent]: every player is ready: the race may start"
-kw_menu_shot all_ready
-kw_menu_click 475 433
-for game in host guest; do
-    kw_e2e_game $game
-    kw_e2e_wait_log "[UIMainMenuMulti::addEvent]: session started"
-    kw_e2e_wait_log "game mode switching started [3-7]"
-done
-
-# Each race: the grid, the start and the computer at the wheel.
-race_started()
-{
-    kw_e2e_game "$1"
-    kw_e2e_until 120 "the race started" grep -qsF "[BaseRaceMode::beforeStartSequence]: go" "$KW_RUN/Ogre.log"
-    kw_e2e_expect "grep -qF '$2' '$KW_RUN/Ogre.log'" "the grid is not \"$2\": $(grep -F 'prepareDataForSession' "$KW_RUN/Ogre.log")"
-    kw_e2e_expect "grep -qF \"drives the player's car\" '$KW_RUN/Ogre.log'" "the computer does not drive the player's car"
-}
-race_started host "1 remote players and 0 networked computer cars on the grid, hosting 2 local computer cars"
-race_started guest "1 remote players and 2 networked computer cars on the grid, joining 0 local computer cars"
+net_race_start
+net_race_go
 
 # The guest opens the race's chat line (Tab) and says a line with a comma: the
 # host's message lines show it as typed, after the sender's name.
 kw_e2e_game guest
 kw_e2e_key Tab
-type_text "$chat"
+net_race_type "$chat"
 kw_e2e_key Return
 for game in host guest; do
     kw_e2e_game $game
@@ -204,9 +101,7 @@ race_over()
         kw_e2e_expect "grep -qF '[UIRace::addMiscPanelText]: $text' '$log'" "no message \"$text\""
     done
     # The other car's places after the start: it moved along the track.
-    spread=$(sed -n "/beforeStartSequence\]: go/,\$ s/.*\[MultiPlayerMode::frameStatistics\]: player $other at \([-0-9.]*\) [-0-9.]* \([-0-9.]*\) .*/\1 \2/p" "$log" |
-        awk 'NR == 1 { x = $1; z = $2 } { d = sqrt(($1 - x) ^ 2 + ($2 - z) ^ 2); if(d > m) m = d; n++ }
-             END { printf "%d %d", n, m }')
+    spread=$(net_race_spread "$log" "$other" "[BaseRaceMode::beforeStartSequence]: go")
     kw_e2e_log "$other's car: places logged, farthest from its first (units): $spread"
     read -r count farthest <<<"$spread"
     kw_e2e_expect "[ $count -ge 10 ] && [ $farthest -gt 50 ]" "$other's car did not move in this race ($spread)"
