@@ -5,6 +5,7 @@
 #include "media/SoundsProcesser.h"
 #include "state/PFLoader.h"
 #include "support/ArchiveDir.h"
+#include "support/EveryEffect.h"
 #include "support/LogCapture.h"
 #include "support/SilentAudio.h"
 #include "support/SampleData.h"
@@ -279,17 +280,7 @@ TEST_F(SoundsProcesserTest, MissingSamplesLeaveEveryOperationWorking)
             EXPECT_TRUE(mSounds.getSurfaceSound(3));
         }
         mSounds.setVolume(1.0f);
-        mSounds.setTerrainData({surface(0, 0), surface(1, 3)});
-        mSounds.playBeforeStart1();
-        mSounds.playBeforeStart2();
-        mSounds.playBeforeStart3();
-        mSounds.playSurface(0, 50.0f, 10.0f);
-        mSounds.playSurface(1, 50.0f, 10.0f);
-        mSounds.playCheatBurn();
-        mSounds.playCheatBomb();
-        mSounds.playExplosion(Ogre::Vector3::ZERO);
-        mSounds.playUIOver();
-        mSounds.playUIDown();
+        EveryEffect::play(mSounds);
         mSounds.stopSounds();
         mSounds.deinitSoundsUI();
         mSounds.deinitSounds();
@@ -323,13 +314,7 @@ TEST(SoundsProcesserSampleDataTest, TheSampleDataGivesEverySlotASound)
     SoundsProcesser sounds;
     sounds.initSounds(data);
     sounds.initSoundsUI(gameshell);
-    std::vector<std::shared_ptr<SoundSource>> slots = {sounds.getRollingSound(), sounds.getBurnSound(),
-                                                       sounds.getBombSound(), sounds.getExplosionSound(),
-                                                       sounds.getUIOverSound(), sounds.getUIDownSound()};
-    for(size_t i = 0; i < SoundsProcesser::StartBeepCount; ++i)
-        slots.push_back(sounds.getStartBeep(i));
-    for(size_t i = 0; i < SoundsProcesser::SurfaceSoundCount; ++i)
-        slots.push_back(sounds.getSurfaceSound(i));
+    const std::vector<std::shared_ptr<SoundSource>> slots = EveryEffect::slots(sounds);
     for(size_t i = 0; i < slots.size(); ++i)
         EXPECT_GT(slots[i]->getBuffer()->getSampleCount(), 22050u / 20) << i;
     EXPECT_FALSE(log.contains("no sample")) << "every file is there";

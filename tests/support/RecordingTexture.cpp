@@ -24,11 +24,6 @@ namespace
     };
 }
 
-RecordingPixelBuffer::RecordingPixelBuffer(uint32_t width, uint32_t height)
-    : Ogre::HardwarePixelBuffer(width, height, 1, Ogre::PF_BYTE_RGB, HBU_STATIC_WRITE_ONLY, false, false)
-{
-}
-
 void RecordingPixelBuffer::blitFromMemory(const Ogre::PixelBox& src, const Ogre::Box& dstBox)
 {
     ++mBlits;

@@ -3,29 +3,25 @@
 // group "tempRes") made on the test process's engine root. Main thread only.
 #pragma once
 
-#include <OgreHardwarePixelBuffer.h>
+#include "support/NamedTextures.h"
+
 #include <OgreTexture.h>
 
 #include <string>
 #include <vector>
 
 // Keeps the last picture written into it and where it went.
-class RecordingPixelBuffer : public Ogre::HardwarePixelBuffer
+class RecordingPixelBuffer : public DiscardingPixelBuffer
 {
 public:
-    RecordingPixelBuffer(uint32_t width, uint32_t height);
+    using DiscardingPixelBuffer::DiscardingPixelBuffer;
 
     void blitFromMemory(const Ogre::PixelBox& src, const Ogre::Box& dstBox) override;
-    void blitToMemory(const Ogre::Box&, const Ogre::PixelBox&) override {}
 
     int mBlits = 0;
     uint32_t mWidth = 0, mHeight = 0;
     Ogre::Box mBox;
     std::vector<unsigned char> mPicture;
-
-protected:
-    Ogre::PixelBox lockImpl(const Ogre::Box&, LockOptions) override { return Ogre::PixelBox(); }
-    void unlockImpl() override {}
 };
 
 class RecordingTexture : public Ogre::Texture

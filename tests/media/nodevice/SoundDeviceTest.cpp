@@ -10,6 +10,7 @@
 #include "media/VideoPlayer.h"
 #include "state/PFLoader.h"
 #include "support/ArchiveDir.h"
+#include "support/EveryEffect.h"
 #include "support/LogCapture.h"
 #include "support/RecordingTexture.h"
 #include "support/SampleData.h"
@@ -79,20 +80,7 @@ TEST_F(NoSoundDeviceTest, EffectsLoadNothingAndTakeEveryCall)
     SoundsProcesser sounds;
     sounds.initSounds(data);
     sounds.initSoundsUI(gameshell);
-    TerrainData loud;
-    loud.mSurfaceSoundFlag = 1;
-    loud.mSurfaceSound = 2;
-    sounds.setTerrainData({TerrainData(), loud});
-    sounds.playBeforeStart1();
-    sounds.playBeforeStart2();
-    sounds.playBeforeStart3();
-    sounds.playSurface(0, 50.0f, 10.0f);
-    sounds.playSurface(1, 50.0f, 10.0f);
-    sounds.playCheatBurn();
-    sounds.playCheatBomb();
-    sounds.playExplosion(Ogre::Vector3::ZERO);
-    sounds.playUIOver();
-    sounds.playUIDown();
+    EveryEffect::play(sounds);
     sounds.setVolume(0.4f);
     // The race mutes its pause through the listener: the value is kept.
     SoundsProcesser::setListenerPos(Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Y, Ogre::Vector3::NEGATIVE_UNIT_Z);
@@ -100,13 +88,7 @@ TEST_F(NoSoundDeviceTest, EffectsLoadNothingAndTakeEveryCall)
     EXPECT_FLOAT_EQ(0.0f, SoundsProcesser::getListenerGain());
     SoundsProcesser::setListenerGain(1.0f);
     EXPECT_FLOAT_EQ(0.4f, sounds.getVolume());
-    std::vector<std::shared_ptr<SoundSource>> slots = {sounds.getRollingSound(), sounds.getBurnSound(),
-                                                       sounds.getBombSound(), sounds.getExplosionSound(),
-                                                       sounds.getUIOverSound(), sounds.getUIDownSound()};
-    for(size_t i = 0; i < SoundsProcesser::StartBeepCount; ++i)
-        slots.push_back(sounds.getStartBeep(i));
-    for(size_t i = 0; i < SoundsProcesser::SurfaceSoundCount; ++i)
-        slots.push_back(sounds.getSurfaceSound(i));
+    const std::vector<std::shared_ptr<SoundSource>> slots = EveryEffect::slots(sounds);
     for(size_t i = 0; i < slots.size(); ++i)
         EXPECT_EQ(nullptr, slots[i]) << i;
     sounds.stopSounds();
