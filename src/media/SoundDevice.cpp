@@ -23,7 +23,9 @@ namespace
     // Asked of the library's own opening rather than of a device we open beside
     // it: the same default device, the same settings, and the context too, so
     // the answer is what every voice and stream will meet. When sounds already
-    // hold the device, nothing is opened again.
+    // hold the device, nothing is opened again. The device is let go at once:
+    // held for the whole process, it would keep a recording on OpenAL Soft's
+    // wave output from being finished when its last sound goes.
     bool libraryHasDevice()
     {
         const DeviceUser user;

@@ -10,7 +10,7 @@ class SoundDevice
 {
 public:
     // The first call opens the device the way every sound of the game opens it
-    // and closes it again; when that fails, it says so once, in the engine log
-    // (when there is one) and on standard error.
+    // and closes it again (unless sounds hold it); when that fails, it says so
+    // once, in the engine log (when there is one) and on standard error.
     static bool isAvailable();
 };
