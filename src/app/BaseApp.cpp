@@ -7,6 +7,7 @@
 #include "app/InputHandler.h"
 #include "app/ModeContext.h"
 #include "app/ResourcesConfig.h"
+#include "media/SoundDevice.h"
 #include "platform/PluginRoot.h"
 #include "platform/WindowClose.h"
 #include "state/GameLog.h"
@@ -113,6 +114,8 @@ bool BaseApp::setup()
     if(!mGameState.mOriginalDataFound)
         OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Packed file not found!", "BaseApp::setup");
 
+    // Asked once, before the first sound, so the log says early when there is none.
+    SoundDevice::isAvailable();
     mMusicProcessor.setUserDir("");
     mMusicProcessor.setVolume(mGameState.getMusicVolume());
 

@@ -1,5 +1,6 @@
 #include "media/MusicProcessor.h"
 
+#include "media/SoundDevice.h"
 #include "state/GameLog.h"
 #include "state/UserFiles.h"
 
@@ -56,6 +57,9 @@ void MusicProcessor::initTrack(const std::string& name, bool loop)
         mMusic->stop();
     // Destroying the old music ends its streaming before its bytes are refilled.
     mMusic.reset();
+    // A music without a device would stream on its own thread, failing without end.
+    if(!SoundDevice::isAvailable())
+        return;
     mMusic = std::make_shared<sf::Music>();
     mMusic->setVolume(mVolume * 100.0f);
 

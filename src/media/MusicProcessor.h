@@ -1,6 +1,7 @@
 // The game's one music player: an Ogg Vorbis file read whole into memory and
 // streamed from there by the audio library on its own thread. The bytes are
 // refilled only after the music reading them was stopped and destroyed.
+// Without a sound device there is no music (and no thread): only the volume is kept.
 #pragma once
 
 #include <SFML/Audio/Music.hpp>
@@ -27,7 +28,8 @@ public:
     void setUserDir(const std::string& folder) { mUserDir = folder; }
 
     // Stops the current music and prepares the named file, looping or not; it
-    // does not start playing. A missing or unreadable file leaves a silent music.
+    // does not start playing. A missing or unreadable file leaves a silent music;
+    // without a sound device it leaves none.
     void initTrack(const std::string& name, bool loop);
 
     // Starts the music when the volume is above 0 (from where it stood when
@@ -42,7 +44,7 @@ public:
     // Stops the music and releases it; its streaming thread ends with it.
     void deinit();
 
-    // The current music; null before the first initTrack and after deinit.
+    // The current music; null before the first initTrack, after deinit and without a sound device.
     const std::shared_ptr<sf::Music>& getMusic() const { return mMusic; }
 
 private:

@@ -1,6 +1,7 @@
 #include "media/SoundSource.h"
 
 #include "formats/ITSLoader.h"
+#include "media/SoundDevice.h"
 #include "state/PFLoader.h"
 
 #include <OgreLogManager.h>
@@ -22,9 +23,11 @@ namespace
 }
 
 SoundSource::SoundSource()
-    : mSoundBuffer(std::make_shared<sf::SoundBuffer>()),
-      mSound(std::make_shared<sf::Sound>(*mSoundBuffer))
 {
+    if(!SoundDevice::isAvailable())
+        return;
+    mSoundBuffer = std::make_shared<sf::SoundBuffer>();
+    mSound = std::make_shared<sf::Sound>(*mSoundBuffer);
 }
 
 SoundSource::SoundSource(const std::string& folder, const std::string& file, const PFLoader& store)
@@ -43,7 +46,8 @@ SoundSource::SoundSource(const std::string& folder, const std::string& file, con
         if(log && store.getFileSize(folder, file) == 0)
             log->logMessage("[SoundSource]: no sample " + folder + "/" + file + ", the sound stays silent");
     }
-    fill(*mSoundBuffer, mSamples.data(), mSamples.size(), mChannels, mSampleRate);
+    if(mSoundBuffer)
+        fill(*mSoundBuffer, mSamples.data(), mSamples.size(), mChannels, mSampleRate);
 }
 
 SoundSource::~SoundSource() = default;
@@ -51,6 +55,8 @@ SoundSource::~SoundSource() = default;
 void SoundSource::updateSamples(const std::vector<short>& samples, unsigned int count, unsigned int channels,
                                 unsigned int rate)
 {
+    if(!mSoundBuffer)
+        return;
     // Never more than the list holds, and whole frames of the given channels.
     size_t used = std::min<size_t>(count, samples.size());
     if(channels > 1)
@@ -60,16 +66,20 @@ void SoundSource::updateSamples(const std::vector<short>& samples, unsigned int 
 
 void SoundSource::startPlaying()
 {
-    mSound->play();
+    if(mSound)
+        mSound->play();
 }
 
 void SoundSource::stopPlaying()
 {
-    mSound->stop();
+    if(mSound)
+        mSound->stop();
 }
 
 int SoundSource::getSourceState() const
 {
+    if(!mSound)
+        return 0;
     switch(mSound->getStatus())
     {
     case sf::SoundSource::Paused:
@@ -83,35 +93,42 @@ int SoundSource::getSourceState() const
 
 void SoundSource::setGain(float gain)
 {
-    mSound->setVolume(gain * 100.0f);
+    if(mSound)
+        mSound->setVolume(gain * 100.0f);
 }
 
 void SoundSource::setPitch(float pitch)
 {
-    mSound->setPitch(pitch);
+    if(mSound)
+        mSound->setPitch(pitch);
 }
 
 void SoundSource::setLooping(bool looping)
 {
-    mSound->setLoop(looping);
+    if(mSound)
+        mSound->setLoop(looping);
 }
 
 void SoundSource::setPosition(float x, float y, float z)
 {
-    mSound->setPosition(x, y, z);
+    if(mSound)
+        mSound->setPosition(x, y, z);
 }
 
 void SoundSource::setRelativeToListener(bool relative)
 {
-    mSound->setRelativeToListener(relative);
+    if(mSound)
+        mSound->setRelativeToListener(relative);
 }
 
 void SoundSource::setReferenceDistance(float distance)
 {
-    mSound->setMinDistance(distance);
+    if(mSound)
+        mSound->setMinDistance(distance);
 }
 
 void SoundSource::setAttenuation(float attenuation)
 {
-    mSound->setAttenuation(attenuation);
+    if(mSound)
+        mSound->setAttenuation(attenuation);
 }

@@ -2,6 +2,8 @@
 // to it, made from an ".its" sample of a packed store or empty (a video's sound
 // fills it later). The effects, the engine sounds and the video player hold
 // them through shared pointers; a sample is decoded once, when the source is made.
+// Without a sound device (SoundDevice) it has neither buffer nor voice: it takes
+// every call, plays nothing and stays stopped.
 #pragma once
 
 #include <SFML/Audio/Sound.hpp>
@@ -45,8 +47,9 @@ public:
     void setReferenceDistance(float distance); // full gain closer than this
     void setAttenuation(float attenuation);    // how fast the gain falls beyond it
 
-    const sf::Sound& getVoice() const { return *mSound; }
-    const sf::SoundBuffer& getBuffer() const { return *mSoundBuffer; }
+    // Null without a sound device.
+    const sf::Sound* getVoice() const { return mSound.get(); }
+    const sf::SoundBuffer* getBuffer() const { return mSoundBuffer.get(); }
     const std::vector<short>& getSamples() const { return mSamples; }
 
 private:

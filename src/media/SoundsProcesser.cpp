@@ -1,5 +1,6 @@
 #include "media/SoundsProcesser.h"
 
+#include "media/SoundDevice.h"
 #include "media/SoundSource.h"
 #include "state/GameLog.h"
 
@@ -57,6 +58,9 @@ SoundsProcesser::~SoundsProcesser() = default;
 void SoundsProcesser::initSounds(const PFLoader& store)
 {
     stopSounds();
+    // No effect could be heard: nothing is decoded, every slot stays empty.
+    if(!SoundDevice::isAvailable())
+        return;
 
     for(size_t i = 0; i < StartBeepCount; ++i)
         mStartBeeps[i] = load(store, BeepsFolder, "8bst" + std::to_string(i + 1) + ".its");
@@ -96,6 +100,8 @@ void SoundsProcesser::initSoundsUI(const PFLoader& store)
 {
     stopIfPlaying(mUIOverSound);
     stopIfPlaying(mUIDownSound);
+    if(!SoundDevice::isAvailable())
+        return;
     mUIOverSound = load(store, MenuFolder, "over.its");
     mUIDownSound = load(store, MenuFolder, "down.its");
     for(const auto& sound : {mUIOverSound, mUIDownSound})

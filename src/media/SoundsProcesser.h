@@ -3,6 +3,7 @@
 // explosion and the menu clicks; it also sets the audio library's one listener.
 // The application holds it for the whole run and lends it to the modes; main
 // thread only. Every sample is decoded when its sound is loaded, never in play.
+// Without a sound device nothing is loaded: every call is taken and plays nothing.
 #pragma once
 
 #include "formats/TerrainData.h"
@@ -64,12 +65,13 @@ public:
     float getVolume() const { return mVolume; }
 
     // The audio library's one listener, shared by every sound of the program.
+    // Without a device the library only keeps the values (no call reaches OpenAL).
     static void setListenerPos(const Ogre::Vector3& position, const Ogre::Vector3& up,
                                const Ogre::Vector3& direction);
     static void setListenerGain(float gain);
     static float getListenerGain();
 
-    // Slots, for the tests and the sound checks: empty until loaded.
+    // Slots, for the tests and the sound checks: empty until loaded (and without a sound device).
     const std::shared_ptr<SoundSource>& getSurfaceSound(size_t index) const { return mSurfaceSounds.at(index); }
     const std::shared_ptr<SoundSource>& getRollingSound() const { return mRollingSound; }
     const std::shared_ptr<SoundSource>& getStartBeep(size_t index) const { return mStartBeeps.at(index); }

@@ -1,6 +1,7 @@
 #include "media/VideoPlayer.h"
 
 #include "formats/TextureLoader.h"
+#include "media/SoundDevice.h"
 #include "media/SoundSource.h"
 #include "state/GameLog.h"
 #include "state/PFLoader.h"
@@ -119,7 +120,8 @@ void VideoPlayer::feedSound()
 {
     if(!mPlaying || !mHasFrameRate || (mSound && mSound->getSourceState() != 0))
         return;
-    if(!(mVolume > 0.0f) || !mDecoder->decodeAudioFrame())
+    // Without a device a voice never plays, so it would ask for a chunk every frame.
+    if(!(mVolume > 0.0f) || !SoundDevice::isAvailable() || !mDecoder->decodeAudioFrame())
         return;
     const std::vector<short>& samples = mDecoder->getAudioSamples();
     const unsigned int rate = mDecoder->getAudioSamplesPerSec();

@@ -33,8 +33,9 @@ public:
     // video is logged. The sound is kept from video to video.
     void init(const PFLoader& store, const std::string& folder, const std::string& file,
               const std::string& textureName);
-    // Playing, not finished, with the sound at `volume` (0 to 1; 0: no sound is
-    // even decoded); the next frameStarted shows a picture. Does not rewind.
+    // Playing, not finished, with the sound at `volume` (0 to 1; 0, or no sound
+    // device: no sound is even decoded); the next frameStarted shows a picture.
+    // Does not rewind.
     void start(float volume);
     // As start, then back to the first picture (black until it shows) with the sound stopped.
     void restart(float volume);

@@ -77,9 +77,12 @@ TEST(LinearControllerTest, ValueAtFollowsThePoints)
 TEST_F(SoundSourceTest, PlaysTheSampleOfTheArchive)
 {
     SoundSource sound("data/sfx/misc", "tone.its", mData);
-    EXPECT_EQ(3u * 22050u, sound.getBuffer().getSampleCount());
-    EXPECT_EQ(1u, sound.getBuffer().getChannelCount());
-    EXPECT_EQ(22050u, sound.getBuffer().getSampleRate());
+    // The silent output is a device: the source has its buffer and voice.
+    ASSERT_NE(nullptr, sound.getBuffer());
+    ASSERT_NE(nullptr, sound.getVoice());
+    EXPECT_EQ(3u * 22050u, sound.getBuffer()->getSampleCount());
+    EXPECT_EQ(1u, sound.getBuffer()->getChannelCount());
+    EXPECT_EQ(22050u, sound.getBuffer()->getSampleRate());
     EXPECT_EQ(0, sound.getSourceState());
 
     sound.setGain(0.5f);
@@ -89,7 +92,7 @@ TEST_F(SoundSourceTest, PlaysTheSampleOfTheArchive)
     sound.setPosition(1, 2, 3);
     sound.setReferenceDistance(30);
     sound.setAttenuation(0.05f);
-    const sf::Sound& voice = sound.getVoice();
+    const sf::Sound& voice = *sound.getVoice();
     EXPECT_FLOAT_EQ(50.0f, voice.getVolume());
     EXPECT_FLOAT_EQ(2.0f, voice.getPitch());
     EXPECT_TRUE(voice.getLoop());
@@ -100,11 +103,11 @@ TEST_F(SoundSourceTest, PlaysTheSampleOfTheArchive)
 
     sound.startPlaying();
     EXPECT_EQ(2, sound.getSourceState());
-    const float before = SilentAudio::playedOffset(sound.getVoice());
+    const float before = SilentAudio::playedOffset(*sound.getVoice());
     ASSERT_GE(before, 0.05f);
     sound.startPlaying();   // a playing voice starts again from the beginning
     EXPECT_EQ(2, sound.getSourceState());
-    EXPECT_LT(sound.getVoice().getPlayingOffset().asSeconds(), before);
+    EXPECT_LT(sound.getVoice()->getPlayingOffset().asSeconds(), before);
     sound.stopPlaying();
     EXPECT_EQ(0, sound.getSourceState());
     EXPECT_EQ(0u, mLog.criticalCount());
@@ -122,7 +125,7 @@ TEST_F(SoundSourceTest, MissingOrRefusedSamplesGiveSilentSources)
         SCOPED_TRACE(c.file);
         mLog.clear();
         SoundSource sound("data/sfx/misc", c.file, mData);
-        EXPECT_EQ(0u, sound.getBuffer().getSampleCount());
+        EXPECT_EQ(0u, sound.getBuffer()->getSampleCount());
         EXPECT_TRUE(sound.getSamples().empty());
         sound.setGain(1.0f);
         sound.setPitch(0.5f);
@@ -138,7 +141,7 @@ TEST_F(SoundSourceTest, MissingOrRefusedSamplesGiveSilentSources)
 TEST_F(SoundSourceTest, UpdateSamplesRefillsTheBufferOfTheVoice)
 {
     SoundSource sound;
-    EXPECT_EQ(0u, sound.getBuffer().getSampleCount());
+    EXPECT_EQ(0u, sound.getBuffer()->getSampleCount());
     const std::vector<short> stereo(1000, 1200);
     const struct
     {
@@ -153,10 +156,10 @@ TEST_F(SoundSourceTest, UpdateSamplesRefillsTheBufferOfTheVoice)
     for(const auto& c : cases)
     {
         sound.updateSamples(stereo, c.count, c.channels, c.rate);
-        EXPECT_EQ(c.expected, sound.getBuffer().getSampleCount()) << c.count;
-        EXPECT_EQ(c.channels, sound.getBuffer().getChannelCount());
-        EXPECT_EQ(c.rate, sound.getBuffer().getSampleRate());
-        EXPECT_EQ(&sound.getBuffer(), sound.getVoice().getBuffer());
+        EXPECT_EQ(c.expected, sound.getBuffer()->getSampleCount()) << c.count;
+        EXPECT_EQ(c.channels, sound.getBuffer()->getChannelCount());
+        EXPECT_EQ(c.rate, sound.getBuffer()->getSampleRate());
+        EXPECT_EQ(sound.getBuffer(), sound.getVoice()->getBuffer());
     }
     sound.startPlaying();
     EXPECT_EQ(2, sound.getSourceState());

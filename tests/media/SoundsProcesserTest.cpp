@@ -5,6 +5,7 @@
 #include "media/SoundsProcesser.h"
 #include "state/PFLoader.h"
 #include "support/ArchiveDir.h"
+#include "support/EveryEffect.h"
 #include "support/LogCapture.h"
 #include "support/SilentAudio.h"
 #include "support/SampleData.h"
@@ -44,7 +45,7 @@ namespace
 
     float gain(const std::shared_ptr<SoundSource>& sound)
     {
-        return sound->getVoice().getVolume() / 100.0f;
+        return sound->getVoice()->getVolume() / 100.0f;
     }
 
 
@@ -117,8 +118,8 @@ TEST_F(SoundsProcesserTest, EveryEffectComesFromItsFileWithItsSettings)
         SCOPED_TRACE(c.name);
         const std::shared_ptr<SoundSource>& sound = c.slot(mSounds);
         ASSERT_TRUE(sound);
-        const sf::Sound& voice = sound->getVoice();
-        EXPECT_EQ(Length + c.file, sound->getBuffer().getSampleCount());
+        const sf::Sound& voice = *sound->getVoice();
+        EXPECT_EQ(Length + c.file, sound->getBuffer()->getSampleCount());
         EXPECT_EQ(c.looping, voice.getLoop());
         EXPECT_EQ(c.relative, voice.isRelativeToListener());
         EXPECT_FLOAT_EQ(c.pitch, voice.getPitch());
@@ -151,9 +152,9 @@ TEST_F(SoundsProcesserTest, StartBeepsPlayOncePerRace)
         const std::shared_ptr<SoundSource>& sound = mSounds.getStartBeep(beep);
         calls[beep]();
         EXPECT_TRUE(playing(sound));
-        const float offset = SilentAudio::playedOffset(sound->getVoice());
+        const float offset = SilentAudio::playedOffset(*sound->getVoice());
         calls[beep]();   // every frame of the start sequence asks again
-        EXPECT_GE(sound->getVoice().getPlayingOffset().asSeconds(), offset) << "not restarted";
+        EXPECT_GE(sound->getVoice()->getPlayingOffset().asSeconds(), offset) << "not restarted";
         sound->stopPlaying();   // as if it had ended
         calls[beep]();
         EXPECT_FALSE(playing(sound)) << "once per race";
@@ -177,16 +178,16 @@ TEST_F(SoundsProcesserTest, SurfaceAndRollingLoopsFollowTheWheel)
     mSounds.playSurface(1, 50.0f, 100.0f);
     EXPECT_TRUE(playing(two));
     EXPECT_FLOAT_EQ(0.5f * 0.8f, gain(two));
-    EXPECT_FLOAT_EQ(1.0f, two->getVoice().getPitch());
+    EXPECT_FLOAT_EQ(1.0f, two->getVoice()->getPitch());
 
     mSounds.playSurface(2, 400.0f, 100.0f);
     EXPECT_FALSE(playing(two));
     EXPECT_TRUE(playing(five));
     EXPECT_FLOAT_EQ(0.8f, gain(five));
     EXPECT_EQ(5, mSounds.getCurrentSurface());
-    const float offset = SilentAudio::playedOffset(five->getVoice());
+    const float offset = SilentAudio::playedOffset(*five->getVoice());
     mSounds.playSurface(2, 0.0f, 100.0f);
-    EXPECT_GE(five->getVoice().getPlayingOffset().asSeconds(), offset) << "staying on 5 does not restart it";
+    EXPECT_GE(five->getVoice()->getPlayingOffset().asSeconds(), offset) << "staying on 5 does not restart it";
     EXPECT_FLOAT_EQ(0.0f, gain(five));
 
     // A sound number past the loops plays nothing new; the current loop goes on.
@@ -198,12 +199,12 @@ TEST_F(SoundsProcesserTest, SurfaceAndRollingLoopsFollowTheWheel)
     mSounds.playSurface(0, 50.0f, 100.0f);
     EXPECT_FALSE(playing(five));
     EXPECT_TRUE(playing(rolling));
-    EXPECT_FLOAT_EQ(0.25f, rolling->getVoice().getPitch());
+    EXPECT_FLOAT_EQ(0.25f, rolling->getVoice()->getPitch());
     EXPECT_FLOAT_EQ(0.4f, gain(rolling));
-    const float rolled = SilentAudio::playedOffset(rolling->getVoice());
+    const float rolled = SilentAudio::playedOffset(*rolling->getVoice());
     mSounds.playSurface(0, 100.0f, 300.0f);
-    EXPECT_GE(rolling->getVoice().getPlayingOffset().asSeconds(), rolled);
-    EXPECT_FLOAT_EQ(0.5f, rolling->getVoice().getPitch());
+    EXPECT_GE(rolling->getVoice()->getPlayingOffset().asSeconds(), rolled);
+    EXPECT_FLOAT_EQ(0.5f, rolling->getVoice()->getPitch());
     EXPECT_FLOAT_EQ(0.8f, gain(rolling));
     mSounds.playSurface(1, 50.0f, 100.0f);
     EXPECT_FALSE(playing(rolling));
@@ -235,14 +236,14 @@ TEST_F(SoundsProcesserTest, WeaponsRestartAndStoppingSparesTheMenu)
 {
     loadAll();
     mSounds.playCheatBomb();
-    const float offset = SilentAudio::playedOffset(mSounds.getBombSound()->getVoice());
+    const float offset = SilentAudio::playedOffset(*mSounds.getBombSound()->getVoice());
     ASSERT_GE(offset, 0.05f);
     mSounds.playCheatBomb();
-    EXPECT_LT(mSounds.getBombSound()->getVoice().getPlayingOffset().asSeconds(), offset) << "started again";
+    EXPECT_LT(mSounds.getBombSound()->getVoice()->getPlayingOffset().asSeconds(), offset) << "started again";
 
     mSounds.playCheatBurn();
     mSounds.playExplosion({10.0f, 2.0f, -30.0f});
-    EXPECT_EQ(sf::Vector3f(10.0f, 2.0f, -30.0f), mSounds.getExplosionSound()->getVoice().getPosition());
+    EXPECT_EQ(sf::Vector3f(10.0f, 2.0f, -30.0f), mSounds.getExplosionSound()->getVoice()->getPosition());
     mSounds.playBeforeStart2();
     mSounds.setTerrainData({surface(1, 3)});
     mSounds.playSurface(0, 50.0f, 100.0f);
@@ -279,17 +280,7 @@ TEST_F(SoundsProcesserTest, MissingSamplesLeaveEveryOperationWorking)
             EXPECT_TRUE(mSounds.getSurfaceSound(3));
         }
         mSounds.setVolume(1.0f);
-        mSounds.setTerrainData({surface(0, 0), surface(1, 3)});
-        mSounds.playBeforeStart1();
-        mSounds.playBeforeStart2();
-        mSounds.playBeforeStart3();
-        mSounds.playSurface(0, 50.0f, 10.0f);
-        mSounds.playSurface(1, 50.0f, 10.0f);
-        mSounds.playCheatBurn();
-        mSounds.playCheatBomb();
-        mSounds.playExplosion(Ogre::Vector3::ZERO);
-        mSounds.playUIOver();
-        mSounds.playUIDown();
+        EveryEffect::play(mSounds);
         mSounds.stopSounds();
         mSounds.deinitSoundsUI();
         mSounds.deinitSounds();
@@ -323,15 +314,9 @@ TEST(SoundsProcesserSampleDataTest, TheSampleDataGivesEverySlotASound)
     SoundsProcesser sounds;
     sounds.initSounds(data);
     sounds.initSoundsUI(gameshell);
-    std::vector<std::shared_ptr<SoundSource>> slots = {sounds.getRollingSound(), sounds.getBurnSound(),
-                                                       sounds.getBombSound(), sounds.getExplosionSound(),
-                                                       sounds.getUIOverSound(), sounds.getUIDownSound()};
-    for(size_t i = 0; i < SoundsProcesser::StartBeepCount; ++i)
-        slots.push_back(sounds.getStartBeep(i));
-    for(size_t i = 0; i < SoundsProcesser::SurfaceSoundCount; ++i)
-        slots.push_back(sounds.getSurfaceSound(i));
+    const std::vector<std::shared_ptr<SoundSource>> slots = EveryEffect::slots(sounds);
     for(size_t i = 0; i < slots.size(); ++i)
-        EXPECT_GT(slots[i]->getBuffer().getSampleCount(), 22050u / 20) << i;
+        EXPECT_GT(slots[i]->getBuffer()->getSampleCount(), 22050u / 20) << i;
     EXPECT_FALSE(log.contains("no sample")) << "every file is there";
     EXPECT_EQ(0u, log.criticalCount());
 }

@@ -7,86 +7,17 @@
 #include "media/SoundSource.h"
 #include "state/PFLoader.h"
 #include "support/ArchiveDir.h"
-#include "support/EngineRoot.h"
 #include "support/LogCapture.h"
+#include "support/RecordingTexture.h"
 #include "support/SilentAudio.h"
 #include "support/VideoFixtures.h"
 #include "writers/AVIWriter.h"
 #include "writers/PFWriter.h"
 
-#include <OgreHardwarePixelBuffer.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreTextureManager.h>
-
 #include <gtest/gtest.h>
 
 namespace
 {
-    // Keeps the last picture written into it and where it went.
-    class RecordingPixelBuffer : public Ogre::HardwarePixelBuffer
-    {
-    public:
-        RecordingPixelBuffer(uint32_t width, uint32_t height)
-            : Ogre::HardwarePixelBuffer(width, height, 1, Ogre::PF_BYTE_RGB, HBU_STATIC_WRITE_ONLY, false, false)
-        {
-        }
-
-        void blitFromMemory(const Ogre::PixelBox& src, const Ogre::Box& dstBox) override
-        {
-            ++mBlits;
-            mWidth = src.getWidth();
-            mHeight = src.getHeight();
-            mBox = dstBox;
-            const auto* bytes = static_cast<const unsigned char*>(src.data);
-            mPicture.assign(bytes, bytes + src.getConsecutiveSize());
-        }
-        void blitToMemory(const Ogre::Box&, const Ogre::PixelBox&) override {}
-
-        int mBlits = 0;
-        uint32_t mWidth = 0, mHeight = 0;
-        Ogre::Box mBox;
-        std::vector<unsigned char> mPicture;
-
-    protected:
-        Ogre::PixelBox lockImpl(const Ogre::Box&, LockOptions) override { return Ogre::PixelBox(); }
-        void unlockImpl() override {}
-    };
-
-    class RecordingTexture : public Ogre::Texture
-    {
-    public:
-        using Ogre::Texture::Texture;
-        const Ogre::HardwarePixelBufferSharedPtr& getBuffer(size_t, size_t) override
-        {
-            if(!mRecorder)
-                mRecorder = std::make_shared<RecordingPixelBuffer>(getWidth(), getHeight());
-            return mRecorder;
-        }
-        RecordingPixelBuffer& recorder() { return static_cast<RecordingPixelBuffer&>(*getBuffer(0, 0)); }
-
-    protected:
-        void createInternalResourcesImpl() override {}
-        void freeInternalResourcesImpl() override {}
-        void loadImpl() override {}
-
-    private:
-        Ogre::HardwarePixelBufferSharedPtr mRecorder;
-    };
-
-    class RecordingTextureManager : public Ogre::TextureManager
-    {
-    public:
-        Ogre::PixelFormat getNativeFormat(Ogre::TextureType, Ogre::PixelFormat format, int) override { return format; }
-
-    protected:
-        Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle, const Ogre::String& group,
-                                   bool isManual, Ogre::ManualResourceLoader* loader,
-                                   const Ogre::NameValuePairList*) override
-        {
-            return new RecordingTexture(this, name, handle, group, isManual, loader);
-        }
-    };
-
     Ogre::FrameEvent frame(float seconds)
     {
         Ogre::FrameEvent event;
@@ -101,17 +32,7 @@ namespace
 
         VideoPlayerTest()
         {
-            EngineRoot::get();
-            if(!Ogre::TextureManager::getSingletonPtr())
-                static RecordingTextureManager textures;
-            Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-            if(!groups.resourceGroupExists("tempRes"))
-                groups.createResourceGroup("tempRes");
-            // As the menu makes it, 640 x 480 RGB; no render system takes it here.
-            mTexture = Ogre::TextureManager::getSingleton().create("VideoTexture", "tempRes", true);
-            mTexture->setWidth(640);
-            mTexture->setHeight(480);
-            mTexture->setFormat(Ogre::PF_BYTE_RGB);
+            mTexture = RecordingTexture::makeVideoTexture("VideoTexture");
 
             // Sound chunks of 40 blocks (0.9 s): one lasts well beyond the calls of a test.
             AVIWriter::Movie tiny = VideoFixtures::tinyMovie();
@@ -136,7 +57,7 @@ namespace
         ~VideoPlayerTest() override
         {
             mTexture.reset();
-            Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup("tempRes");
+            RecordingTexture::dropVideoTextures();
         }
 
         RecordingPixelBuffer& recorder() { return static_cast<RecordingTexture&>(*mTexture).recorder(); }
@@ -236,12 +157,12 @@ TEST_F(VideoPlayerTest, SoundPlaysChunkByChunkAsStereo)
     ASSERT_NE(nullptr, mPlayer.getSound());
     const SoundSource& sound = *mPlayer.getSound();
     EXPECT_EQ(2, sound.getSourceState());
-    EXPECT_FLOAT_EQ(80.0f, sound.getVoice().getVolume());
+    EXPECT_FLOAT_EQ(80.0f, sound.getVoice()->getVolume());
     // Mono: every sample twice, left then right.
     const std::vector<short>& mono = mPlayer.getDecoder()->getAudioSamples();
-    ASSERT_EQ(2u, sound.getBuffer().getChannelCount());
-    ASSERT_EQ(2 * mono.size(), sound.getBuffer().getSampleCount());
-    const sf::Int16* stereo = sound.getBuffer().getSamples();
+    ASSERT_EQ(2u, sound.getBuffer()->getChannelCount());
+    ASSERT_EQ(2 * mono.size(), sound.getBuffer()->getSampleCount());
+    const sf::Int16* stereo = sound.getBuffer()->getSamples();
     for(size_t i = 0; i < mono.size(); i += 37)
         EXPECT_TRUE(stereo[2 * i] == mono[i] && stereo[2 * i + 1] == mono[i]) << i;
 
@@ -264,8 +185,8 @@ TEST_F(VideoPlayerTest, StereoSoundIsPlayedAsItStands)
     mPlayer.start(1.0f);
     mPlayer.frameStarted(frame(0.05f));
     ASSERT_NE(nullptr, mPlayer.getSound());
-    EXPECT_EQ(mPlayer.getDecoder()->getAudioSamples().size(), mPlayer.getSound()->getBuffer().getSampleCount());
-    EXPECT_EQ(2u, mPlayer.getSound()->getBuffer().getChannelCount());
+    EXPECT_EQ(mPlayer.getDecoder()->getAudioSamples().size(), mPlayer.getSound()->getBuffer()->getSampleCount());
+    EXPECT_EQ(2u, mPlayer.getSound()->getBuffer()->getChannelCount());
 }
 
 TEST_F(VideoPlayerTest, VideoWithoutFrameRateFinishesAtOnce)

@@ -13,6 +13,12 @@ namespace SilentAudio
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
 
+    void useNoDevice()
+    {
+        // A driver list that names no driver OpenAL Soft has.
+        setenv("ALSOFT_DRIVERS", "none", 1);
+    }
+
     float playedOffset(const sf::Sound& voice)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);

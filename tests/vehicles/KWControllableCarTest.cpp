@@ -445,8 +445,8 @@ TEST_F(DrivenCarTest, EngineLoopsFollowTheRevs)
 
     player.getPhysicsVehicle()->getEngine().mRevs = 4500.0f;
     computer.getPhysicsVehicle()->getEngine().mRevs = 4500.0f;
-    const auto pitch = [](const std::shared_ptr<SoundSource>& loop) { return loop->getVoice().getPitch(); };
-    const auto gain = [](const std::shared_ptr<SoundSource>& loop) { return loop->getVoice().getVolume() / 100.0f; };
+    const auto pitch = [](const std::shared_ptr<SoundSource>& loop) { return loop->getVoice()->getPitch(); };
+    const auto gain = [](const std::shared_ptr<SoundSource>& loop) { return loop->getVoice()->getVolume() / 100.0f; };
 
     // The first update starts the stopped loops at their start pitches.
     player.processFrameBeforePhysics(track, false);
