@@ -2,11 +2,16 @@
 
 #include <asio/write.hpp>
 
-LobbyConnection::LobbyConnection(asio::ip::tcp::socket socket, ClientId id, Rooms& rooms, Listener& listener)
-    : mSocket(std::move(socket)), mGapTimer(mSocket.get_executor()), mId(id), mStream(rooms, id), mListener(listener)
+LobbyConnection::LobbyConnection(asio::ip::tcp::socket socket, ClientId id, const asio::ip::address& address,
+                                 Rooms& rooms, Listener& listener)
+    : mSocket(std::move(socket))
+    , mGapTimer(mSocket.get_executor())
+    , mId(id)
+    , mAddress(address)
+    , mStream(rooms, id)
+    , mListener(listener)
 {
     asio::error_code ec;
-    mAddress = mSocket.remote_endpoint(ec).address();
     // Without this the kernel may hold a small message back and send it with the
     // next one, which the paced sends are there to keep apart.
     mSocket.set_option(asio::ip::tcp::no_delay(true), ec);

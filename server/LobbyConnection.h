@@ -33,7 +33,9 @@ public:
         virtual void onClosed(LobbyConnection& connection) = 0;
     };
 
-    LobbyConnection(asio::ip::tcp::socket socket, ClientId id, Rooms& rooms, Listener& listener);
+    // address: the peer's, as the accept gave it; the connection is known by it to its end.
+    LobbyConnection(asio::ip::tcp::socket socket, ClientId id, const asio::ip::address& address, Rooms& rooms,
+                    Listener& listener);
 
     // Starts reading. Nothing is sent until send is called (the greeting included).
     void start();

@@ -75,7 +75,8 @@ std::optional<LobbyOptions> LobbyOptions::parse(const std::vector<std::string>& 
             continue;
         }
         const bool known = name == "--port" || name == "--bind" || name == "--session-ports" ||
-                           name == "--max-clients" || name == "--max-per-address" || name == "--loss" ||
+                           name == "--max-clients" || name == "--max-per-address" ||
+                           name == "--max-races-per-address" || name == "--loss" ||
                            name == "--delay" || name == "--jitter" || name == "--seed";
         if(!known)
         {
@@ -118,6 +119,11 @@ std::optional<LobbyOptions> LobbyOptions::parse(const std::vector<std::string>& 
             good = readUnsigned(value, 1000000, number) && number >= 1;
             options.maxPerAddress = static_cast<size_t>(number);
         }
+        else if(name == "--max-races-per-address")
+        {
+            good = readUnsigned(value, 1000000, number) && number >= 1;
+            options.maxRacesPerAddress = static_cast<size_t>(number);
+        }
         else if(name == "--loss")
             good = readProbability(value, options.netem.loss);
         else if(name == "--delay" || name == "--jitter")
@@ -139,17 +145,21 @@ std::optional<LobbyOptions> LobbyOptions::parse(const std::vector<std::string>& 
 std::string LobbyOptions::usage()
 {
     return "usage: kw-lobby [--port N] [--bind ADDRESS] [--session-ports FIRST-LAST] [--max-clients N]\n"
-           "                [--max-per-address N] [--loss F] [--delay MS] [--jitter MS] [--seed S]\n"
+           "                [--max-per-address N] [--max-races-per-address N] [--loss F] [--delay MS]\n"
+           "                [--jitter MS] [--seed S]\n"
            "The lobby server and session host of networked play.\n"
-           "  --port N                 lobby port, TCP and UDP (default 8800; 0: a free port, printed)\n"
-           "  --bind ADDRESS           address to listen on (default 127.0.0.1; 0.0.0.0 opens it to the network)\n"
-           "  --session-ports F-L      UDP ports of race sessions, the first free one each time\n"
-           "                           (default 8801-8899; 0: a free port the system picks for each)\n"
-           "  --max-clients N          most lobby connections held at once (default 1000)\n"
-           "  --max-per-address N      most lobby connections from one IP address (default 16)\n"
+           "  --port N                   lobby port, TCP and UDP (default 8800; 0: a free port, printed)\n"
+           "  --bind ADDRESS             address to listen on (default 127.0.0.1; 0.0.0.0 opens it to the network)\n"
+           "  --session-ports F-L        UDP ports of race sessions, the first free one each time\n"
+           "                             (default 8801-8899; 0: a free port the system picks for each)\n"
+           "  --max-clients N            most lobby connections held at once (default 1000)\n"
+           "  --max-per-address N        most lobby connections from one IP address (default 16)\n"
+           "  --max-races-per-address N  most races running at once that hosts of one IP address\n"
+           "                             started (default 4)\n"
+           "An IPv6 address counts with its whole /64 as one address.\n"
            "Test options, applied to every session datagram sent and received (off by default):\n"
-           "  --loss F                 drop each with probability F (0 to 1)\n"
-           "  --delay MS               hold each MS milliseconds ...\n"
-           "  --jitter MS              ... plus a uniform 0 to MS more\n"
-           "  --seed S                 seed of those random choices\n";
+           "  --loss F                   drop each with probability F (0 to 1)\n"
+           "  --delay MS                 hold each MS milliseconds ...\n"
+           "  --jitter MS                ... plus a uniform 0 to MS more\n"
+           "  --seed S                   seed of those random choices\n";
 }

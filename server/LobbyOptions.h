@@ -1,8 +1,10 @@
 // kw-lobby's command line: where the lobby listens, which ports its sessions
-// take, how many connections it holds, and the bad network it may play for tests.
+// take, how many connections and races it holds, and the bad network it may play
+// for tests.
 // Read once by main; a bad option is one line of error and the program stops.
 #pragma once
 
+#include "Rooms.h"
 #include "SessionHost.h"
 
 #include "net/lobbynet/Protocol.h"
@@ -21,6 +23,7 @@ struct LobbyOptions
     uint16_t sessionLast = 8899;
     size_t maxClients = 1000;
     size_t maxPerAddress = 16;         // open lobby connections from one IP address
+    size_t maxRacesPerAddress = Rooms::DefaultRacesPerOrigin;   // running races hosts of one IP address started
     NetEmOptions netem;
     bool help = false;                 // --help: print the usage and stop
 

@@ -1,5 +1,6 @@
 #include "LobbyServer.h"
 
+#include "AddressKey.h"
 #include "LobbyLog.h"
 #include "UdpAnswers.h"
 
@@ -29,7 +30,7 @@ LobbyServer::LobbyServer(asio::io_context& io, const LobbyOptions& options)
     , mAcceptPause(io)
     , mHousekeeping(io)
     , mUdp(io)
-    , mRooms(*this, [this] { return nowMs(); })
+    , mRooms(*this, [this] { return nowMs(); }, options.maxRacesPerAddress)
     , mAcceptLog([](const std::string& line) { lobbynet::netLog(line); }, AcceptRefusalReportMs)
     , mConnectionLog([](const std::string& line) { lobbynet::netLog(line); }, Rooms::RefusalReportMs)
     , mRoomListLimiter(RoomListsPerSecond, std::chrono::seconds(1))
@@ -99,13 +100,6 @@ uint64_t LobbyServer::nowMs() const
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mEpoch).count());
 }
 
-std::string LobbyServer::addressKey(const asio::ip::address& address)
-{
-    if(address.is_v6() && address.to_v6().is_v4_mapped())
-        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
-    return address.to_string();
-}
-
 void LobbyServer::start()
 {
     accept();
@@ -133,7 +127,9 @@ void LobbyServer::stop()
 
 void LobbyServer::accept()
 {
-    mAcceptor.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+    // The peer's address comes with the accept itself: a connection reset while it
+    // waited to be taken has it still, where a later look-up would find none.
+    mAcceptor.async_accept(mAcceptedFrom, [this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
         if(mStopped)
             return;
         if(ec)
@@ -149,23 +145,22 @@ void LobbyServer::accept()
             });
             return;
         }
-        asio::error_code ignored;
-        const std::string address = addressKey(socket.remote_endpoint(ignored).address());
-        const auto held = mPerAddress.find(address);
+        const asio::ip::address from = mAcceptedFrom.address();
+        const std::string address = addressKey(from);
         if(mConnections.size() >= mOptions.maxClients)
             refuse(socket, address, "[LobbyServer::accept]: connections past --max-clients refused",
                    "[LobbyServer::accept]: connection from " + address + " refused: " +
                        std::to_string(mOptions.maxClients) + " clients are connected (--max-clients)");
-        else if(held != mPerAddress.end() && held->second >= mOptions.maxPerAddress)
+        else if(!mConnectionsPerAddress.take(address, mOptions.maxPerAddress))
             refuse(socket, address, "[LobbyServer::accept]: connections over --max-per-address refused",
                    "[LobbyServer::accept]: connection from " + address + " refused: it holds " +
                        std::to_string(mOptions.maxPerAddress) + " connections already (--max-per-address)");
         else
         {
             const ClientId id = mNextClient++;
-            ++mPerAddress[address];
             LobbyConnection::Listener& listener = *this;
-            auto connection = std::make_shared<LobbyConnection>(std::move(socket), id, mRooms, listener);
+            // It keeps the address it was counted under, and gives the count back under it.
+            auto connection = std::make_shared<LobbyConnection>(std::move(socket), id, from, mRooms, listener);
             mConnections.emplace(id, connection);
             mRooms.connected(id, address);
             connection->send(Rooms::greeting());
@@ -209,10 +204,7 @@ void LobbyServer::onClosed(LobbyConnection& connection)
 
 void LobbyServer::forget(LobbyConnection& connection)
 {
-    const std::string address = addressKey(connection.address());
-    const auto count = mPerAddress.find(address);
-    if(count != mPerAddress.end() && --count->second == 0)
-        mPerAddress.erase(count);
+    mConnectionsPerAddress.giveBack(addressKey(connection.address()));
     mConnectionLog.forget(Rooms::source(connection.id()), nowMs());
     mRooms.disconnect(connection.id());
 }
@@ -318,7 +310,7 @@ void LobbyServer::answerDatagram(size_t size, const asio::ip::address& local)
 {
     if(!isRoomListRequest(std::string(mDatagram.data(), size)))
         return;
-    if(!mRoomListLimiter.allow(mDatagramFrom.address().to_string(), SourceRateLimiter::Clock::now()))
+    if(!mRoomListLimiter.allow(mDatagramFrom.address(), SourceRateLimiter::Clock::now()))
         return;
     const std::string list = mRooms.roomList(lobbynet::MaxDatagramBytes);
     // From the address it was asked at: a client takes its answer from nowhere else.

@@ -4,6 +4,7 @@
 // their bytes. main makes one; the benchmarks start the real program instead.
 #pragma once
 
+#include "AddressCounts.h"
 #include "LobbyConnection.h"
 #include "LobbyOptions.h"
 #include "Rooms.h"
@@ -67,8 +68,6 @@ private:
     void forget(LobbyConnection& connection);
     void housekeeping();
     uint64_t nowMs() const;
-    // An address as the per-address count keys it (IPv4 peers of a socket for both versions as IPv4).
-    static std::string addressKey(const asio::ip::address& address);
 
     void onRequests(LobbyConnection& connection) override;
     void onClosed(LobbyConnection& connection) override;
@@ -87,6 +86,7 @@ private:
     std::chrono::steady_clock::time_point mEpoch;
     asio::ip::address mBindAddress;
     asio::ip::tcp::acceptor mAcceptor;
+    asio::ip::tcp::endpoint mAcceptedFrom;   // the peer of the connection being accepted
     asio::steady_timer mAcceptPause;
     asio::steady_timer mHousekeeping;
     asio::ip::udp::socket mUdp;
@@ -94,7 +94,7 @@ private:
     std::array<char, 65536> mDatagram{};
     Rooms mRooms;
     std::unordered_map<ClientId, std::shared_ptr<LobbyConnection>> mConnections;
-    std::unordered_map<std::string, size_t> mPerAddress;   // open connections by addressKey
+    AddressCounts mConnectionsPerAddress;   // open connections by addressKey
     lobbynet::RefusalLog mAcceptLog;       // refused connections, by address
     lobbynet::RefusalLog mConnectionLog;   // what the connections' queues dropped
     ClientId mNextClient = 1;

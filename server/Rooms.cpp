@@ -42,9 +42,10 @@ namespace
     }
 }
 
-Rooms::Rooms(SessionLauncher& launcher, Clock clock)
+Rooms::Rooms(SessionLauncher& launcher, Clock clock, size_t maxRacesPerOrigin)
     : mLauncher(launcher)
     , mClock(std::move(clock))
+    , mMaxRacesPerOrigin(maxRacesPerOrigin)
     , mRefusals([](const std::string& line) { lobbynet::netLog(line); }, RefusalReportMs)
     , mDroppedMessages([](const std::string& line) { lobbynet::netLog(line); }, 1000)
 {
@@ -91,7 +92,7 @@ bool Rooms::takeRoomRequest(ClientId id)
 
 void Rooms::refuse(ClientId client, const std::string& kind, const std::string& line)
 {
-    mRefusals.note(source(client), kind, line, now());
+    mRefusals.note(clientState(client).origin, kind, line, now());
 }
 
 void Rooms::refuseOverBudget(ClientId client, const char* where, const std::string& type)
@@ -354,10 +355,18 @@ void Rooms::disconnect(ClientId client)
 {
     if(mSeats.count(client))
         leaveRoom(client, "dropped out of");
-    const uint64_t nowMs = now();
-    mRefusals.forget(source(client), nowMs);
-    mDroppedMessages.forget(source(client), nowMs);
-    mClients.erase(client);
+    const auto found = mClients.find(client);
+    if(found == mClients.end())
+        return;
+    // An address's log entries outlive its connections (the next one may be the
+    // same client back); only a client that is its own origin takes them along.
+    if(found->second.origin == source(client))
+    {
+        const uint64_t nowMs = now();
+        mRefusals.forget(source(client), nowMs);
+        mDroppedMessages.forget(source(client), nowMs);
+    }
+    mClients.erase(found);
 }
 
 void Rooms::leaveRoom(ClientId client, const char* why)
@@ -443,13 +452,25 @@ void Rooms::startSession(ClientId client, Room& room, const Json& inner)
     std::vector<LaunchMember> members;
     for(size_t i = 0; i < room.members.size(); ++i)
         members.push_back(LaunchMember{room.info.players[i], room.members[i]});
+    // Counted against the host's origin until the race ends, whatever becomes of the room.
+    const std::string origin = clientState(client).origin;
+    if(!mRacesByOrigin.take(origin, mMaxRacesPerOrigin))
+    {
+        refuse(client, "[Rooms::startSession]: StartSession refused (races over --max-races-per-address)",
+               "[Rooms::startSession]: room " + logText(room.info.name) + " (" + source(client) +
+                   ") cannot start its session: " + origin + " runs " + std::to_string(mMaxRacesPerOrigin) +
+                   " races already (--max-races-per-address)");
+        return;
+    }
     const std::optional<SessionLauncher::Launched> launched = mLauncher.launch(room.info.name, members, room.info.host);
     if(!launched)
     {
+        mRacesByOrigin.giveBack(origin);
         lobbyLog("Rooms::startSession",
                  "room " + logText(room.info.name) + " cannot start its session: no session port is free", true);
         return;
     }
+    mRaceOrigins[launched->id] = origin;
     room.session = launched->id;
     lobbyLog("Rooms::startSession",
              "room " + logText(room.info.name) + " started session " + std::to_string(launched->id) + " on port " +
@@ -482,9 +503,10 @@ void Rooms::relayMessage(ClientId client, Room& room, const Json& inner)
         return;
     }
     const std::string& player = mSeats[client].player;
-    if(!clientState(client).messages.take(now()))
+    Client& sender = clientState(client);
+    if(!sender.messages.take(now()))
     {
-        mDroppedMessages.note(source(client),
+        mDroppedMessages.note(sender.origin,
                               "[Rooms::relayMessage]: Messages over the budget of " +
                                   std::to_string(MessagesPerSecond) + " a second dropped",
                               "[Rooms::relayMessage]: " + logText(player) + " (" + source(client) +
@@ -533,6 +555,12 @@ void Rooms::removeRoom(std::string name)
 
 void Rooms::sessionEnded(uint32_t sessionId)
 {
+    const auto race = mRaceOrigins.find(sessionId);
+    if(race != mRaceOrigins.end())
+    {
+        mRacesByOrigin.giveBack(race->second);
+        mRaceOrigins.erase(race);
+    }
     for(auto& entry : mRooms)
     {
         if(entry.second.session == sessionId)

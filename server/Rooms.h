@@ -4,9 +4,11 @@
 // it without sockets, on a clock of their own. Nothing here blocks or owns a
 // socket; a relay costs one text per member, a look-up one map search. What one
 // client can make it do is bounded: its Messages and its room requests by
-// budgets, its refused requests' log lines by counting.
+// budgets, the races its address runs by a cap, its refused requests' log lines
+// by counting per address.
 #pragma once
 
+#include "AddressCounts.h"
 #include "SessionLauncher.h"
 #include "TokenBucket.h"
 
@@ -50,6 +52,9 @@ public:
     static constexpr size_t MaxOrigins = 4096;
     // How often a refused request's kind is counted in the log after its first line.
     static constexpr uint64_t RefusalReportMs = 10000;
+    // Races running at once that hosts of one origin started, the room gone or not:
+    // the session ports are few, and one address must not hold them all.
+    static constexpr size_t DefaultRacesPerOrigin = 4;
 
     struct Outgoing
     {
@@ -62,7 +67,8 @@ public:
     using Clock = std::function<uint64_t()>;
 
     // clock: for the budgets and the log's counts (none: time stands at 0).
-    explicit Rooms(SessionLauncher& launcher, Clock clock = nullptr);
+    explicit Rooms(SessionLauncher& launcher, Clock clock = nullptr,
+                   size_t maxRacesPerOrigin = DefaultRacesPerOrigin);
 
     // The greeting every connection gets first.
     static std::string greeting();
@@ -75,15 +81,17 @@ public:
     // no object: the connection is not one of our clients and should end. Every
     // other request is answered or refused by the rules (and logged when refused).
     bool handle(ClientId client, const lobbynet::Json& request);
-    // A new connection and where it comes from (its address): its room requests
-    // share that origin's budget. A client never named here is its own origin.
+    // A new connection and where it comes from (its address's counting key): its
+    // room requests share that origin's budget, its refusals that origin's log
+    // lines, and the races it starts as host count against that origin. A client
+    // never named here is its own origin.
     void connected(ClientId client, const std::string& origin);
     // The connection is gone: the client leaves its room as by LeaveRoom.
     void disconnect(ClientId client);
     // Writes the counts of dropped and refused requests that are due and forgets
     // spent budgets; the server calls it about once a second.
     void flushLog();
-    // The session ran out; its room may start another.
+    // The session ran out; its room may start another, and its host's origin one more.
     void sessionEnded(uint32_t sessionId);
 
     // How the log names a connection: "connection N".
@@ -140,7 +148,8 @@ private:
     Client& clientState(ClientId id);
     // True, and one taken, when the client's origin has a room request left.
     bool takeRoomRequest(ClientId id);
-    // A refused request: line in full the first time for its kind and client, then counted.
+    // A refused request: line in full the first time for its kind and the client's
+    // origin, then counted, so that a client cannot renew its log by reconnecting.
     void refuse(ClientId client, const std::string& kind, const std::string& line);
     // A room request (of type) past the origin's budget, refused in the log of where.
     void refuseOverBudget(ClientId client, const char* where, const std::string& type);
@@ -158,7 +167,10 @@ private:
     std::unordered_map<ClientId, Seat> mSeats;
     std::unordered_map<ClientId, Client> mClients;
     std::unordered_map<std::string, TokenBucket> mRoomRequests;   // by origin
-    lobbynet::RefusalLog mRefusals;
-    lobbynet::RefusalLog mDroppedMessages;   // the budget's count, once a second
+    size_t mMaxRacesPerOrigin;
+    AddressCounts mRacesByOrigin;
+    std::unordered_map<uint32_t, std::string> mRaceOrigins;   // running sessions: the origin each counts against
+    lobbynet::RefusalLog mRefusals;          // by origin
+    lobbynet::RefusalLog mDroppedMessages;   // the budget's count, once a second, by origin
     std::vector<Outgoing> mOutgoing;
 };

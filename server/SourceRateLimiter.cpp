@@ -1,11 +1,13 @@
 #include "SourceRateLimiter.h"
 
+#include "AddressKey.h"
+
 SourceRateLimiter::SourceRateLimiter(size_t perWindow, Clock::duration window, size_t maxSources)
     : mPerWindow(perWindow), mWindow(window), mMaxSources(maxSources)
 {
 }
 
-bool SourceRateLimiter::allow(const std::string& source, Clock::time_point now)
+bool SourceRateLimiter::allow(const asio::ip::address& source, Clock::time_point now)
 {
     // A sweep at most once a window keeps the cost per datagram constant.
     if(now - mLastSweep >= mWindow)
@@ -13,12 +15,13 @@ bool SourceRateLimiter::allow(const std::string& source, Clock::time_point now)
         forgetOld(now);
         mLastSweep = now;
     }
-    auto found = mAnswers.find(source);
+    const std::string key = addressKey(source);
+    auto found = mAnswers.find(key);
     if(found == mAnswers.end())
     {
         if(mAnswers.size() >= mMaxSources)
             return false;
-        found = mAnswers.emplace(source, std::deque<Clock::time_point>()).first;
+        found = mAnswers.emplace(key, std::deque<Clock::time_point>()).first;
     }
     std::deque<Clock::time_point>& times = found->second;
     while(!times.empty() && now - times.front() >= mWindow)

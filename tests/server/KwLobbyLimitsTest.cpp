@@ -1,8 +1,9 @@
 // The real kw-lobby against members who abuse it, over real sockets on
-// loopback: a flood of Messages, a flood of refused requests, one address
-// taking every connection, a host that leaves, and answers that must leave from
-// the address they were asked at. The clients bind their own local addresses
-// (Linux's loopback holds all of 127/8), so one machine plays several.
+// loopback: a flood of Messages, a flood of refused requests, a client that
+// reconnects, one address taking every connection or every race, connections
+// reset before they are taken, a host that leaves, and answers that must leave
+// from the address they were asked at. The clients bind their own local
+// addresses (Linux's loopback holds all of 127/8), so one machine plays several.
 #include "support/LobbyProcess.h"
 #include "server/FrontendRequests.h"
 
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -67,6 +70,21 @@ namespace
             asio::write(mSocket, asio::buffer(bytes), ignored);
         }
         void send(const Json& message) { send(message.dump()); }
+
+        // Sends nothing more: the lobby reads to the end, then closes its side.
+        void finishSending()
+        {
+            asio::error_code ignored;
+            mSocket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+        }
+
+        // Gone at once, with a reset rather than a goodbye.
+        void reset()
+        {
+            asio::error_code ignored;
+            mSocket.set_option(asio::socket_base::linger(true, 0), ignored);
+            mSocket.close(ignored);
+        }
 
         // The next whole message; nothing when none comes in time or the connection ended.
         std::optional<Json> next(int timeoutMs = WaitMs)
@@ -194,6 +212,16 @@ namespace
         asio::ip::udp::socket mSocket;
     };
 
+    Json startSession(const std::string& room)
+    {
+        return envelop(room, {{"jsonClass", "FrontendMessage$StartSession"}, {"data", ""}});
+    }
+
+    size_t lines(const std::string& text)
+    {
+        return occurrences(text, "\n");
+    }
+
     std::string sessionDatagram(uint32_t sessionId, const Json& inner)
     {
         return Json{{"jsonClass", "BackendMessage$Envelop"}, {"sessionId", sessionId}, {"data", inner.dump()}}.dump();
@@ -295,6 +323,110 @@ TEST(KwLobbyLimits, OneAddressHoldsAtMostItsShareOfConnections)
         admitted = again.next(500).has_value();
     }
     EXPECT_TRUE(admitted) << lobby.log();
+}
+
+TEST(KwLobbyLimits, AClientThatReconnectsMakesTheLogGrowByAFewLinesAMinute)
+{
+    LobbyProcess lobby(KW_LOBBY_PROGRAM);
+    asio::io_context io;
+    const Clock::time_point start = Clock::now();
+    const std::string refused = Json{{"jsonClass", "FrontendMessage$CloseRoom"}}.dump() +
+                                envelop("r1", {{"jsonClass", "FrontendMessage$LeaveRoom"}}).dump();
+    for(int i = 0; i < 300; ++i)
+    {
+        Member client(io, "127.0.0.1", "127.0.0.1", lobby.port());
+        ASSERT_TRUE(client.next()) << i << lobby.log();
+        client.send(refused);
+        // Once the lobby has closed its side it has read both requests and given the place back.
+        client.finishSending();
+        ASSERT_TRUE(client.closedByServer()) << i << lobby.log();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const std::string log = lobby.log();
+    EXPECT_EQ(occurrences(log, "is not a room's host: CloseRoom ignored"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "which it is not in: ignored"), 1u) << log;
+    // The first of each kind, then a count of each at most every 10 s.
+    EXPECT_LE(lines(log), 2 + 2 * (static_cast<size_t>(seconds / 10) + 1)) << seconds << " s\n" << log;
+}
+
+TEST(KwLobbyLimits, OneAddressRunsAtMostFourRacesAndAnotherStillStartsOne)
+{
+    LobbyProcess lobby(KW_LOBBY_PROGRAM);
+    asio::io_context io;
+    Member ann(io, "127.0.0.1", "127.0.0.1", lobby.port());
+    ann.next();
+    // A hoarder's round: a room, its race, the room closed; the race runs on.
+    for(int round = 1; round <= 4; ++round)
+    {
+        const std::string room = "r" + std::to_string(round);
+        ann.send(createRoom("ann", room));
+        ASSERT_EQ(ann.next().value_or(Json()).value("name", ""), room) << lobby.log();
+        ann.send(startSession(room));
+        ASSERT_TRUE(ann.nextOf("FrontendMessage$SessionStarted").value_or(Json()).contains("port")) << lobby.log();
+        ann.send(std::string(R"({"jsonClass":"FrontendMessage$CloseRoom"})"));
+    }
+    ann.send(createRoom("ann", "r5"));
+    ASSERT_EQ(ann.next().value_or(Json()).value("name", ""), "r5") << lobby.log();
+    ann.send(startSession("r5"));
+    ann.send(startSession("r5"));
+    // Handled in order: her own line comes back with no SessionStarted before it.
+    ann.send(say("r5", "after the starts", true));
+    const Json answer = ann.next().value_or(Json());
+    EXPECT_EQ(answer.value("jsonClass", ""), "FrontendMessage$Message") << answer.dump();
+    EXPECT_EQ(answer.value("data", ""), "after the starts");
+    EXPECT_EQ(occurrences(lobby.log(), "cannot start its session: 127.0.0.1 runs 4 races already "
+                                       "(--max-races-per-address)"),
+              1u)
+        << lobby.log();
+
+    Member bea(io, "127.0.0.2", "127.0.0.1", lobby.port());
+    bea.next();
+    bea.send(createRoom("bea", "b1"));
+    bea.next();
+    bea.send(startSession("b1"));
+    EXPECT_TRUE(bea.nextOf("FrontendMessage$SessionStarted").value_or(Json()).contains("port")) << lobby.log();
+    EXPECT_EQ(lobby.log().find("ended, port"), std::string::npos) << "no race ran out meanwhile: " << lobby.log();
+}
+
+TEST(KwLobbyLimits, ConnectionsResetAtAnyTimeGiveTheirPlacesBack)
+{
+    LobbyProcess lobby(KW_LOBBY_PROGRAM, {"--max-per-address", "2"});
+    asio::io_context io;
+    // Two taken and greeted, then reset.
+    for(int i = 0; i < 2; ++i)
+    {
+        Member taken(io, "127.0.0.4", "127.0.0.1", lobby.port());
+        ASSERT_TRUE(taken.next()) << lobby.log();
+        taken.reset();
+    }
+    // Twenty reset while they wait to be taken: the lobby is stopped, so it accepts
+    // each only when its peer is long gone.
+    kill(lobby.pid(), SIGSTOP);
+    int status = 0;
+    ASSERT_EQ(waitpid(lobby.pid(), &status, WUNTRACED), lobby.pid());
+    ASSERT_TRUE(WIFSTOPPED(status));
+    for(int i = 0; i < 20; ++i)
+    {
+        Member waiting(io, "127.0.0.4", "127.0.0.1", lobby.port());
+        ASSERT_TRUE(waiting.connected());
+        waiting.reset();
+    }
+    kill(lobby.pid(), SIGCONT);
+
+    // Once the lobby has seen them go, the address holds its two places again, and no more.
+    std::vector<std::unique_ptr<Member>> held;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(WaitMs);
+    while(held.size() < 2 && Clock::now() < end)
+    {
+        auto member = std::make_unique<Member>(io, "127.0.0.4", "127.0.0.1", lobby.port());
+        if(member->next())
+            held.push_back(std::move(member));
+    }
+    ASSERT_EQ(held.size(), 2u) << lobby.log();
+    Member third(io, "127.0.0.4", "127.0.0.1", lobby.port());
+    EXPECT_TRUE(third.closedByServer()) << lobby.log();
+    // Those refused while the reset ones were being taken are named by their own address.
+    EXPECT_EQ(lobby.log().find("from 0.0.0.0"), std::string::npos) << lobby.log();
 }
 
 TEST(KwLobbyLimits, ARoomClosesWithItsHostAndItsSessionGoesOn)

@@ -570,3 +570,71 @@ TEST(RoomsTest, RefusedRequestsAreLoggedOnceThenCountedEveryTenSeconds)
     f.rooms.disconnect(2);
     EXPECT_EQ(log.count("1 more in the last"), 1u);
 }
+
+TEST(RoomsTest, RefusalsAreLoggedPerOriginSoReconnectingRenewsNothing)
+{
+    LogRecorder log;
+    Fixture f;
+    // A hundred connections of one address, one after another, each refused twice.
+    for(ClientId client = 1; client <= 100; ++client)
+    {
+        f.rooms.connected(client, "10.0.0.1");
+        f.run({{client, closeRoom()}, {client, leave("r1")}});
+        f.rooms.disconnect(client);
+    }
+    f.rooms.connected(101, "10.0.0.2");
+    f.run({{101, closeRoom()}});
+    // Two of one address flooding a room: one line for both.
+    f.rooms.connected(102, "10.0.0.3");
+    f.rooms.connected(103, "10.0.0.3");
+    f.run({{102, create("ann", "r2")}, {103, join("bob", "r2")}});
+    for(int i = 0; i < 50; ++i)
+        for(ClientId client : {102, 103})
+            f.rooms.handle(client, Json::parse(say("r2", "flood", false)));
+    EXPECT_EQ(log.count("[Rooms::closeRoom]"), 2u);
+    EXPECT_EQ(log.count("[Rooms::closeRoom]: connection 1 is not a room's host"), 1u);
+    EXPECT_EQ(log.count("[Rooms::envelop]: connection 1 sent FrontendMessage$LeaveRoom for room \"r1\""), 1u);
+    EXPECT_EQ(log.count("[Rooms::closeRoom]: connection 101 is not a room's host"), 1u) << "another address is its own";
+    EXPECT_EQ(log.count("sends more than 20 Messages a second"), 1u);
+
+    log.lines.clear();
+    f.nowMs = Rooms::RefusalReportMs;
+    f.rooms.flushLog();
+    EXPECT_EQ(log.lines,
+              (Lines{"[Rooms::closeRoom]: CloseRoom refused (not a room's host) from 10.0.0.1: 99 more in the last 10 s",
+                     "[Rooms::envelop]: requests for a room the client is not in ignored from 10.0.0.1: 99 more in the "
+                     "last 10 s",
+                     "[Rooms::relayMessage]: Messages over the budget of 20 a second dropped from 10.0.0.3: 19 more in "
+                     "the last 10 s"}));
+}
+
+TEST(RoomsTest, OneOriginRunsAtMostItsShareOfRacesUntilOneEnds)
+{
+    LogRecorder log;
+    Fixture f;
+    for(ClientId client = 1; client <= 5; ++client)
+        f.rooms.connected(client, "10.0.0.1");
+    f.rooms.connected(6, "10.0.0.2");
+    // Four races of one address, two of them in rooms closed since: all four count.
+    for(ClientId client = 1; client <= 4; ++client)
+    {
+        const std::string room = "r" + std::to_string(client);
+        const Lines said = f.run({{client, create("p" + std::to_string(client), room)}, {client, start(room, "a")}});
+        EXPECT_EQ(said.back(), std::to_string(client) + ":SessionStarted " + std::to_string(9000 + client) + " " +
+                                   room + " " + std::to_string(4000 + client) + " a");
+        if(client <= 2)
+            f.run({{client, closeRoom()}});
+    }
+    // The fifth is refused as a start without a free port is: nobody is told, the room stays.
+    f.run({{5, create("p5", "r5")}, {6, create("p6", "r6")}});
+    EXPECT_EQ(f.run({{5, start("r5", "a")}, {5, start("r5", "a")}}), Lines{});
+    EXPECT_EQ(log.lines.back(), "[Rooms::startSession]: room \"r5\" (connection 5) cannot start its session: 10.0.0.1 "
+                                "runs 4 races already (--max-races-per-address)");
+    EXPECT_EQ(log.count("--max-races-per-address"), 1u) << "once, then counted";
+    EXPECT_EQ(f.run({{6, start("r6", "b")}}), Lines{"6:SessionStarted 9005 r6 4005 b"}) << "another address starts";
+
+    // A race that ends, its room closed or not, is one fewer.
+    f.rooms.sessionEnded(4001);
+    EXPECT_EQ(f.run({{5, start("r5", "c")}}), Lines{"5:SessionStarted 9006 r5 4006 c"});
+    EXPECT_EQ(f.run({{3, closeRoom()}, {3, create("p3", "r3")}, {3, start("r3", "d")}}), Lines{"3:room r3 host=p3 [p3] 4/0"});
+}
