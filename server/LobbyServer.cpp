@@ -6,6 +6,7 @@
 
 #include "net/lobbynet/NetLog.h"
 #include "net/lobbynet/Protocol.h"
+#include "net/lobbynet/SilentLoss.h"
 
 #include <stdexcept>
 
@@ -160,6 +161,10 @@ void LobbyServer::accept()
             const ClientId id = mNextClient++;
             LobbyConnection::Listener& listener = *this;
             // It keeps the address it was counted under, and gives the count back under it.
+            // A client gone without a word (its router forgot the connection) is
+            // found out as one that does not read: after what it was sent waits
+            // SendQueue::StallMs unanswered.
+            lobbynet::watchForSilentLoss(socket.native_handle(), static_cast<unsigned>(SendQueue::StallMs));
             auto connection = std::make_shared<LobbyConnection>(std::move(socket), id, from, mRooms, listener);
             mConnections.emplace(id, connection);
             mRooms.connected(id, address);

@@ -1,10 +1,7 @@
 #include "net/lobbynet/TcpInterface.h"
 
 #include "net/lobbynet/Protocol.h"
-
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
+#include "net/lobbynet/SilentLoss.h"
 
 namespace lobbynet
 {
@@ -12,28 +9,6 @@ namespace lobbynet
     {
         // Written bytes are cut off the front of the queue once there are this many.
         constexpr size_t CompactAfterBytes = 65536;
-
-        // A connection can go without a word: a router on the way forgets it, a
-        // cable is pulled. In a race the lobby connection may carry nothing for
-        // minutes, so nothing written would show it, and a finish would go into
-        // a dead connection. The system asks the server after 10 s of quiet and
-        // gives the connection up when 3 asks 5 s apart go unanswered, or when
-        // what was written waits 20 s for the server's word; the next read then
-        // says closed.
-        void watchForSilentLoss(int socket)
-        {
-            const int on = 1, idleS = 10, intervalS = 5, probes = 3;
-            setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-#ifdef TCP_KEEPIDLE
-            setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &idleS, sizeof idleS);
-            setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &intervalS, sizeof intervalS);
-            setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
-#endif
-#ifdef TCP_USER_TIMEOUT
-            const unsigned int unansweredMs = 20000;
-            setsockopt(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, &unansweredMs, sizeof unansweredMs);
-#endif
-        }
     }
 
     bool TcpInterface::connect(const sf::IpAddress& address, unsigned short port, unsigned timeoutMs)
@@ -41,7 +16,8 @@ namespace lobbynet
         if(mSocket.connect(address, port, sf::milliseconds(static_cast<sf::Int32>(timeoutMs))) != sf::Socket::Done)
             return false;
         mSocket.setBlocking(false);
-        watchForSilentLoss(mSocket.getHandle());
+        // A server gone silent is given up when what we wrote waits 20 s for its word.
+        watchForSilentLoss(mSocket.getHandle(), 20000);
         mClosed = false;
         return true;
     }
