@@ -7,6 +7,7 @@
 // budgets, its refused requests' log lines by counting.
 #pragma once
 
+#include "RoomChange.h"
 #include "SessionLauncher.h"
 #include "TokenBucket.h"
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -56,6 +58,7 @@ public:
         ClientId to = 0;
         std::string text;
         ClientId relayedFrom = 0;   // the member whose Message this is; 0: the room's own message
+        std::shared_ptr<const RoomChange> change;   // an Update's change (text is its Update), which may merge
     };
 
     // Milliseconds, never going back.
@@ -150,7 +153,9 @@ private:
     void send(ClientId to, std::string text, ClientId relayedFrom = 0);
     void sendToMembers(const Room& room, const std::string& text, std::optional<ClientId> except = std::nullopt,
                        ClientId relayedFrom = 0);
-    std::string update(const Room& room, uint8_t flags, const std::string& player) const;
+    // Tells the room's members (but except) of a change about player (its connection playerClient).
+    void tellMembers(const Room& room, uint8_t flags, const std::string& player, ClientId playerClient,
+                     std::optional<ClientId> except = std::nullopt);
 
     SessionLauncher& mLauncher;
     Clock mClock;

@@ -1,18 +1,161 @@
 #include "SendQueue.h"
 
-SendQueue::Pushed SendQueue::push(std::string text, ClientId relayedFrom, uint64_t nowMs)
+#include "net/lobbynet/Protocol.h"
+
+namespace frontend = lobbynet::frontend;
+
+namespace
+{
+    bool isDeparture(uint8_t flags)
+    {
+        return flags == frontend::FlagLeft || flags == frontend::FlagIsEjected;
+    }
+}
+
+void SendQueue::startWaiting(uint64_t nowMs)
 {
     if(mQueue.empty() && !mWriting)
         mProgressMs = nowMs;   // the wait for the socket starts now
-    mBytes += text.size();
-    mQueue.push_back(Entry{std::move(text), relayedFrom});
-    if(relayedFrom != 0)
-        ++mRelayedBy[relayedFrom];
+}
 
+void SendQueue::add(Entry entry)
+{
+    insert(mQueue.size(), std::move(entry));
+}
+
+void SendQueue::insert(size_t at, Entry entry)
+{
+    if(entry.kind == Kind::Relayed)
+    {
+        mRelayed += 1;
+        mRelayedBytes += entry.text.size();
+        ++mRelayedBy[entry.relayedFrom];
+    }
+    else
+    {
+        mOwn += entry.count;
+        mOwnBytes += entry.bytes;
+    }
+    mQueue.insert(mQueue.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+}
+
+void SendQueue::uncount(const Entry& entry)
+{
+    if(entry.kind == Kind::Relayed)
+    {
+        mRelayed -= 1;
+        mRelayedBytes -= entry.text.size();
+        const auto found = mRelayedBy.find(entry.relayedFrom);
+        if(found != mRelayedBy.end() && --found->second == 0)
+            mRelayedBy.erase(found);
+    }
+    else
+    {
+        mOwn -= entry.count;
+        mOwnBytes -= entry.bytes;
+    }
+}
+
+void SendQueue::erase(size_t at)
+{
+    uncount(mQueue[at]);
+    mQueue.erase(mQueue.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void SendQueue::reweigh(Entry& entry)
+{
+    mOwn -= entry.count;
+    mOwnBytes -= entry.bytes;
+    entry.count = entry.news->updates();
+    entry.bytes = entry.count * entry.news->updateBytes();
+    mOwn += entry.count;
+    mOwnBytes += entry.bytes;
+}
+
+size_t SendQueue::find(const RoomNews& news, Kind kind, const std::string& player) const
+{
+    for(size_t i = mQueue.size(); i-- > 0;)
+    {
+        const Entry& entry = mQueue[i];
+        if(entry.kind == kind && entry.news.get() == &news && (kind != Kind::Departure || entry.text == player))
+            return i;
+    }
+    return mQueue.size();
+}
+
+SendQueue::Pushed SendQueue::push(std::string text, ClientId relayedFrom, uint64_t nowMs)
+{
+    startWaiting(nowMs);
+    Entry entry{relayedFrom != 0 ? Kind::Relayed : Kind::Own, std::move(text), relayedFrom, nullptr, 1, 0};
+    entry.bytes = entry.text.size();
+    // The room's news is not told across the room's other messages: a session
+    // start, say, names the players as they stood when it came.
+    if(entry.kind == Kind::Own)
+        mOpen.clear();
+    add(std::move(entry));
+    return settle({});
+}
+
+SendQueue::Pushed SendQueue::push(std::shared_ptr<const RoomChange> change, uint64_t nowMs)
+{
+    const uint8_t flags = change->flags;
+    // A closed room is told as it is: nothing follows it to merge with.
+    if(flags != 0 && flags != frontend::FlagJoined && !isDeparture(flags))
+        return push(change->text, 0, nowMs);
+    startWaiting(nowMs);
+    const auto open = mOpen.find(change->room.name);
+    if(open == mOpen.end())
+    {
+        auto news = std::make_shared<RoomNews>(change);
+        mOpen.emplace(change->room.name, news);
+        const size_t count = news->updates();
+        add(Entry{Kind::News, {}, 0, news, count, count * news->updateBytes()});
+        return settle({});
+    }
+
+    const std::shared_ptr<RoomNews> news = open->second;
     Pushed pushed;
-    while((mQueue.size() > MaxMessages || mBytes > MaxBytes) && dropOne())
+    if(flags == frontend::FlagJoined && news->deferred(change->player))
+        erase(find(*news, Kind::Departure, change->player));   // back before its departure was told
+    const size_t at = find(*news, Kind::News);
+    if(isDeparture(flags))
+    {
+        size_t lastWord = mQueue.size();
+        for(size_t i = mQueue.size(); i-- > at + 1 && lastWord == mQueue.size();)
+        {
+            if(mQueue[i].kind == Kind::Relayed && mQueue[i].relayedFrom == change->playerClient)
+                lastWord = i;
+        }
+        if(lastWord != mQueue.size() && news->deferrals() < MaxDeferredDepartures)
+        {
+            const std::string player = change->player;
+            news->defer(change);
+            insert(lastWord + 1, Entry{Kind::Departure, player, 0, news, 1, news->updateBytes()});
+        }
+        else
+        {
+            news->fold(change);
+            for(size_t i = mQueue.size(); i-- > at + 1;)
+            {
+                if(mQueue[i].kind == Kind::Relayed && mQueue[i].relayedFrom == change->playerClient)
+                {
+                    erase(i);
+                    ++pushed.departed;
+                }
+            }
+        }
+    }
+    else
+        news->fold(change);
+    reweigh(mQueue[at]);
+    return settle(pushed);
+}
+
+SendQueue::Pushed SendQueue::settle(Pushed pushed)
+{
+    while((mRelayed > MaxMessages || mRelayedBytes > MaxBytes) && dropOne())
         ++pushed.dropped;
-    pushed.overflow = mQueue.size() > MaxOwnMessages || mBytes > MaxOwnBytes;
+    pushed.overflow = mOwn > MaxOwnMessages || mOwnBytes > MaxOwnBytes;
     return pushed;
 }
 
@@ -30,29 +173,33 @@ bool SendQueue::dropOne()
     }
     if(most == 0)
         return false;
-    auto it = mQueue.begin();
-    while(it->relayedFrom != heaviest)
-        ++it;
-    mBytes -= it->text.size();
-    mQueue.erase(it);
-    if(--mRelayedBy[heaviest] == 0)
-        mRelayedBy.erase(heaviest);
+    size_t at = 0;
+    while(mQueue[at].kind != Kind::Relayed || mQueue[at].relayedFrom != heaviest)
+        ++at;
+    erase(at);
     return true;
 }
 
 std::string SendQueue::take()
 {
     Entry& oldest = mQueue.front();
-    mBytes -= oldest.text.size();
-    if(oldest.relayedFrom != 0)
-    {
-        const auto found = mRelayedBy.find(oldest.relayedFrom);
-        if(found != mRelayedBy.end() && --found->second == 0)
-            mRelayedBy.erase(found);
-    }
-    std::string text = std::move(oldest.text);
-    mQueue.pop_front();
     mWriting = true;
+    if(oldest.kind == Kind::News)
+    {
+        const auto open = mOpen.find(oldest.news->room());
+        if(open != mOpen.end() && open->second == oldest.news)
+            mOpen.erase(open);   // told from now on: what changes next is news of its own
+        std::string text = oldest.news->take();
+        if(oldest.news->finished())
+            erase(0);
+        else
+            reweigh(oldest);
+        return text;
+    }
+    uncount(oldest);
+    std::string text =
+        oldest.kind == Kind::Departure ? oldest.news->takeDeparture(oldest.text) : std::move(oldest.text);
+    mQueue.pop_front();
     return text;
 }
 
@@ -66,6 +213,7 @@ void SendQueue::clear()
 {
     mQueue.clear();
     mRelayedBy.clear();
-    mBytes = 0;
+    mOpen.clear();
+    mRelayed = mRelayedBytes = mOwn = mOwnBytes = 0;
     mWriting = false;
 }
