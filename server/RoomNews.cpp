@@ -6,17 +6,15 @@
 
 namespace frontend = lobbynet::frontend;
 
-RoomNews::RoomNews(std::shared_ptr<const RoomChange> first) : mLatest(std::move(first))
+RoomNews::RoomNews(std::shared_ptr<const RoomChange> first) : mChanges(0)
 {
-    // The first change is the news so far: kept as a place too, for the changes that follow.
-    std::shared_ptr<const RoomChange> change = mLatest;
-    mChanges = 0;
-    fold(std::move(change));
+    fold(std::move(first));
 }
 
-std::vector<RoomNews::Place>::iterator RoomNews::find(const std::string& player)
+template<class Places>
+auto RoomNews::find(Places& places, const std::string& player) -> decltype(places.begin())
 {
-    return std::find_if(mPlaces.begin(), mPlaces.end(), [&](const Place& place) { return place.player == player; });
+    return std::find_if(places.begin(), places.end(), [&](const Place& place) { return place.player == player; });
 }
 
 void RoomNews::fold(std::shared_ptr<const RoomChange> change)
@@ -24,7 +22,7 @@ void RoomNews::fold(std::shared_ptr<const RoomChange> change)
     ++mChanges;
     const uint8_t flags = change->flags;
     const std::string& player = change->player;
-    auto place = find(player);
+    auto place = find(mPlaces, player);
     if(flags == frontend::FlagJoined)
     {
         if(place == mPlaces.end())
@@ -56,7 +54,7 @@ void RoomNews::fold(std::shared_ptr<const RoomChange> change)
 void RoomNews::defer(std::shared_ptr<const RoomChange> change)
 {
     ++mChanges;
-    auto place = find(change->player);
+    auto place = find(mPlaces, change->player);
     if(place == mPlaces.end())
         mPlaces.push_back(Place{change->player, true, true, false, true, change->flags});
     else
@@ -107,7 +105,7 @@ std::vector<std::string> RoomNews::render() const
     // join, so its rows then stand in the room's order too.
     for(const std::string& player : room.players)
     {
-        const auto place = std::find_if(mPlaces.begin(), mPlaces.end(), [&](const Place& p) { return p.player == player; });
+        const auto place = find(mPlaces, player);
         if(place != mPlaces.end() && place->isIn && (!place->wasIn || place->rejoined))
             texts.push_back(RoomChange::updateText(room, frontend::FlagJoined, player));
     }
@@ -132,7 +130,7 @@ std::string RoomNews::take()
 
 std::string RoomNews::takeDeparture(const std::string& player)
 {
-    auto place = find(player);
+    auto place = find(mPlaces, player);
     if(place == mPlaces.end() || !place->deferred)
         return {};
     place->deferred = false;

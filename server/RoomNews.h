@@ -57,7 +57,9 @@ private:
         uint8_t leftFlags = 0;  // how it last went: left or ejected
     };
 
-    std::vector<Place>::iterator find(const std::string& player);
+    // The place of player in places (mPlaces, or the same read only), or their end.
+    template<class Places>
+    static auto find(Places& places, const std::string& player) -> decltype(places.begin());
     // The room as told by this news: the last one, and the players whose departure is still to come.
     lobbynet::RoomInfo told() const;
     std::vector<std::string> render() const;

@@ -114,41 +114,46 @@ SendQueue::Pushed SendQueue::push(std::shared_ptr<const RoomChange> change, uint
     }
 
     const std::shared_ptr<RoomNews> news = open->second;
-    Pushed pushed;
     if(flags == frontend::FlagJoined && news->deferred(change->player))
         erase(find(*news, Kind::Departure, change->player));   // back before its departure was told
     const size_t at = find(*news, Kind::News);
+    Pushed pushed;
     if(isDeparture(flags))
-    {
-        size_t lastWord = mQueue.size();
-        for(size_t i = mQueue.size(); i-- > at + 1 && lastWord == mQueue.size();)
-        {
-            if(mQueue[i].kind == Kind::Relayed && mQueue[i].relayedFrom == change->playerClient)
-                lastWord = i;
-        }
-        if(lastWord != mQueue.size() && news->deferrals() < MaxDeferredDepartures)
-        {
-            const std::string player = change->player;
-            news->defer(change);
-            insert(lastWord + 1, Entry{Kind::Departure, player, 0, news, 1, news->updateBytes()});
-        }
-        else
-        {
-            news->fold(change);
-            for(size_t i = mQueue.size(); i-- > at + 1;)
-            {
-                if(mQueue[i].kind == Kind::Relayed && mQueue[i].relayedFrom == change->playerClient)
-                {
-                    erase(i);
-                    ++pushed.departed;
-                }
-            }
-        }
-    }
+        pushed = depart(at, news, std::move(change));
     else
-        news->fold(change);
+        news->fold(std::move(change));
     reweigh(mQueue[at]);
     return settle(pushed);
+}
+
+SendQueue::Pushed SendQueue::depart(size_t at, const std::shared_ptr<RoomNews>& news,
+                                    std::shared_ptr<const RoomChange> change)
+{
+    const ClientId leaver = change->playerClient;
+    size_t lastWord = mQueue.size();
+    for(size_t i = mQueue.size(); i-- > at + 1 && lastWord == mQueue.size();)
+    {
+        if(mQueue[i].kind == Kind::Relayed && mQueue[i].relayedFrom == leaver)
+            lastWord = i;
+    }
+    Pushed pushed;
+    if(lastWord != mQueue.size() && news->deferrals() < MaxDeferredDepartures)
+    {
+        Entry departure{Kind::Departure, change->player, 0, news, 1, news->updateBytes()};
+        news->defer(std::move(change));
+        insert(lastWord + 1, std::move(departure));
+        return pushed;
+    }
+    news->fold(std::move(change));
+    for(size_t i = mQueue.size(); i-- > at + 1;)
+    {
+        if(mQueue[i].kind == Kind::Relayed && mQueue[i].relayedFrom == leaver)
+        {
+            erase(i);
+            ++pushed.departed;
+        }
+    }
+    return pushed;
 }
 
 SendQueue::Pushed SendQueue::settle(Pushed pushed)

@@ -100,6 +100,9 @@ private:
     void reweigh(Entry& entry);
     void uncount(const Entry& entry);
     size_t find(const RoomNews& news, Kind kind, const std::string& player = {}) const;
+    // A leave or ejection for the open news at index at: told after the
+    // player's words that wait behind the news, or merged, its words dropped.
+    Pushed depart(size_t at, const std::shared_ptr<RoomNews>& news, std::shared_ptr<const RoomChange> change);
     // Makes room for relayed Messages past the cap; the own messages' ceiling.
     Pushed settle(Pushed pushed);
     // Drops the oldest relayed Message of the member with the most waiting; false when none may go.
