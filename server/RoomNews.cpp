@@ -6,7 +6,7 @@
 
 namespace frontend = lobbynet::frontend;
 
-RoomNews::RoomNews(std::shared_ptr<const RoomChange> first) : mChanges(0)
+RoomNews::RoomNews(std::shared_ptr<const RoomChange> first)
 {
     fold(std::move(first));
 }
@@ -19,7 +19,6 @@ auto RoomNews::find(Places& places, const std::string& player) -> decltype(place
 
 void RoomNews::fold(std::shared_ptr<const RoomChange> change)
 {
-    ++mChanges;
     const uint8_t flags = change->flags;
     const std::string& player = change->player;
     auto place = find(mPlaces, player);
@@ -53,7 +52,6 @@ void RoomNews::fold(std::shared_ptr<const RoomChange> change)
 
 void RoomNews::defer(std::shared_ptr<const RoomChange> change)
 {
-    ++mChanges;
     auto place = find(mPlaces, change->player);
     if(place == mPlaces.end())
         mPlaces.push_back(Place{change->player, true, true, false, true, change->flags});
@@ -91,9 +89,6 @@ lobbynet::RoomInfo RoomNews::told() const
 
 std::vector<std::string> RoomNews::render() const
 {
-    // Nothing merged: the Update exactly as the rules made it.
-    if(mChanges == 1)
-        return {mLatest->text};
     const lobbynet::RoomInfo room = told();
     std::vector<std::string> texts;
     for(const Place& place : mPlaces)
@@ -142,8 +137,6 @@ size_t RoomNews::updates() const
 {
     if(mTaken)
         return mTexts.size();
-    if(mChanges == 1)
-        return 1;
     size_t count = 0;
     for(const Place& place : mPlaces)
     {

@@ -1,14 +1,16 @@
 // The changes of one room that wait to be told to one member, merged into what
 // the member still needs to hear. Each Update carries the whole room, so only
 // the last room counts, and a player who came and went before the member heard
-// of the coming needs no word at all. SendQueue keeps one open per room and
-// folds each later change into it until it starts to be sent; it then stands
-// for one Update per player whose place changed (two for one who left and came
-// back), each carrying the room as it last stood, or one Update with no flag
-// when nobody's place changed. A player that left while its own Messages wait
-// behind the news can be kept listed until they are sent: SendQueue tells its
-// departure after them, so the member's game takes them as words of the room.
-// Memory: the last change and one line per player whose place changed.
+// of the coming needs no word at all. SendQueue makes one when a second change
+// of the room comes while the first still waits, and folds each later change
+// into it until it starts to be sent (or another of the room's own messages
+// follows it). It then stands for one Update per player whose place changed
+// (two for one who left and came back), leaves first, each carrying the room as
+// it last stood, or one Update with no flag when nobody's place changed. A
+// player that left while its own Messages wait behind the news can be kept
+// listed until they are sent: SendQueue tells its departure after them, so the
+// member's game takes them as words of the room. Memory: the last change and
+// one line per player whose place changed.
 #pragma once
 
 #include "RoomChange.h"
@@ -21,6 +23,7 @@
 class RoomNews
 {
 public:
+    // The news of one change so far.
     explicit RoomNews(std::shared_ptr<const RoomChange> first);
 
     const std::string& room() const { return mLatest->room.name; }
@@ -37,6 +40,7 @@ public:
     // The next Update it stands for. The first take fixes them (later changes go
     // to news of their own); not to be called once finished().
     std::string take();
+    bool started() const { return mTaken; }
     bool finished() const { return mTaken && mTexts.empty(); }
     // The deferred departure of player, told now.
     std::string takeDeparture(const std::string& player);
@@ -65,7 +69,6 @@ private:
     std::vector<std::string> render() const;
 
     std::shared_ptr<const RoomChange> mLatest;
-    size_t mChanges = 1;
     std::vector<Place> mPlaces;
     std::vector<std::string> mTexts;   // what is left to take, once taken from
     bool mTaken = false;

@@ -588,6 +588,6 @@ void Rooms::tellMembers(const Room& room, uint8_t flags, const std::string& play
     for(ClientId member : room.members)
     {
         if(member != except)
-            mOutgoing.push_back(Outgoing{member, change->text, 0, change});
+            mOutgoing.push_back(Outgoing{member, {}, 0, change});
     }
 }

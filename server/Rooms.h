@@ -58,7 +58,9 @@ public:
         ClientId to = 0;
         std::string text;
         ClientId relayedFrom = 0;   // the member whose Message this is; 0: the room's own message
-        std::shared_ptr<const RoomChange> change;   // an Update's change (text is its Update), which may merge
+        // A change of the room, told by an Update (its text; text is then
+        // empty) that may merge with others waiting for the member.
+        std::shared_ptr<const RoomChange> change;
     };
 
     // Milliseconds, never going back.

@@ -72,12 +72,25 @@ void SendQueue::reweigh(Entry& entry)
     mOwnBytes += entry.bytes;
 }
 
-size_t SendQueue::find(const RoomNews& news, Kind kind, const std::string& player) const
+size_t SendQueue::openNews(const std::string& room) const
 {
     for(size_t i = mQueue.size(); i-- > 0;)
     {
         const Entry& entry = mQueue[i];
-        if(entry.kind == kind && entry.news.get() == &news && (kind != Kind::Departure || entry.text == player))
+        if(entry.kind == Kind::Own)
+            break;
+        if(entry.kind == Kind::News && (entry.news ? entry.news->room() : entry.change->room.name) == room)
+            return entry.news && entry.news->started() ? mQueue.size() : i;
+    }
+    return mQueue.size();
+}
+
+size_t SendQueue::departureOf(const RoomNews& news, const std::string& player) const
+{
+    for(size_t i = mQueue.size(); i-- > 0;)
+    {
+        const Entry& entry = mQueue[i];
+        if(entry.kind == Kind::Departure && entry.news.get() == &news && entry.text == player)
             return i;
     }
     return mQueue.size();
@@ -86,13 +99,8 @@ size_t SendQueue::find(const RoomNews& news, Kind kind, const std::string& playe
 SendQueue::Pushed SendQueue::push(std::string text, ClientId relayedFrom, uint64_t nowMs)
 {
     startWaiting(nowMs);
-    Entry entry{relayedFrom != 0 ? Kind::Relayed : Kind::Own, std::move(text), relayedFrom, nullptr, 1, 0};
-    entry.bytes = entry.text.size();
-    // The room's news is not told across the room's other messages: a session
-    // start, say, names the players as they stood when it came.
-    if(entry.kind == Kind::Own)
-        mOpen.clear();
-    add(std::move(entry));
+    const size_t size = text.size();
+    add(Entry{relayedFrom != 0 ? Kind::Relayed : Kind::Own, std::move(text), relayedFrom, nullptr, nullptr, 1, size});
     return settle({});
 }
 
@@ -103,20 +111,25 @@ SendQueue::Pushed SendQueue::push(std::shared_ptr<const RoomChange> change, uint
     if(flags != 0 && flags != frontend::FlagJoined && !isDeparture(flags))
         return push(change->text, 0, nowMs);
     startWaiting(nowMs);
-    const auto open = mOpen.find(change->room.name);
-    if(open == mOpen.end())
+    const size_t at = openNews(change->room.name);
+    if(at == mQueue.size())
     {
-        auto news = std::make_shared<RoomNews>(change);
-        mOpen.emplace(change->room.name, news);
-        const size_t count = news->updates();
-        add(Entry{Kind::News, {}, 0, news, count, count * news->updateBytes()});
+        const size_t size = change->text.size();
+        add(Entry{Kind::News, {}, 0, std::move(change), nullptr, 1, size});
         return settle({});
     }
 
-    const std::shared_ptr<RoomNews> news = open->second;
+    Entry& entry = mQueue[at];
+    if(!entry.news)
+        entry.news = std::make_shared<RoomNews>(std::move(entry.change));
+    const std::shared_ptr<RoomNews> news = entry.news;
     if(flags == frontend::FlagJoined && news->deferred(change->player))
-        erase(find(*news, Kind::Departure, change->player));   // back before its departure was told
-    const size_t at = find(*news, Kind::News);
+    {
+        // Back before its departure was told.
+        const size_t departure = departureOf(*news, change->player);
+        if(departure < mQueue.size())
+            erase(departure);
+    }
     Pushed pushed;
     if(isDeparture(flags))
         pushed = depart(at, news, std::move(change));
@@ -139,7 +152,7 @@ SendQueue::Pushed SendQueue::depart(size_t at, const std::shared_ptr<RoomNews>& 
     Pushed pushed;
     if(lastWord != mQueue.size() && news->deferrals() < MaxDeferredDepartures)
     {
-        Entry departure{Kind::Departure, change->player, 0, news, 1, news->updateBytes()};
+        Entry departure{Kind::Departure, change->player, 0, nullptr, news, 1, news->updateBytes()};
         news->defer(std::move(change));
         insert(lastWord + 1, std::move(departure));
         return pushed;
@@ -189,11 +202,8 @@ std::string SendQueue::take()
 {
     Entry& oldest = mQueue.front();
     mWriting = true;
-    if(oldest.kind == Kind::News)
+    if(oldest.news && oldest.kind == Kind::News)
     {
-        const auto open = mOpen.find(oldest.news->room());
-        if(open != mOpen.end() && open->second == oldest.news)
-            mOpen.erase(open);   // told from now on: what changes next is news of its own
         std::string text = oldest.news->take();
         if(oldest.news->finished())
             erase(0);
@@ -202,8 +212,13 @@ std::string SendQueue::take()
         return text;
     }
     uncount(oldest);
-    std::string text =
-        oldest.kind == Kind::Departure ? oldest.news->takeDeparture(oldest.text) : std::move(oldest.text);
+    std::string text;
+    if(oldest.kind == Kind::Departure)
+        text = oldest.news->takeDeparture(oldest.text);
+    else if(oldest.kind == Kind::News)
+        text = oldest.change->text;
+    else
+        text = std::move(oldest.text);
     mQueue.pop_front();
     return text;
 }
@@ -218,7 +233,6 @@ void SendQueue::clear()
 {
     mQueue.clear();
     mRelayedBy.clear();
-    mOpen.clear();
     mRelayed = mRelayedBytes = mOwn = mOwnBytes = 0;
     mWriting = false;
 }

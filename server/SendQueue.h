@@ -86,7 +86,8 @@ private:
         Kind kind;
         std::string text;   // Own and Relayed; the player who left for Departure
         ClientId relayedFrom = 0;
-        std::shared_ptr<RoomNews> news;
+        std::shared_ptr<const RoomChange> change;   // News of one change, as the rules made it
+        std::shared_ptr<RoomNews> news;             // News of changes merged; Departure
         // What it counts for towards the own messages' ceiling.
         size_t count = 0;
         size_t bytes = 0;
@@ -99,7 +100,12 @@ private:
     // Counts an entry's news anew after it changed.
     void reweigh(Entry& entry);
     void uncount(const Entry& entry);
-    size_t find(const RoomNews& news, Kind kind, const std::string& player = {}) const;
+    // The news of room still open to later changes: not yet begun to be sent,
+    // and no other own message after it (nothing is told across one: a session
+    // start, say, names the players as they stood when it came). size() if none.
+    size_t openNews(const std::string& room) const;
+    // The entry of news's departure of player, told on its own, or size().
+    size_t departureOf(const RoomNews& news, const std::string& player) const;
     // A leave or ejection for the open news at index at: told after the
     // player's words that wait behind the news, or merged, its words dropped.
     Pushed depart(size_t at, const std::shared_ptr<RoomNews>& news, std::shared_ptr<const RoomChange> change);
@@ -115,8 +121,5 @@ private:
     size_t mOwnBytes = 0;
     bool mWriting = false;
     std::unordered_map<ClientId, size_t> mRelayedBy;   // relayed Messages waiting, per member
-    // News still open to later changes, by room: sealed once it starts to be sent,
-    // or once another own message follows it (nothing is told across that).
-    std::unordered_map<std::string, std::shared_ptr<RoomNews>> mOpen;
     uint64_t mProgressMs = 0;
 };
