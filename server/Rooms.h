@@ -1,5 +1,6 @@
 // The lobby's rooms as plain rules: a client's request goes in, the texts each
-// client is to be sent come out, in order. kw-lobby's server feeds it what its
+// client is to be sent come out, in order (a room's changes as values, which
+// a member's send queue may merge). kw-lobby's server feeds it what its
 // connections read and writes what it hands back; tests and the fuzz target drive
 // it without sockets, on a clock of their own. Nothing here blocks or owns a
 // socket; a relay costs one text per member, a look-up one map search. What one
