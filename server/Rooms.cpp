@@ -1,6 +1,7 @@
 #include "Rooms.h"
 
 #include "LobbyLog.h"
+#include "RoomChange.h"
 #include "net/lobbynet/Protocol.h"
 #include "state/PlayerNames.h"
 

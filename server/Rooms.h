@@ -1,6 +1,5 @@
 // The lobby's rooms as plain rules: a client's request goes in, the texts each
-// client is to be sent come out, in order (a room's changes as values, which
-// a member's send queue may merge). kw-lobby's server feeds it what its
+// client is to be sent come out, in order. kw-lobby's server feeds it what its
 // connections read and writes what it hands back; tests and the fuzz target drive
 // it without sockets, on a clock of their own. Nothing here blocks or owns a
 // socket; a relay costs one text per member, a look-up one map search. What one
@@ -8,7 +7,6 @@
 // budgets, its refused requests' log lines by counting.
 #pragma once
 
-#include "RoomChange.h"
 #include "SessionLauncher.h"
 #include "TokenBucket.h"
 
@@ -25,6 +23,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+struct RoomChange;
 
 class Rooms
 {

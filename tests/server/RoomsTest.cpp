@@ -1,4 +1,5 @@
 #include "Rooms.h"
+#include "RoomChange.h"
 #include "server/FrontendRequests.h"
 
 #include "net/lobbynet/NetLog.h"
