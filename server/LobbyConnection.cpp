@@ -55,6 +55,15 @@ SendQueue::Pushed LobbyConnection::send(std::string text, ClientId relayedFrom)
     return pushed;
 }
 
+SendQueue::Pushed LobbyConnection::send(std::shared_ptr<const RoomChange> change)
+{
+    if(mClosed)
+        return {};
+    const SendQueue::Pushed pushed = mQueue.push(std::move(change), nowMs());
+    pump();
+    return pushed;
+}
+
 bool LobbyConnection::stalled() const
 {
     return !mClosed && mQueue.stalled(nowMs());

@@ -3,8 +3,9 @@
 // write, at least 20 ms apart, so a client that takes one read for one message
 // still sees each alone. Lives on the server's event loop; its handlers keep it
 // alive until they have run. Memory: a read buffer plus what waits to be sent,
-// held by its SendQueue (relayed Messages make room past the cap; a client that
-// reads nothing for 30 s is dropped by the server).
+// held by its SendQueue (relayed Messages make room past the cap, the room's
+// Updates merge while they wait; a client that reads nothing for 30 s is
+// dropped by the server).
 #pragma once
 
 #include "ClientStream.h"
@@ -43,9 +44,12 @@ public:
     // (relayedFrom 0). What the queue dropped to make room is in the result; past
     // its overflow the caller should drop the client.
     SendQueue::Pushed send(std::string text, ClientId relayedFrom = 0);
+    // Queues a change of the client's room, merged with the room's news that waits.
+    SendQueue::Pushed send(std::shared_ptr<const RoomChange> change);
     // Messages wait and the socket has taken nothing for SendQueue::StallMs.
     bool stalled() const;
     size_t waiting() const { return mQueue.size(); }
+    size_t relayedWaiting() const { return mQueue.relayed(); }
     // Ends the connection at once, unsent messages dropped; the listener is not called.
     void close();
 

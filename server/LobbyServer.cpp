@@ -241,19 +241,29 @@ void LobbyServer::deliver()
             const auto found = mConnections.find(message.to);
             if(found == mConnections.end())
                 continue;
-            const SendQueue::Pushed pushed = found->second->send(std::move(message.text), message.relayedFrom);
+            LobbyConnection& connection = *found->second;
+            const SendQueue::Pushed pushed = message.change
+                                                 ? connection.send(std::move(message.change))
+                                                 : connection.send(std::move(message.text), message.relayedFrom);
             if(pushed.dropped > 0)
             {
                 const std::string receiver = Rooms::source(message.to);
-                const std::string line = "[LobbyServer::deliver]: " + receiver + " has " +
-                                         std::to_string(found->second->waiting()) +
-                                         " messages waiting, all it may hold: its room talks faster than it can be "
-                                         "sent, the oldest Messages of the busiest member go";
-                const uint64_t now = nowMs();
-                for(size_t i = 0; i < pushed.dropped; ++i)
-                    mConnectionLog.note(receiver,
-                                        "[LobbyServer::deliver]: relayed Messages dropped: more came than it could be sent",
-                                        line, now);
+                noteDropped(receiver, pushed.dropped,
+                            "[LobbyServer::deliver]: relayed Messages dropped: more came than it could be sent",
+                            "[LobbyServer::deliver]: " + receiver + " has " +
+                                std::to_string(connection.relayedWaiting()) +
+                                " messages waiting, all it may hold: its room talks faster than it can be sent, the "
+                                "oldest Messages of the busiest member go");
+            }
+            if(pushed.departed > 0)
+            {
+                const std::string receiver = Rooms::source(message.to);
+                noteDropped(receiver, pushed.departed,
+                            "[LobbyServer::deliver]: Messages of players who left dropped: too many left at once",
+                            "[LobbyServer::deliver]: " + receiver + " is told of more than " +
+                                std::to_string(SendQueue::MaxDeferredDepartures) +
+                                " players leaving while their Messages wait: the others' Messages go with their "
+                                "leaving, as its game takes none from outside the room");
             }
             if(pushed.overflow)
                 overrun.push_back(message.to);
@@ -261,6 +271,14 @@ void LobbyServer::deliver()
         for(ClientId client : overrun)
             drop(client, "the room's own messages pile up unread");
     }
+}
+
+void LobbyServer::noteDropped(const std::string& receiver, size_t count, const std::string& kind,
+                              const std::string& line)
+{
+    const uint64_t now = nowMs();
+    for(size_t i = 0; i < count; ++i)
+        mConnectionLog.note(receiver, kind, line, now);
 }
 
 void LobbyServer::housekeeping()

@@ -62,6 +62,8 @@ private:
     void answerDatagram(size_t size, const asio::ip::address& local);
     // Sends what the rules have for each client, and drops those that cannot take it.
     void deliver();
+    // Notes count Messages of one kind that a connection's queue dropped, for the log.
+    void noteDropped(const std::string& receiver, size_t count, const std::string& kind, const std::string& line);
     // Ends a connection from this side, with the reason in the log.
     void drop(ClientId client, const std::string& why);
     // The connection is gone: its room, its address's count and its log entries.

@@ -1,6 +1,7 @@
 #include "Rooms.h"
 
 #include "LobbyLog.h"
+#include "RoomChange.h"
 #include "net/lobbynet/Protocol.h"
 #include "state/PlayerNames.h"
 
@@ -259,7 +260,7 @@ void Rooms::joinRoom(ClientId client, const Json& request)
     // The joiner learns the room from its reply; an Update of its own join would
     // make the game list it twice.
     send(client, lobbynet::dumpJson(room.info.toJson()));
-    sendToMembers(room, update(room, frontend::FlagJoined, player), client);
+    tellMembers(room, frontend::FlagJoined, player, client, client);
 }
 
 void Rooms::closeRoom(ClientId client)
@@ -276,7 +277,7 @@ void Rooms::closeRoom(ClientId client)
 
 void Rooms::closeForGuests(Room& room, const std::string& why)
 {
-    const std::string closed = update(room, frontend::FlagRoomClosedByHost, room.info.host);
+    const std::string closed = RoomChange::updateText(room.info, frontend::FlagRoomClosedByHost, room.info.host);
     Json ejected = Json::object();
     ejected["jsonClass"] = frontend::Ejected;
     ejected["flags"] = frontend::FlagRoomClosedByHost;
@@ -386,7 +387,7 @@ void Rooms::leaveRoom(ClientId client, const char* why)
         return;
     }
     removeMember(*room, index);
-    sendToMembers(*room, update(*room, frontend::FlagLeft, player));
+    tellMembers(*room, frontend::FlagLeft, player, client);
 }
 
 void Rooms::ejectPlayer(ClientId client, Room& room, const Json& inner)
@@ -408,7 +409,7 @@ void Rooms::ejectPlayer(ClientId client, Room& room, const Json& inner)
     ejected["jsonClass"] = frontend::Ejected;
     ejected["flags"] = frontend::FlagIsEjected;
     send(target, lobbynet::dumpJson(ejected));
-    sendToMembers(room, update(room, frontend::FlagIsEjected, player));
+    tellMembers(room, frontend::FlagIsEjected, player, target);
     lobbyLog("Rooms::ejectPlayer", logText(player) + " ejected from room " + logText(room.info.name));
 }
 
@@ -436,7 +437,7 @@ void Rooms::reconfigure(ClientId client, Room& room, const Json& inner)
     succ["jsonClass"] = frontend::ReconfigureSucc;
     succ["room"] = room.info.toJson();
     send(client, lobbynet::dumpJson(succ));
-    sendToMembers(room, update(room, 0, room.info.host), client);
+    tellMembers(room, 0, room.info.host, 0, client);
 }
 
 void Rooms::startSession(ClientId client, Room& room, const Json& inner)
@@ -596,7 +597,7 @@ std::vector<Rooms::Outgoing> Rooms::takeOutgoing()
 
 void Rooms::send(ClientId to, std::string text, ClientId relayedFrom)
 {
-    mOutgoing.push_back(Outgoing{to, std::move(text), relayedFrom});
+    mOutgoing.push_back(Outgoing{to, std::move(text), relayedFrom, nullptr});
 }
 
 void Rooms::sendToMembers(const Room& room, const std::string& text, std::optional<ClientId> except,
@@ -609,12 +610,13 @@ void Rooms::sendToMembers(const Room& room, const std::string& text, std::option
     }
 }
 
-std::string Rooms::update(const Room& room, uint8_t flags, const std::string& player) const
+void Rooms::tellMembers(const Room& room, uint8_t flags, const std::string& player, ClientId playerClient,
+                        std::optional<ClientId> except)
 {
-    Json message = Json::object();
-    message["jsonClass"] = frontend::Update;
-    message["room"] = room.info.toJson();
-    message["flags"] = flags;
-    message["sender"] = player;
-    return lobbynet::dumpJson(message);
+    const auto change = std::make_shared<const RoomChange>(room.info, flags, player, playerClient);
+    for(ClientId member : room.members)
+    {
+        if(member != except)
+            mOutgoing.push_back(Outgoing{member, {}, 0, change});
+    }
 }

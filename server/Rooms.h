@@ -20,10 +20,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+struct RoomChange;
 
 class Rooms
 {
@@ -61,6 +64,9 @@ public:
         ClientId to = 0;
         std::string text;
         ClientId relayedFrom = 0;   // the member whose Message this is; 0: the room's own message
+        // A change of the room, told by an Update (its text; text is then
+        // empty) that may merge with others waiting for the member.
+        std::shared_ptr<const RoomChange> change;
     };
 
     // Milliseconds, never going back.
@@ -159,7 +165,9 @@ private:
     void send(ClientId to, std::string text, ClientId relayedFrom = 0);
     void sendToMembers(const Room& room, const std::string& text, std::optional<ClientId> except = std::nullopt,
                        ClientId relayedFrom = 0);
-    std::string update(const Room& room, uint8_t flags, const std::string& player) const;
+    // Tells the room's members (but except) of a change about player (its connection playerClient).
+    void tellMembers(const Room& room, uint8_t flags, const std::string& player, ClientId playerClient,
+                     std::optional<ClientId> except = std::nullopt);
 
     SessionLauncher& mLauncher;
     Clock mClock;

@@ -22,8 +22,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +118,26 @@ namespace
                     return message;
             }
         }
+
+        // The whole messages that have arrived by now, without waiting for more.
+        std::vector<Json> arrived()
+        {
+            while(readable(mSocket.native_handle(), 0))
+            {
+                char buffer[65536];
+                asio::error_code error;
+                const size_t size = mSocket.read_some(asio::buffer(buffer), error);
+                if(error)
+                    break;
+                mFramer.append(buffer, size);
+            }
+            std::vector<Json> messages;
+            std::string value;
+            while(mFramer.next(value) == lobbynet::JsonFramer::Result::Value)
+                messages.push_back(Json::parse(value, nullptr, false));
+            return messages;
+        }
+        int descriptor() const { return const_cast<asio::ip::tcp::socket&>(mSocket).native_handle(); }
 
         // True once the server has ended the connection.
         bool closedByServer(int timeoutMs = WaitMs)
@@ -277,6 +299,86 @@ TEST(KwLobbyLimits, OneMembersBurstReachesTheOthersWithinItsBudgetAndDropsNobody
     EXPECT_TRUE(lobby.waitForLog("sends more than 20 Messages a second", WaitMs)) << lobby.log();
     EXPECT_EQ(lobby.log().find(" ends: "), std::string::npos) << lobby.log();
 }
+
+// Players of many addresses come and go, each within its own budget of room
+// requests (15 joins at once, then one a second), while a member chats four
+// lines a second: every line reaches the others within 5 s, and nobody is dropped.
+class KwLobbyChurn : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(KwLobbyChurn, ARoomsComingsAndGoingsNeverHoldBackItsMembersWords)
+{
+    LobbyProcess lobby(KW_LOBBY_PROGRAM);
+    asio::io_context io;
+    RoomOfThree room(io, lobby.port());
+    std::vector<std::unique_ptr<Member>> crowd;
+    for(int i = 0; i < GetParam(); ++i)
+    {
+        crowd.push_back(std::make_unique<Member>(io, "127.0.1." + std::to_string(i + 1), "127.0.0.1", lobby.port()));
+        ASSERT_TRUE(crowd.back()->connected()) << i;
+    }
+    const auto comeAndGo = [](int visitor, int times) {
+        std::string pairs;
+        for(int i = 0; i < times; ++i)
+            pairs += joinRoom("c" + std::to_string(visitor), "r1").dump() +
+                     envelop("r1", {{"jsonClass", "FrontendMessage$LeaveRoom"}}).dump();
+        return pairs;
+    };
+    for(size_t i = 0; i < crowd.size(); ++i)
+        crowd[i]->send(comeAndGo(static_cast<int>(i), 15));
+
+    constexpr int Lines = 10;
+    const Clock::time_point start = Clock::now();
+    const auto lineAt = [&](int line) { return start + std::chrono::milliseconds(250 * line); };
+    const Clock::time_point deadline = lineAt(Lines - 1) + std::chrono::seconds(5);
+    Clock::time_point nextPairs = start + std::chrono::seconds(1);
+    int said = 0;
+    std::map<std::pair<std::string, int>, double> late;   // (who heard, line): seconds after it was said
+    std::vector<pollfd> watched;
+    for(Member* member : {&room.ann, &room.bob, &room.cid})
+        watched.push_back({member->descriptor(), POLLIN, 0});
+    for(const auto& visitor : crowd)
+        watched.push_back({visitor->descriptor(), POLLIN, 0});
+    while(late.size() < 2 * Lines && Clock::now() < deadline)
+    {
+        const Clock::time_point now = Clock::now();
+        if(said < Lines && now >= lineAt(said))
+            room.bob.send(say("r1", "line " + std::to_string(said++)));
+        if(now >= nextPairs)
+        {
+            for(size_t i = 0; i < crowd.size(); ++i)
+                crowd[i]->send(comeAndGo(static_cast<int>(i), 1));
+            nextPairs += std::chrono::seconds(1);
+        }
+        const Clock::time_point wake = std::min({said < Lines ? lineAt(said) : deadline, nextPairs, deadline});
+        poll(watched.data(), watched.size(),
+             static_cast<int>(std::max<long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count())));
+        for(Member* member : {&room.ann, &room.cid})
+        {
+            for(const Json& message : member->arrived())
+            {
+                const std::string data = message.value("data", "");
+                if(message.value("sender", "") == "bob" && data.rfind("line ", 0) == 0)
+                {
+                    const int line = std::stoi(data.substr(5));
+                    late[{member == &room.ann ? "ann" : "cid", line}] =
+                        std::chrono::duration<double>(Clock::now() - lineAt(line)).count();
+                }
+            }
+        }
+        room.bob.arrived();
+        for(const auto& visitor : crowd)
+            visitor->arrived();
+    }
+
+    EXPECT_EQ(late.size(), 2u * Lines) << "lines heard by ann and cid";
+    for(const auto& [heard, seconds] : late)
+        EXPECT_LE(seconds, 5.0) << heard.first << " heard line " << heard.second;
+    EXPECT_EQ(lobby.log().find(" ends: "), std::string::npos) << lobby.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, KwLobbyChurn, testing::Values(16, 64));
 
 TEST(KwLobbyLimits, TwentyThousandRefusedRequestsMakeOneLogLine)
 {

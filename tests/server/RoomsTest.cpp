@@ -1,4 +1,5 @@
 #include "Rooms.h"
+#include "RoomChange.h"
 #include "server/FrontendRequests.h"
 
 #include "net/lobbynet/NetLog.h"
@@ -85,9 +86,10 @@ namespace
     std::string summary(const Rooms::Outgoing& out)
     {
         const std::string to = std::to_string(out.to) + ":";
-        const Json message = Json::parse(out.text, nullptr, false);
+        const std::string& text = out.change ? out.change->text : out.text;
+        const Json message = Json::parse(text, nullptr, false);
         if(message.is_discarded())
-            return to + out.text;
+            return to + text;
         const std::string type = message.value("jsonClass", "");
         const std::string name = type.substr(type.find('$') + 1);
         if(type.empty())
