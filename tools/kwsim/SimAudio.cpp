@@ -193,8 +193,8 @@ void SimAudio::waitForRecording() const
     // writing (a full disk) from holding kw-sim for ever.
     using namespace std::chrono;
     const auto runEnd = steady_clock::now();
-    const uint64_t runNanoseconds = duration_cast<nanoseconds>(runEnd - mOpened).count();
-    const uint64_t nanosecondsPerSecond = 1000000000;
+    const uint64_t runMicroseconds = std::chrono::ceil<microseconds>(runEnd - mOpened).count();
+    const uint64_t microsecondsPerSecond = 1000000;
     while(true)
     {
         uint64_t dataStart = 0;
@@ -204,11 +204,11 @@ void SimAudio::waitForRecording() const
         if(error)
             return;   // the device never opened: nothing is coming
         if(readRecordingLayout(mRecording, dataStart, bytesPerSecond) &&
-           size >= dataStart + (runNanoseconds * bytesPerSecond + nanosecondsPerSecond - 1) / nanosecondsPerSecond)
+           size >= dataStart + (runMicroseconds * bytesPerSecond + microsecondsPerSecond - 1) / microsecondsPerSecond)
             return;
         if(steady_clock::now() - runEnd > seconds(10))
         {
-            std::cerr << "kw-sim: the sound stops short of the run's " << runNanoseconds / 1e9 << " s\n";
+            std::cerr << "kw-sim: the sound stops short of the run's " << runMicroseconds / 1e6 << " s\n";
             return;
         }
         std::this_thread::sleep_for(milliseconds(5));
