@@ -82,13 +82,19 @@ namespace
         const CinepackDecode& decoder = *player.getDecoder();
         player.start(1.0f);
 
-        size_t checked = 0, matching = 0;
+        size_t checked = 0, matching = 0, framesWithPicturesLeft = 0;
         std::vector<unsigned char> expected(texture->getWidth() * texture->getHeight() * 3);
         const auto start = std::chrono::steady_clock::now();
         auto last = start;
+        double picturesSeconds = 0.0;
         while(!platform::isStopRequested())
         {
             const auto now = std::chrono::steady_clock::now();
+            if(!player.isFinished())
+            {
+                ++framesWithPicturesLeft;
+                picturesSeconds = std::chrono::duration<double>(now - start).count();
+            }
             Ogre::FrameEvent event;
             event.timeSinceLastEvent = event.timeSinceLastFrame = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -114,11 +120,14 @@ namespace
             if(std::chrono::duration<double>(now - start).count() > maxSeconds)
                 return false;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         checks.check(checked == decoder.getVideoFrames().size() && matching == checked,
                      std::to_string(matching) + " of " + std::to_string(decoder.getVideoFrames().size()) +
                          " pictures reached the texture as decoded");
-        checks.check(seconds > 1.8 && seconds < 10.0, "30 pictures at 15 a second took " + std::to_string(seconds) + " s");
+        // Never faster than 15 a second; slower only when the machine drew fewer
+        // frames than that, each of them with a picture (one a frame at most).
+        checks.check(picturesSeconds > 1.8 && (picturesSeconds < 10.0 || framesWithPicturesLeft <= checked + 2),
+                     "30 pictures at 15 a second took " + std::to_string(picturesSeconds) + " s over " +
+                         std::to_string(framesWithPicturesLeft) + " frames");
         checks.check(decoder.getNextAudioFrame() == decoder.getAudioFrames().size(), "every sound chunk was played");
         writePpm("last.ppm", decoder.getPicture(), decoder.getWidth(), decoder.getHeight());
         // The player (and with it the last sound) goes here: the audio device

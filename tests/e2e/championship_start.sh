@@ -6,8 +6,7 @@
 # for the championship's podium, "Race" there shows the standings, ESC asks
 # "Retire from Championship?" and Return retires to "Game Mode". ESC and Return
 # then end the game with 0. Each step is checked in Ogre.log and on a
-# screenshot, kept in the run folder. A menu that offers no championship yet
-# (no "Championship" on the game type screen) skips the test (status 77).
+# screenshot, kept in the run folder.
 # usage: championship_start.sh KARTWELL SAMPLE_DATA_DIR
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-270}
 source "$(dirname "$0")/harness.sh"
@@ -27,12 +26,7 @@ kw_menu_since_mark '[UIMainMenu::switchState]: screen 4 "Game Mode"'
 kw_menu_shot game_type
 kw_menu_mark
 kw_menu_click 332 208   # "Championship"
-if ! kw_e2e_log_after "$KW_MENU_MARK" '[UIMainMenu::switchState]: screen 5 ' 20; then
-    kw_e2e_log "SKIPPED: the game type screen offers no \"Championship\" yet"
-    kw_e2e_stop
-    kw_e2e_wait_exit
-    exit 77
-fi
+kw_menu_since_mark '[UIMainMenu::switchState]: screen 5 '
 kw_menu_shot strength
 kw_menu_mark
 kw_menu_click 332 201   # "Novice"
@@ -46,15 +40,20 @@ kw_menu_since_mark '[UIMainMenu::switchState]: screen 19 "Starting Grid Champion
 kw_menu_shot grid
 kw_menu_since_mark "game mode switching started [0-5]"
 # Shots while the race loads (Ogre.log does not yet say its loading ended once
-# the shot is taken) until one is not the grid.
-differ=0
+# the shot is taken) until one is not the grid. A machine that loads the race
+# before a shot can be taken leaves none to judge; the loading screens are
+# checked on every machine by loading_screens.
+differ=0 shots=0
 while [ "${differ%.*}" -le 500 ]; do
     kw_e2e_running || kw_e2e_fail "the game ended while the race loaded"
     kw_e2e_screenshot "$KW_RUN/loading.png"
     tail -n +"$((KW_MENU_MARK + 1))" "$log" | grep -qF "[BaseRaceMode::initData]: Exit" && break
+    shots=$((shots + 1))
     differ=$(compare -metric AE -fuzz 5% "$KW_RUN/grid.png" "$KW_RUN/loading.png" null: 2>&1 | cut -d' ' -f1)
 done
-kw_e2e_expect "[ \"${differ%.*}\" -gt 500 ]" "no loading screen after the grid ($differ pixels differ)"
+kw_e2e_log "$shots shots while the race loaded, the last unlike the grid in $differ pixels"
+[ $shots -eq 0 ] ||
+    kw_e2e_expect "[ \"${differ%.*}\" -gt 500 ]" "no loading screen after the grid ($differ pixels differ)"
 kw_menu_since_mark "[BaseRaceMode::initCamera]: the race's viewport added"
 kw_menu_shot race
 

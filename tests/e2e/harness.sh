@@ -262,14 +262,15 @@ kw_e2e_begin()
     mkdir -p "$KW_RUN/xdg-data" "$KW_RUN/xdg-cache"
     trap kw_e2e_cleanup EXIT
 
-    # Xvfb picks a free display itself and writes its number once it listens.
+    # Xvfb picks a free display itself and writes its number once it listens;
+    # on a busy machine that has taken over 10 s.
     Xvfb -displayfd 3 -screen 0 "$KW_E2E_SCREEN" -nolisten tcp +extension GLX \
         3>"$KW_RUN/display" >"$KW_RUN/xvfb.log" 2>&1 &
     KW_XVFB_PID=$!
     local tries=0
     while [ ! -s "$KW_RUN/display" ]; do
         tries=$((tries + 1))
-        [ $tries -gt 100 ] && kw_e2e_fail "Xvfb did not start (see $KW_RUN/xvfb.log)"
+        [ $tries -gt 600 ] && kw_e2e_fail "Xvfb did not start within 60 s (see $KW_RUN/xvfb.log)"
         kill -0 "$KW_XVFB_PID" 2>/dev/null || kw_e2e_fail "Xvfb ended at start (see $KW_RUN/xvfb.log)"
         sleep 0.1
     done

@@ -103,7 +103,6 @@ kw_menu_shot game_mode
 # on the player's port turns it green.
 kw_menu_pick 340 145 '1 "Rooms"' rooms
 kw_menu_click 340 357
-sleep 1
 kw_menu_shot rooms_listed
 green=$(kw_menu_pixels_in 20 215 190 233 rooms_listed "g > 0.6 && r < 0.4 && b < 0.4")
 kw_e2e_log "green pixels in the address box: $green"
@@ -193,7 +192,7 @@ peer_do host
 peer_heard 0 "entered Den as Boss with"
 kw_menu_pick 340 145 '1 "Rooms"' rooms_join
 kw_menu_click 340 357
-sleep 1
+kw_e2e_wait_drawn
 kw_menu_click 400 84
 kw_menu_shot room_details
 join=$(shots_differ 455 345 560 365 rooms_join room_details)

@@ -35,7 +35,9 @@ kw_menu_pick 345 76 '8 "Select Character"' car
 kw_menu_pick 345 101 '19 "Starting Grid"' grid
 kw_e2e_expect "saved 'character choice = dodgy'" "the driver was not saved in $player"
 
-kw_menu_mark
+# The grid counts its five seconds down while its shot is taken, and on a busy
+# machine the race may start before the shot is done: the race's lines are
+# looked for from the click that opened the grid.
 kw_menu_since_mark "game mode switching started [0-4]"
 kw_menu_since_mark "[BaseRaceMode::beforeStartSequence]: go"
 kw_menu_shot race

@@ -27,13 +27,13 @@ geometry()
     eval "$(DISPLAY=$KW_DISPLAY xdotool getwindowgeometry --shell "$KW_WINDOW")"
     echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
-# until the window has the geometry, 10 s at most
+# until the window has the geometry, 60 s at most
 wait_geometry()
 {
     local tries=0
     until [ "$(geometry)" = "$1" ]; do
         tries=$((tries + 1))
-        [ $tries -gt 100 ] && kw_e2e_fail "the window is $(geometry), not $1"
+        [ $tries -gt 600 ] && kw_e2e_fail "the window is $(geometry), not $1, after 60 s"
         sleep 0.1
     done
 }
@@ -72,8 +72,8 @@ kw_e2e_log "the resolution's text ends $right pixels right of its start ($box)"
 
 kw_menu_mark
 kw_e2e_click $((x0 + right - 12)) $(((y0 + y1) / 2))
-wait_geometry 1024x768+0+0
 kw_menu_since_mark '[UIMainMenu::switchState]: screen 0 "Game Mode"'
+wait_geometry 1024x768+0+0
 kw_menu_shot applied
 kw_e2e_expect "saved_like 'resolution = 1024 x +768'" "player.str does not hold the resolution 1024 x 768"
 lit=$(brightness applied)

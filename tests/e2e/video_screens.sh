@@ -16,11 +16,12 @@
 #   kw_video_park                  the pointer where no label is (a click would
 #                                  end a video screen)
 #   kw_video_plays NAME BASELINE   the video moves: shots NAME-1-1.png, ... as
-#                                  fast as they come for three seconds, two in a
-#                                  row differing before the text shows (more
-#                                  than twice BASELINE white pixels); Space
-#                                  plays it again, three times at most
-#   kw_video_text NAME BASELINE    until NAME.png shows the text (20 s at most)
+#                                  fast as they come for three seconds (two at
+#                                  least), two in a row differing before the
+#                                  text shows (more than twice BASELINE white
+#                                  pixels); Space plays it again, three times at
+#                                  most
+#   kw_video_text NAME BASELINE    until NAME.png shows the text (60 s at most)
 #   kw_video_fruits SHOT FRUIT...  on the Trophies screen's shot SHOT, each FRUIT
 #                                  ("name x y held", a design point inside it)
 #                                  stands out of the background when held (1)
@@ -86,7 +87,8 @@ kw_video_moves()
 {
     local name=$1 baseline=$2 count=0 i differ ends
     ends=$(($(date +%s%N) + 3000000000))
-    while [ "$(date +%s%N)" -lt "$ends" ]; do
+    # Two shots however long one takes on a busy machine: one alone shows no motion.
+    while [ $count -lt 2 ] || [ "$(date +%s%N)" -lt "$ends" ]; do
         count=$((count + 1))
         kw_e2e_screenshot "$KW_RUN/$name-$count.png"
     done
@@ -113,7 +115,8 @@ kw_video_plays()
 kw_video_text()
 {
     local try white=0
-    for try in $(seq 1 20); do
+    # The video plays at most a picture a frame: a busy machine draws it slowly.
+    for try in $(seq 1 60); do
         sleep 1
         kw_e2e_screenshot "$KW_RUN/$1.png"
         white=$(kw_video_white "$1")

@@ -13,7 +13,9 @@ extern "C"
 }
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -49,6 +51,38 @@ namespace
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+    }
+
+    uint32_t littleEndian32(const unsigned char* p)
+    {
+        return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+    }
+
+    // Where the wave output's samples start and how many bytes a second of them
+    // takes, from the header it writes before them; false while that header is
+    // not (yet) in the file.
+    bool readRecordingLayout(const std::string& path, uint64_t& dataStart, uint64_t& bytesPerSecond)
+    {
+        unsigned char header[256];
+        std::ifstream in(path, std::ios::binary);
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        const uint64_t length = static_cast<uint64_t>(in.gcount());
+        if(length < 12 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+            return false;
+        bytesPerSecond = 0;
+        for(uint64_t at = 12; at + 8 <= length;)
+        {
+            const uint32_t size = littleEndian32(header + at + 4);
+            if(std::memcmp(header + at, "fmt ", 4) == 0 && size >= 16 && at + 24 <= length)
+                bytesPerSecond = littleEndian32(header + at + 16);
+            else if(std::memcmp(header + at, "data", 4) == 0)
+            {
+                dataStart = at + 8;
+                return bytesPerSecond > 0;
+            }
+            at += 8 + uint64_t(size) + (size & 1);
+        }
+        return false;
     }
 }
 
@@ -93,6 +127,7 @@ bool SimAudio::prepare()
 
 void SimAudio::start(KWControllableCar& car, const GameState& state)
 {
+    mOpened = std::chrono::steady_clock::now();
     // The loops' reference distance comes from the game's settings script, which
     // a tool does not run. The listener sits on the car, where any distance above
     // 0 is heard undimmed; the game's own value serves.
@@ -109,18 +144,18 @@ void SimAudio::step(KWControllableCar& car)
 {
     car.processSounds();
     placeListener(car);
+    // Every step keeps its own time on the clock. A step is far cheaper than its
+    // 1/60 s, so falling behind means the machine held kw-sim up; the steps it
+    // held back then follow at once (the sound went on with the old state
+    // meanwhile anyway), and the run's second s is still heard s seconds after
+    // its sound began, however busy the machine.
     mNextStep += StepTime;
-    const auto now = std::chrono::steady_clock::now();
-    if(now < mNextStep)
-        std::this_thread::sleep_until(mNextStep);
-    else if(now - mNextStep > StepTime)
-        // Fallen behind (a slow machine): the sound stretches from here rather
-        // than hurrying through steps it would never let be heard.
-        mNextStep = now;
+    std::this_thread::sleep_until(mNextStep);
 }
 
 bool SimAudio::finish(KWControllableCar& car)
 {
+    waitForRecording();
     // The loops are the device's last users: with them it closes and the wave
     // output writes its file's sizes.
     car.deinitSounds();
@@ -145,6 +180,39 @@ bool SimAudio::finish(KWControllableCar& car)
         }
     }
     return true;
+}
+
+void SimAudio::waitForRecording() const
+{
+    // The wave output writes whole mixing periods once the clock has passed them,
+    // so when the last step is done the file can still be up to a period short of
+    // the run (shorter than the run's simulated time when the device opened just
+    // before the first step), and closing the device then would end it there.
+    // The run never outpaces the clock, so a file as long as the time since the
+    // device opened holds every step. The limit only keeps a device that stopped
+    // writing (a full disk) from holding kw-sim for ever.
+    using namespace std::chrono;
+    const auto runEnd = steady_clock::now();
+    const uint64_t runMicroseconds = std::chrono::ceil<microseconds>(runEnd - mOpened).count();
+    const uint64_t microsecondsPerSecond = 1000000;
+    while(true)
+    {
+        uint64_t dataStart = 0;
+        uint64_t bytesPerSecond = 0;
+        std::error_code error;
+        const uint64_t size = fs::file_size(mRecording, error);
+        if(error)
+            return;   // the device never opened: nothing is coming
+        if(readRecordingLayout(mRecording, dataStart, bytesPerSecond) &&
+           size >= dataStart + (runMicroseconds * bytesPerSecond + microsecondsPerSecond - 1) / microsecondsPerSecond)
+            return;
+        if(steady_clock::now() - runEnd > seconds(10))
+        {
+            std::cerr << "kw-sim: the sound stops short of the run's " << runMicroseconds / 1e6 << " s\n";
+            return;
+        }
+        std::this_thread::sleep_for(milliseconds(5));
+    }
 }
 
 void SimAudio::placeListener(const KWControllableCar& car) const

@@ -1,8 +1,11 @@
 // kw-sim's sound (--audio): the player's car's engine loops, as the game drives
 // them each step, mixed by OpenAL Soft into a WAV file through its wave output.
 // That output mixes against the wall clock, so while it records the race keeps
-// pace with the clock (one step every 1/60 s): a run takes as long as it lasts.
-// Must be prepared before anything opens the audio device; one per process.
+// pace with the clock (one step every 1/60 s, steps held up by a busy machine
+// made up at once): a run takes as long as it lasts, its second s is heard s
+// seconds after its sound begins, and the device stays open until the file
+// holds all of it. Must be prepared before anything opens the audio device; one
+// per process.
 #pragma once
 
 #include <chrono>
@@ -27,17 +30,20 @@ public:
     // listener on the car, and the clock of the first step.
     void start(KWControllableCar& car, const GameState& state);
     // After each step: the car's loops and the listener follow the car, then
-    // the step's time is waited out.
+    // the clock is waited for until the next step's time.
     void step(KWControllableCar& car);
-    // Lets the car's loops go, which closes the device and finishes the file,
-    // and moves the file to its place; false (said) when no sound was written.
+    // Waits until the file holds the whole run, then lets the car's loops go,
+    // which closes the device and finishes the file, and moves the file to its
+    // place; false (said) when no sound was written.
     bool finish(KWControllableCar& car);
 
 private:
     void placeListener(const KWControllableCar& car) const;
+    void waitForRecording() const;
 
     std::string mFile;
     std::string mFolder;      // the temporary folder: OpenAL Soft's settings and its WAV
     std::string mRecording;   // what the wave output writes
+    std::chrono::steady_clock::time_point mOpened;   // just before the device opened
     std::chrono::steady_clock::time_point mNextStep;
 };
