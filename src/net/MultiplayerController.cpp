@@ -242,9 +242,10 @@ void MultiplayerController::updateSessionData(const MultiplayerSessionData& own,
         return;
     if(!(mSendTimer.getMilliseconds() > mSendIntervalMs))
         return;
-    mSendTimer.reset();
-
+    // Stamped before the interval starts again: two stamps then lie at least
+    // the interval apart, whatever time passes between the two readings.
     const uint64_t timestamp = getSessionTime();
+    mSendTimer.reset();
     const std::string shared = isLobbyHost() ? fillSharedData(aiCars, timestamp) : std::string();
     try
     {

@@ -103,11 +103,9 @@ TEST_F(SoundSourceTest, PlaysTheSampleOfTheArchive)
 
     sound.startPlaying();
     EXPECT_EQ(2, sound.getSourceState());
-    const float before = SilentAudio::playedOffset(*sound.getVoice());
-    ASSERT_GE(before, 0.05f);
-    sound.startPlaying();   // a playing voice starts again from the beginning
+    // A playing voice starts again from the beginning.
+    EXPECT_TRUE(SilentAudio::startsAgain(*sound.getVoice(), [&] { sound.startPlaying(); }));
     EXPECT_EQ(2, sound.getSourceState());
-    EXPECT_LT(sound.getVoice()->getPlayingOffset().asSeconds(), before);
     sound.stopPlaying();
     EXPECT_EQ(0, sound.getSourceState());
     EXPECT_EQ(0u, mLog.criticalCount());

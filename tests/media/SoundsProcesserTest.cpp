@@ -236,10 +236,7 @@ TEST_F(SoundsProcesserTest, WeaponsRestartAndStoppingSparesTheMenu)
 {
     loadAll();
     mSounds.playCheatBomb();
-    const float offset = SilentAudio::playedOffset(*mSounds.getBombSound()->getVoice());
-    ASSERT_GE(offset, 0.05f);
-    mSounds.playCheatBomb();
-    EXPECT_LT(mSounds.getBombSound()->getVoice()->getPlayingOffset().asSeconds(), offset) << "started again";
+    EXPECT_TRUE(SilentAudio::startsAgain(*mSounds.getBombSound()->getVoice(), [&] { mSounds.playCheatBomb(); }));
 
     mSounds.playCheatBurn();
     mSounds.playExplosion({10.0f, 2.0f, -30.0f});

@@ -268,11 +268,12 @@ TEST(KwLobbyLimits, OneMembersBurstReachesTheOthersWithinItsBudgetAndDropsNobody
     room.bob.send(burst);
     room.cid.send(say("r1", "after the flood"));
 
-    // Ann reads what comes until the room is quiet: Cid's line, and Bob's within his budget.
+    // Ann reads what comes until Cid's line is heard and the room is quiet
+    // after it: Cid's line, and Bob's within his budget.
     size_t fromBob = 0;
     bool cidHeard = false;
     Clock::time_point lastFromBob = start;
-    while(const std::optional<Json> message = room.ann.next(1500))
+    while(const std::optional<Json> message = room.ann.next(cidHeard ? 1500 : WaitMs))
     {
         const std::string sender = message->value("sender", "");
         cidHeard = cidHeard || (sender == "cid" && message->value("data", "") == "after the flood");

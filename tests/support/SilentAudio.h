@@ -5,6 +5,8 @@
 // its drivers once per process.
 #pragma once
 
+#include <functional>
+
 namespace sf
 {
     class Sound;
@@ -17,6 +19,10 @@ namespace SilentAudio
     void useNoDevice();
 
     // How far into its sample a playing voice is once it has surely moved on
-    // (at least 0.05 s, or what it reached within 3 s).
-    float playedOffset(const sf::Sound& voice);
+    // (at least atLeast seconds, or what it reached within 10 s).
+    float playedOffset(const sf::Sound& voice, float atLeast = 0.05f);
+    // Whether restart puts the playing voice back at its beginning: once half a
+    // second in, it is then no further on than the time since (and a mixing
+    // period of the output), however long the machine took between the two.
+    bool startsAgain(const sf::Sound& voice, const std::function<void()>& restart);
 }

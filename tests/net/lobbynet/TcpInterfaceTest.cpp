@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 using namespace lobbynet;
 
@@ -63,8 +64,8 @@ namespace
         }
 
         // The whole values that arrive until want of them came or timeoutMs passed
-        // without a byte.
-        std::vector<std::string> read(size_t want, int timeoutMs)
+        // without a byte (and, when given, mayStop says nothing more is on its way).
+        std::vector<std::string> read(size_t want, int timeoutMs, const std::function<bool()>& mayStop = {})
         {
             std::vector<std::string> values;
             char buffer[65536];
@@ -77,7 +78,10 @@ namespace
                     continue;
                 }
                 pollfd readable{mConnection, POLLIN, 0};
-                if(::poll(&readable, 1, timeoutMs) != 1)
+                const int ready = ::poll(&readable, 1, timeoutMs);
+                if(ready == 0 && mayStop && !mayStop())
+                    continue;
+                if(ready != 1)
                     break;
                 const ssize_t got = ::recv(mConnection, buffer, sizeof buffer, 0);
                 if(got <= 0)
@@ -154,10 +158,12 @@ TEST(TcpInterfaceTest, SendsNeverWaitAndTheQueueGoesOutWholeOnceTheServerReads)
     // The server reads again: each poll writes what it takes, and every line
     // arrives whole and in order, the dropped ones missing.
     std::atomic<bool> reading{true};
+    std::atomic<bool> writerDone{false};
     std::vector<std::string> received;
     withPeer(
         [&] {
-            received = stalled.server.read(static_cast<size_t>(said), 2000);
+            // Quiet alone is no end: the writer may be held up on a busy machine.
+            received = stalled.server.read(static_cast<size_t>(said), 500, [&] { return writerDone.load(); });
             reading = false;
         },
         [&] {
@@ -167,8 +173,11 @@ TEST(TcpInterfaceTest, SendsNeverWaitAndTheQueueGoesOutWholeOnceTheServerReads)
                 // Time passes, never the stall limit without a byte taken.
                 stalled.clock->advance(10);
                 lobby.receive();
+                if(lobby.getQueuedBytes() == 0)
+                    writerDone = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
+            writerDone = true;
         });
     EXPECT_EQ(0u, lobby.getQueuedBytes());
     EXPECT_TRUE(lobby.isConnected());
