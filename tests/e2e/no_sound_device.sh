@@ -12,10 +12,12 @@
 # reference: there the measurement must see its sound threads at work (which a
 # loaded machine drives up against the main thread, so the rule is not put to
 # them), and the game must not say that a device is missing.
-# usage: no_sound_device.sh KARTWELL SAMPLE_DATA_DIR
+# Without a device the Sound options still work: the music level steps down on
+# screen and is saved in "player.str".
+# usage: no_sound_device.sh KARTWELL SAMPLE_DATA_DIR KWDATA
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-300}
 source "$(dirname "$0")/harness.sh"
-kartwell=$1 data=$2
+kartwell=$1 data=$2 kwdata=$3
 
 no_device_line="[SoundDevice]: no sound device could be opened: the game plays without sound and music"
 max_stderr_lines=20
@@ -95,6 +97,50 @@ expect_no_spinning_thread()
 
 stderr_lines() { wc -l <"$KW_RUN/stderr"; }
 
+# click X Y [SCREEN TITLE]: a click at a point of the 640 x 480 menu, then the
+# screen it must lead to, drawn.
+menu_click()
+{
+    local x y from
+    from=$(wc -l <"$KW_RUN/Ogre.log")
+    read -r x y < <(kw_e2e_menu_point "$1" "$2")
+    kw_e2e_click "$x" "$y"
+    if [ -n "${3:-}" ]; then
+        kw_e2e_log_after "$from" "[UIMainMenu::switchState]: screen $3 \"$4\"" 60 \
+            || kw_e2e_fail "no screen \"$4\" within 60 s"
+    fi
+    kw_e2e_wait_drawn
+}
+# shot NAME: the Sound screen with the pointer out of the way, and its music
+# level's part in NAME_music.png.
+music_shot()
+{
+    local x y right bottom
+    read -r x y < <(kw_e2e_menu_point 620 250)
+    kw_e2e_move "$x" "$y"
+    kw_e2e_shot_drawn "$KW_RUN/$1.png"
+    read -r x y < <(kw_e2e_menu_point 140 80)
+    read -r right bottom < <(kw_e2e_menu_point 200 102)
+    convert "$KW_RUN/$1.png" -crop "$((right - x))x$((bottom - y))+${x}+${y}" +repage "$KW_RUN/$1_music.png"
+}
+# On the way to the race (kw_e2e_start_race's step on "Game Mode"): the Sound
+# options, the music one level down.
+sound_options()
+{
+    [ "$1" = game_mode ] || return 0
+    local changed music
+    menu_click 372 433 9 "Options: Graphics"
+    menu_click 350 124 11 "Options: Sound"
+    music_shot sound_before
+    menu_click 256 88
+    music_shot sound_after
+    changed=$(compare -metric AE -fuzz 5% "$KW_RUN/sound_before_music.png" "$KW_RUN/sound_after_music.png" null: 2>&1 |
+        cut -d' ' -f1)
+    kw_e2e_expect "[ \"${changed%.*}\" -gt 20 ]" "the music level did not change on screen ($changed pixels)"
+    music=$("$kwdata" player "$KW_RUN/user" | sed -n 's/^sound cd volume = //p')
+    kw_e2e_expect "[ \"$music\" = 8 ]" "player.str keeps music level \"$music\", not 8"
+}
+
 expect_few_stderr_lines()
 {
     kw_e2e_expect "[ $(stderr_lines) -lt $max_stderr_lines ]" \
@@ -127,8 +173,9 @@ kw_e2e_log "main/busiest ticks with a device $reference, without $main_ticks/$bu
 expect_no_spinning_thread
 expect_few_stderr_lines
 
-# A race: its engine, surface and start sounds are all asked for, and none is made.
-kw_e2e_start_race
+# The Sound options, then a race: its engine, surface and start sounds are all
+# asked for, and none is made.
+kw_e2e_start_race sound_options
 kw_e2e_wait_log "[BaseRaceMode::beforeStartSequence]: go"
 from=$(wc -l <"$KW_RUN/Ogre.log")
 kw_e2e_until 120 "30 frames of the race after go" kw_e2e_frames_since "$from" 30
