@@ -13,6 +13,9 @@ namespace frontend = lobbynet::frontend;
 
 namespace
 {
+    // The refusal log's source for what every host meets alike.
+    const char* const AllHosts = "every host";
+
     // A name or text from a client as it may appear in a log line: quoted, its
     // control characters escaped, and cut short, so no client can forge or flood lines.
     std::string logText(const std::string& text)
@@ -467,8 +470,12 @@ void Rooms::startSession(ClientId client, Room& room, const Json& inner)
     if(!launched)
     {
         mRacesByOrigin.giveBack(origin);
-        lobbyLog("Rooms::startSession",
-                 "room " + logText(room.info.name) + " cannot start its session: no session port is free", true);
+        // The ports run out for every host at once: the first failed start in
+        // full, the others (whichever address they come from) counted.
+        mRefusals.note(AllHosts, "[Rooms::startSession]: StartSession refused (no session port is free)",
+                       "[Rooms::startSession]: room " + logText(room.info.name) + " (" + source(client) +
+                           ") cannot start its session: no session port is free",
+                       now());
         return;
     }
     mRaceOrigins[launched->id] = origin;

@@ -388,10 +388,23 @@ TEST(RoomsTest, AnswersEachRequestAsTheRulesSay)
 
 TEST(RoomsTest, SessionsTakeTheMembersAndAFreePortAndMayRunAgainOnceEnded)
 {
+    LogRecorder log;
     Fixture f;
     f.run(roomOfThree);
+    f.rooms.connected(4, "10.0.0.4");
+    f.run({{4, create("dan", "r4")}});
     f.launcher.portsFree = false;
     EXPECT_EQ(f.run({{1, start("r1", "a")}}), Lines{}) << "no free port: refused, nobody told";
+    // Hosts of any address meet it alike: one line, the rest counted.
+    f.run({{4, start("r4", "a")}, {1, start("r1", "a")}});
+    EXPECT_EQ(log.count("no session port is free"), 1u);
+    EXPECT_EQ(log.lines.back(),
+              "[Rooms::startSession]: room \"r1\" (connection 1) cannot start its session: no session port is free");
+    f.nowMs += Rooms::RefusalReportMs;
+    f.rooms.flushLog();
+    EXPECT_EQ(log.lines.back(),
+              "[Rooms::startSession]: StartSession refused (no session port is free) from every host: 2 more in the "
+              "last 10 s");
 
     f.launcher.portsFree = true;
     EXPECT_EQ(f.run({{1, start("r1", "a")}}).size(), 3u);
