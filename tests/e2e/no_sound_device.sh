@@ -17,6 +17,7 @@
 # usage: no_sound_device.sh KARTWELL SAMPLE_DATA_DIR KWDATA
 KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-300}
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/menu_walk.sh"
 kartwell=$1 data=$2 kwdata=$3
 
 no_device_line="[SoundDevice]: no sound device could be opened: the game plays without sound and music"
@@ -97,43 +98,22 @@ expect_no_spinning_thread()
 
 stderr_lines() { wc -l <"$KW_RUN/stderr"; }
 
-# click X Y [SCREEN TITLE]: a click at a point of the 640 x 480 menu, then the
-# screen it must lead to, drawn.
-menu_click()
-{
-    local x y from
-    from=$(wc -l <"$KW_RUN/Ogre.log")
-    read -r x y < <(kw_e2e_menu_point "$1" "$2")
-    kw_e2e_click "$x" "$y"
-    if [ -n "${3:-}" ]; then
-        kw_e2e_log_after "$from" "[UIMainMenu::switchState]: screen $3 \"$4\"" 60 \
-            || kw_e2e_fail "no screen \"$4\" within 60 s"
-    fi
-    kw_e2e_wait_drawn
-}
-# shot NAME: the Sound screen with the pointer out of the way, and its music
-# level's part in NAME_music.png.
-music_shot()
-{
-    local x y right bottom
-    read -r x y < <(kw_e2e_menu_point 620 250)
-    kw_e2e_move "$x" "$y"
-    kw_e2e_shot_drawn "$KW_RUN/$1.png"
-    read -r x y < <(kw_e2e_menu_point 140 80)
-    read -r right bottom < <(kw_e2e_menu_point 200 102)
-    convert "$KW_RUN/$1.png" -crop "$((right - x))x$((bottom - y))+${x}+${y}" +repage "$KW_RUN/$1_music.png"
-}
 # On the way to the race (kw_e2e_start_race's step on "Game Mode"): the Sound
 # options, the music one level down.
 sound_options()
 {
     [ "$1" = game_mode ] || return 0
-    local changed music
-    menu_click 372 433 9 "Options: Graphics"
-    menu_click 350 124 11 "Options: Sound"
-    music_shot sound_before
-    menu_click 256 88
-    music_shot sound_after
+    local x y right bottom shot changed music
+    kw_menu_pick 372 433 '9 "Options: Graphics"' options
+    kw_menu_pick 350 124 '11 "Options: Sound"' sound_before
+    kw_menu_click 256 88
+    kw_e2e_shot_drawn "$KW_RUN/sound_after.png"
+    # The music level's part of each shot.
+    read -r x y < <(kw_e2e_menu_point 140 80)
+    read -r right bottom < <(kw_e2e_menu_point 200 102)
+    for shot in sound_before sound_after; do
+        convert "$KW_RUN/$shot.png" -crop "$((right - x))x$((bottom - y))+${x}+${y}" +repage "$KW_RUN/${shot}_music.png"
+    done
     changed=$(compare -metric AE -fuzz 5% "$KW_RUN/sound_before_music.png" "$KW_RUN/sound_after_music.png" null: 2>&1 |
         cut -d' ' -f1)
     kw_e2e_expect "[ \"${changed%.*}\" -gt 20 ]" "the music level did not change on screen ($changed pixels)"
