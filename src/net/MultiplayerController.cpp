@@ -36,9 +36,7 @@ MultiplayerController::MultiplayerController(MultiplayerControllerEvents* events
 MultiplayerController::~MultiplayerController()
 {
     // The session's Quit reaches onQuit while the lobby still knows the room.
-    mSession.reset();
-    mInSession = false;
-    mStartDelayPassed = false;
+    leaveSession("MultiplayerController::~MultiplayerController");
     mLobby.reset();
 }
 
@@ -263,9 +261,19 @@ void MultiplayerController::updateSessionData(const MultiplayerSessionData& own,
 
 void MultiplayerController::clearSession()
 {
+    leaveSession("MultiplayerController::clearSession");
+}
+
+void MultiplayerController::leaveSession(const char* where)
+{
     mSession.reset();
     mInSession = false;
     mStartDelayPassed = false;
+    if(mLateStates != 0)
+        logMessage(std::string("[") + where + "]: " + std::to_string(mLateStates) +
+                   " late car states of players who had quit the session dropped");
+    mLateStates = 0;
+    mQuitPlayers.clear();
 }
 
 void MultiplayerController::clearLobby()
@@ -291,10 +299,24 @@ void MultiplayerController::onUpdate(lobbynet::Session*, const std::map<std::str
             noteRefusal("MultiplayerController::onUpdate", name, "a car state refused",
                         "a car state of [" + printable(name) + "] refused: not a car any game could have");
     }
+    // The session host sent this update before it heard of a quit that reached
+    // us first: the quitter's car, and the host's computer cars with the host,
+    // have left this race already.
+    for(const auto& [name, record] : players)
+    {
+        if(!record.data.empty() && mQuitPlayers.count(name) != 0)
+            ++mLateStates;
+    }
     const bool host = isLobbyHost();
-    if(!host && !shared.data.empty() && !parseSharedData(shared.data, mAIData))
-        noteRefusal("MultiplayerController::onUpdate", getRoomInfo().host, "computer cars' states refused",
-                    "the computer cars' states refused: not one car state for each computer car");
+    const std::string& roomHost = getRoomInfo().host;
+    if(!host && !shared.data.empty())
+    {
+        if(!roomHost.empty() && mQuitPlayers.count(roomHost) != 0)
+            ++mLateStates;
+        else if(!parseSharedData(shared.data, mAIData))
+            noteRefusal("MultiplayerController::onUpdate", roomHost, "computer cars' states refused",
+                        "the computer cars' states refused: not one car state for each computer car");
+    }
     if(mEvents)
         mEvents->onSessionUpdate(mPlayersData, mAIData, host);
 }
@@ -311,6 +333,8 @@ void MultiplayerController::onQuit(lobbynet::Session*, const std::string& name, 
     const bool quitterIsHost = !host.empty() && name == host;
     if(mEvents)
         mEvents->onPlayerQuitSession(name, quitterIsHost);
+    if(name != getPlayerName())
+        mQuitPlayers.insert(name);
     mPlayersData.erase(name);
     // What it was refused so far is counted now; a new player of that name is named again.
     mRefusals.forget(printable(name), mClock->nowMs());
@@ -366,6 +390,8 @@ void MultiplayerController::enterSession(const char* where, std::shared_ptr<lobb
     mStartDelayPassed = false;
     mPlayersData.clear();
     mSession = std::move(session);
+    mQuitPlayers.clear();
+    mLateStates = 0;
     try
     {
         if(!mSession)

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,10 @@ public:
     void onUpdate(lobbynet::Session* session, const std::map<std::string, lobbynet::PlayerData>& players,
                   const lobbynet::PlayerData& shared) override;
     // Tells the listener once of each player who leaves the race: a repeated
-    // Quit, or one naming nobody in the race, is only logged.
+    // Quit, or one naming nobody in the race, is only logged. What comes from
+    // that player afterwards (its last state, or the host's computer cars,
+    // sent before the Quit and delivered behind it) is late, not broken: it is
+    // dropped without a word and counted in one line when the session ends.
     void onQuit(lobbynet::Session* session, const std::string& name, bool timedOut) override;
 
     // The per-frame poll: the lobby (and the session in a race); its callbacks
@@ -123,6 +127,8 @@ public:
     bool isInSession() const { return mInSession; }
     const std::map<std::string, MultiplayerSessionData>& getPlayersData() const { return mPlayersData; }
     const std::vector<MultiplayerSessionData>& getAIData() const { return mAIData; }
+    // Car states dropped this session for coming after their sender quit it.
+    unsigned getLateStates() const { return mLateStates; }
     // Milliseconds since the session started (since construction before that).
     uint64_t getSessionTime() const;
     // The last error reported to the listener or met by a start operation,
@@ -212,6 +218,9 @@ protected:
     // logged and reported as onError: the controller stays in the lobby phase.
     void enterSession(const char* where, std::shared_ptr<lobbynet::Session> session,
                       const MultiplayerSessionStartInfo& info);
+    // Lets the session go (its Quit is reported through onQuit) and goes back
+    // to the lobby phase; says how many late states were dropped, if any.
+    void leaveSession(const char* where);
 
     MultiplayerControllerEvents* mEvents;
     std::shared_ptr<lobbynet::Lobby> mLobby;
@@ -220,6 +229,9 @@ protected:
     bool mRoomClosed = false;
     std::map<std::string, MultiplayerSessionData> mPlayersData;
     std::vector<MultiplayerSessionData> mAIData;
+    // Who quit the running session, and the late states dropped since it started.
+    std::set<std::string> mQuitPlayers;
+    unsigned mLateStates = 0;
     bool mStartDelayPassed = false;
     // Time since the last session update went out.
     lobbynet::NetTimer mSendTimer;

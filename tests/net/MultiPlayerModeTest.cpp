@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 #include "support/RaceWorld.h"
 #include "support/RecordingEvents.h"
+#include "support/StandInController.h"
 #include "vehicles/CheatBombs.h"
 #include "vehicles/CheatBurns.h"
 #include "vehicles/Cheats.h"
@@ -578,6 +579,111 @@ TEST(MultiPlayerModeTest, PlayersWhoLeaveTakeTheirCarsWithThem)
         EXPECT_TRUE(state.mRaceFinished);
         for(unsigned step = 0; step < 30; ++step)
             race.world().timeStepOnce(state);
+    }
+}
+
+// The session host merges each player's latest state into the updates it
+// sends, and the network may deliver one behind a Quit sent after it: the
+// quitter's car, or with the host the computer cars it drove, have left the
+// race by then. Such a state is late, not broken: the race goes on and the log
+// holds no critical line, only a count when the session ends.
+TEST(MultiPlayerModeTest, AStateThatComesAfterItsPlayerQuitIsDroppedQuietly)
+{
+    const struct
+    {
+        const char* name;
+        std::string quitter;
+        bool host;
+        unsigned late;   // the quitter's car state, and the host's computer cars
+    } cases[] = {
+        {"the host quits", "anna", true, 2},
+        {"a guest quits", "carl", false, 1},
+    };
+    const MultiplayerCatalogue catalogue{{"desert track"}, characterIds()};
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingEvents events;
+        auto bob = std::make_shared<StandInController<MultiplayerControllerSlave>>(&events, "bob", catalogue);
+        bob->room.host = "anna";
+        bob->room.players = {"anna", "bob", "carl"};
+        RaceWorld::Fixture<TestNetRace> fixture(RaceMultiplayer, {}, "", [&bob](const ModeContext& context) {
+            return std::make_unique<TestNetRace>(context, bob);
+        });
+        LogCapture log;
+        GameState& state = fixture.state;
+        TestNetRace& race = *fixture.race;
+        state.mIsHost = false;
+        state.mLapsCount = 1;
+        race.initData(nullptr);
+        race.initCamera();
+        bob->setEvents(&events);
+        bob->start(MultiplayerController::fillSessionStartData(
+            {{"anna", characterIds()[1]}, {"bob", characterIds()[2]}, {"carl", characterIds()[3]}},
+            {"frantic", "frantic"}, "desert track", 1, 1));
+        ASSERT_TRUE(bob->isInSession());
+        ASSERT_EQ(1u, events.starts.size());
+        race.prepareDataForSession(events.starts[0]);
+        bob->setEvents(&race);
+        ASSERT_EQ(2u, race.computers().size());
+        ASSERT_EQ(2u, race.humans().size());
+
+        // Every car's state, stamped; each car a little off where it stands.
+        const auto update = [&](uint64_t stamp, float speed) {
+            const auto at = [&](const KWBaseCar& car) {
+                MultiplayerSessionData record;
+                record.position = car.getSetup().mPosition;
+                record.rotation = car.getSetup().mOrientation;
+                record.velocity = Ogre::Vector3(0.0f, 0.0f, speed);
+                return record;
+            };
+            std::map<std::string, lobbynet::PlayerData> players;
+            for(const std::string& name : {"anna", "carl"})
+            {
+                const KWMultiplayerCar* car = state.getMultiplayerCarHuman(name);
+                const MultiplayerSessionData record = car ? at(*car) : MultiplayerSessionData();
+                players[name].data = MultiplayerController::fillDataPacket(record, stamp);
+            }
+            std::vector<MultiplayerSessionData> computers;
+            for(const KWMultiplayerCar* car : race.computers())
+                computers.push_back(at(*car));
+            if(computers.empty())
+                computers.resize(2);
+            lobbynet::PlayerData shared;
+            shared.data = MultiplayerController::fillSharedData(computers, stamp);
+            bob->onUpdate(nullptr, players, shared);
+        };
+        log.clear();
+        update(100, 3.0f);
+        for(const KWMultiplayerCar* car : race.humans())
+            EXPECT_NEAR(3.0f, car->getLinearImpulse().z, 1e-3f) << "every car takes its state";
+        for(const KWMultiplayerCar* car : race.computers())
+            EXPECT_NEAR(3.0f, car->getLinearImpulse().z, 1e-3f);
+
+        bob->onQuit(nullptr, c.quitter, false);
+        EXPECT_TRUE(race.shows((c.host ? "Host player quit session: [" : "Player quit session: [") + c.quitter + "]"));
+        update(200, 6.0f);
+        update(300, 9.0f);
+        EXPECT_EQ(0u, log.criticalCount()) << log.lines().back();
+        EXPECT_EQ(2u * c.late, bob->getLateStates());
+        EXPECT_EQ(nullptr, state.getMultiplayerCarHuman(c.quitter));
+        EXPECT_EQ(c.host ? 0u : 2u, race.computers().size());
+        for(const KWMultiplayerCar* car : race.humans())
+            EXPECT_NEAR(9.0f, car->getLinearImpulse().z, 1e-3f) << "the others race on";
+        for(unsigned step = 0; step < 30; ++step)
+            race.world().timeStepOnce(state);
+        EXPECT_FALSE(state.mRaceFinished);
+
+        // A state broken in itself, from a player still in the race, is still one.
+        std::map<std::string, lobbynet::PlayerData> broken;
+        broken[c.host ? "carl" : "anna"].data = "[1]";
+        bob->onUpdate(nullptr, broken, {});
+        EXPECT_EQ(1u, log.count("[CRITICAL]: [MultiplayerController::onUpdate]: a car state of ["));
+
+        bob->setEvents(nullptr);
+        bob->clearSession();
+        EXPECT_EQ(1u, log.count("[MultiplayerController::clearSession]: " + std::to_string(2 * c.late) +
+                                " late car states of players who had quit the session dropped"));
     }
 }
 

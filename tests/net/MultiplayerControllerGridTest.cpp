@@ -6,11 +6,9 @@
 #include "net/MultiplayerControllerMaster.h"
 #include "net/MultiplayerControllerSlave.h"
 
-#include "net/lobbynet/Errors.h"
-#include "net/lobbynet/Session.h"
-#include "net/lobbynet/TestClocks.h"
 #include "support/LogCapture.h"
 #include "support/RecordingEvents.h"
+#include "support/StandInController.h"
 
 #include <gtest/gtest.h>
 
@@ -19,37 +17,13 @@ namespace
     const MultiplayerCatalogue gridCatalogue({"dam"}, {"frantic", "zig", "cyber"});
 
     template <class Controller>
-    class StoodIn : public Controller
+    class StoodIn : public StandInController<Controller>
     {
     public:
         StoodIn(MultiplayerControllerEvents* events, const std::string& own)
-            : Controller(events, 350, gridCatalogue, std::make_shared<ManualNetClock>()), mOwn(own)
+            : StandInController<Controller>(events, own, gridCatalogue)
         {
         }
-
-        const lobbynet::RoomInfo& getRoomInfo() const override { return room; }
-        const std::string& getPlayerName() const override { return mOwn; }
-        bool isLobbyHost() const override { return room.host == mOwn; }
-        void startupSession(lobbynet::Session& session) override
-        {
-            if(startupFails)
-                throw lobbynet::RuntimeError("Session[Startup]: Failed to get response from server");
-            this->onStart(&session);
-        }
-
-        // The room's session starts with this start data.
-        void start(const std::string& data)
-        {
-            std::shared_ptr<lobbynet::Session> session(new lobbynet::Session("127.0.0.1", 9, mOwn, "race", 7),
-                                                       lobbynet::details::SessionDeleter());
-            this->onSessionStart(nullptr, room, std::move(session), data);
-        }
-
-        lobbynet::RoomInfo room;
-        bool startupFails = false;
-
-    private:
-        std::string mOwn;
     };
 
     // The host hugo's and the guest anna's controllers, both told the room holds players.
