@@ -4,6 +4,7 @@
 // put together: the game's own modes and cars go to the application object.
 #include "app/BaseApp.h"
 #include "app/DefaultGameModeFactory.h"
+#include "platform/CrashReport.h"
 #include "platform/MessageBox.h"
 #include "platform/StopSignal.h"
 #include "vehicles/KWCarFactory.h"
@@ -16,6 +17,7 @@
 int main(int argc, char** argv)
 {
     const bool safeRun = argc > 1 && std::strcmp(argv[1], "saferun") == 0;
+    platform::installCrashReport();
     platform::installStopSignalHandlers();
 
     DefaultGameModeFactory modes;
