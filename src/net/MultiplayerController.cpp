@@ -283,6 +283,12 @@ void MultiplayerController::clearLobby()
 
 void MultiplayerController::onStart(lobbynet::Session*)
 {
+    // The session host repeats its Start until it hears from this game; one
+    // that comes after the start (late, or twice) would set the session clock
+    // back, and with it the start lights and the stamps of every state sent.
+    if(mSessionClockStarted)
+        return;
+    mSessionClockStarted = true;
     logMessage("[MultiplayerController::onStart]");
     mSessionTimer.reset();
 }
@@ -392,6 +398,7 @@ void MultiplayerController::enterSession(const char* where, std::shared_ptr<lobb
     mSession = std::move(session);
     mQuitPlayers.clear();
     mLateStates = 0;
+    mSessionClockStarted = false;
     try
     {
         if(!mSession)

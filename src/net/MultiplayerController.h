@@ -81,7 +81,8 @@ public:
     virtual bool startLobbySlave(std::string host, unsigned short port, std::string playerName,
                                  std::string roomName) = 0;
 
-    // Session callbacks.
+    // Session callbacks. onStart starts the session clock: a repeated Start
+    // of the same session changes nothing.
     void onStart(lobbynet::Session* session) override;
     void onUpdate(lobbynet::Session* session, const std::map<std::string, lobbynet::PlayerData>& players,
                   const lobbynet::PlayerData& shared) override;
@@ -235,8 +236,9 @@ protected:
     bool mStartDelayPassed = false;
     // Time since the last session update went out.
     lobbynet::NetTimer mSendTimer;
-    // The session clock: restarted when the session starts.
+    // The session clock: restarted when the session starts, once a session.
     lobbynet::NetTimer mSessionTimer;
+    bool mSessionClockStarted = false;
     unsigned mSendIntervalMs;
     MultiplayerCatalogue mCatalogue;
     std::shared_ptr<lobbynet::NetClock> mClock;

@@ -638,7 +638,7 @@ TEST(MultiPlayerModeTest, AStateThatComesAfterItsPlayerQuitIsDroppedQuietly)
                 return record;
             };
             std::map<std::string, lobbynet::PlayerData> players;
-            for(const std::string& name : {"anna", "carl"})
+            for(const char* name : {"anna", "carl"})
             {
                 const KWMultiplayerCar* car = state.getMultiplayerCarHuman(name);
                 const MultiplayerSessionData record = car ? at(*car) : MultiplayerSessionData();

@@ -114,3 +114,25 @@ TEST(MultiplayerControllerGridTest, ASessionStartThatFailsWhileOneRunsLeavesTheC
     EXPECT_EQ("error session not started", events.events.back());
     EXPECT_EQ(1u, events.starts.size());
 }
+
+TEST(MultiplayerControllerGridTest, AStartRepeatedByTheSessionHostDoesNotSetTheSessionClockBack)
+{
+    // The session host sends Start again until it hears from the game: one
+    // that arrives after the race has loaded must not restart the start
+    // lights' wait, nor stamp the next states older than those sent.
+    LogCapture log;
+    RecordingEvents events;
+    StoodIn<MultiplayerControllerSlave> guest(&events, "anna");
+    guest.room.host = "hugo";
+    guest.room.players = {"hugo", "anna"};
+    guest.start(startData({}));
+    ASSERT_TRUE(guest.isInSession());
+    guest.clock().advance(7000);
+    guest.onStart(nullptr);
+    EXPECT_EQ(7000u, guest.getSessionTime());
+    EXPECT_EQ(1u, log.count("[MultiplayerController::onStart]"));
+
+    // A new session starts its own clock.
+    guest.start(startData({}));
+    EXPECT_EQ(0u, guest.getSessionTime());
+}

@@ -40,6 +40,9 @@ public:
         this->onSessionStart(nullptr, room, std::move(session), data);
     }
 
+    // The clock of the controller and of its sessions.
+    ManualNetClock& clock() { return static_cast<ManualNetClock&>(*this->mClock); }
+
     lobbynet::RoomInfo room;
     bool startupFails = false;
 
