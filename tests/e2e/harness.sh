@@ -21,6 +21,10 @@
 #   kw_e2e_close_window                the window's close button (WM_DELETE_WINDOW)
 #   kw_e2e_stop                        SIGTERM: the program's polite stop
 #   kw_e2e_wait_exit                   sets KW_EXIT to the program's exit status
+#   (at the test's end)                a test that has not failed also stops each
+#                                      program still running with SIGTERM and fails
+#                                      unless it ends with 0 within 60 s: no crash
+#                                      on the way out passes unseen
 #   kw_e2e_close_game                  closes the window; the game must exit 0 with
 #                                      no error in Ogre.log but the expected ones
 #   kw_e2e_no_unexpected_errors [LOG...]  no critical line or error in the logs
@@ -94,7 +98,9 @@
 # Settings: KW_E2E_TIME_LIMIT (seconds, default 120), KW_E2E_SCREEN (default
 # 800x600x24), KW_E2E_OUT (where run folders go, default the working directory),
 # KW_FRAME_MARK (the start of the program's line for each frame that reached the
-# window, default the game's).
+# window, default the game's), KW_E2E_CORES=1 (a program that dies of a signal
+# leaves its core in its run folder, and the test shows its threads' stacks,
+# when the system writes cores there and gdb is installed).
 
 set -u
 
@@ -103,6 +109,7 @@ KW_E2E_SCREEN=${KW_E2E_SCREEN:-800x600x24}
 KW_E2E_OUT=${KW_E2E_OUT:-$PWD/e2e-runs}
 KW_E2E_SOUND=${KW_E2E_SOUND:-null}
 KW_E2E_TOOLS=${KW_E2E_TOOLS:-$(dirname "${BASH_SOURCE[0]}")}
+KW_E2E_CORES=${KW_E2E_CORES:-0}
 KW_FRAME_MARK=${KW_FRAME_MARK:-[GameModeSwitcher::markFrame]: frame }
 KW_START_NS=0
 
@@ -175,33 +182,75 @@ kw_e2e_game()
     kw_e2e_load_game .fresh
 }
 
-# Every game's program and X server, each game in turn when there are several.
-kw_e2e_cleanup()
+# The test's EXIT trap: kw_e2e_cleanup, and a test that passed so far fails
+# after all when one of its programs did not end well.
+kw_e2e_on_exit()
 {
-    local game
-    if [ ${#KW_GAMES[@]} -eq 0 ]; then
-        kw_e2e_cleanup_game
-        return
-    fi
-    kw_e2e_save_game "$KW_GAME"
-    for game in "${KW_GAMES[@]}"; do
-        kw_e2e_load_game "$game"
-        kw_e2e_cleanup_game
-    done
+    local status=$?
+    kw_e2e_cleanup "$status" || status=1
+    exit "$status"
 }
 
+# Every game's program and X server, each game in turn when there are several.
+# STATUS (default: that of the command before) 0 says the test has passed so
+# far: then every program still running must end with 0 at SIGTERM, or this
+# returns 1 once all are stopped.
+kw_e2e_cleanup()
+{
+    local passed=${1:-$?} game failures=()
+    if [ ${#KW_GAMES[@]} -eq 0 ]; then
+        kw_e2e_cleanup_game "$passed" || failures+=("$KW_CLEANUP_FAILURE")
+    else
+        kw_e2e_save_game "$KW_GAME"
+        for game in "${KW_GAMES[@]}"; do
+            kw_e2e_load_game "$game"
+            KW_GAME=$game
+            kw_e2e_cleanup_game "$passed" || failures+=("$game: $KW_CLEANUP_FAILURE")
+        done
+    fi
+    [ ${#failures[@]} -eq 0 ] && return 0
+    for game in "${failures[@]}"; do
+        kw_e2e_log "FAILED at the end: $game"
+    done
+    return 1
+}
+
+# The current game's program and X server. After a passed test the program
+# gets SIGTERM and 60 s to end with 0 (false, KW_CLEANUP_FAILURE saying why,
+# when it does not); after a failed one a second, then SIGKILL.
 kw_e2e_cleanup_game()
 {
+    local passed=$1 waited=0 status
+    KW_CLEANUP_FAILURE=""
     if [ -n "$KW_PID" ] && kill -0 "$KW_PID" 2>/dev/null; then
         kill -TERM "$KW_PID" 2>/dev/null
-        sleep 1
-        kill -KILL "$KW_PID" 2>/dev/null
+        if [ "$passed" -eq 0 ]; then
+            while kill -0 "$KW_PID" 2>/dev/null && [ $waited -lt 600 ]; do
+                sleep 0.1
+                waited=$((waited + 1))
+            done
+            if kill -0 "$KW_PID" 2>/dev/null; then
+                KW_CLEANUP_FAILURE="still running 60 s after SIGTERM"
+                kill -KILL "$KW_PID" 2>/dev/null
+            else
+                wait "$KW_PID"
+                status=$?
+                echo "$status" >"$KW_RUN/exit-status"
+                if [ "$status" -ne 0 ]; then
+                    KW_CLEANUP_FAILURE="exit status $status after SIGTERM at the test's end"
+                    kw_e2e_show_crash "$status"
+                fi
+            fi
+        else
+            sleep 1
+            kill -KILL "$KW_PID" 2>/dev/null
+        fi
     fi
     if [ -n "$KW_XVFB_PID" ]; then
         # Bounded: an X server slow to end under load must not hold the test
         # until ctest's own time limit.
         kill -TERM "$KW_XVFB_PID" 2>/dev/null
-        local waited=0
+        waited=0
         while kill -0 "$KW_XVFB_PID" 2>/dev/null && [ $waited -lt 50 ]; do
             sleep 0.1
             waited=$((waited + 1))
@@ -209,6 +258,33 @@ kw_e2e_cleanup_game()
         kill -KILL "$KW_XVFB_PID" 2>/dev/null
         wait "$KW_XVFB_PID" 2>/dev/null
     fi
+    [ -z "$KW_CLEANUP_FAILURE" ]
+}
+
+# After a program ended with STATUS: when a signal killed it, the end of its
+# logs, and with KW_E2E_CORES=1 the stacks of its threads from the core it left.
+kw_e2e_show_crash()
+{
+    local status=$1 core program
+    [ "$status" -gt 128 ] && [ "$status" -ne 137 ] || return 0
+    kw_e2e_log "the program died of signal $((status - 128))"
+    kw_e2e_show_logs
+    # The game's own report names each frame as FILE(+OFFSET): where addr2line can, by its function.
+    if grep -qF "[CRITICAL]: the game crashed" "$KW_RUN/stderr" 2>/dev/null && command -v addr2line >/dev/null; then
+        kw_e2e_log "--- the stack of the crash, resolved"
+        sed -n '/the game crashed/,$ s/^\([^( ]*\)(+\(0x[0-9a-f]*\)).*/\1 \2/p' "$KW_RUN/stderr" |
+            while read -r file offset; do
+                echo "$file: $(addr2line -f -C -p -e "$file" "$offset" 2>/dev/null)"
+            done >&2
+    fi
+    [ "$KW_E2E_CORES" = 1 ] || return 0
+    core=$(ls -t "$KW_RUN"/core* 2>/dev/null | head -n 1)
+    program=${KW_START_ARGS[0]:-}
+    if [ -n "$core" ] && [ -n "$program" ] && command -v gdb >/dev/null; then
+        kw_e2e_log "--- the threads' stacks in $core"
+        gdb -batch -nx -ex "thread apply all bt" "$program" "$core" 2>&1 | grep -v "^\[New LWP" >&2
+    fi
+    return 0
 }
 
 kw_e2e_fail()
@@ -260,7 +336,7 @@ kw_e2e_begin()
     KW_RUN="$KW_E2E_OUT/$name"
     rm -rf "$KW_RUN"
     mkdir -p "$KW_RUN/xdg-data" "$KW_RUN/xdg-cache"
-    trap kw_e2e_cleanup EXIT
+    trap kw_e2e_on_exit EXIT
 
     # Xvfb picks a free display itself and writes its number once it listens;
     # on a busy machine that has taken over 10 s.
@@ -298,6 +374,7 @@ kw_e2e_start()
         # Software OpenGL draws with as many threads as it sees cores; a test
         # declares two (ctest's PROCESSORS), so it takes two.
         export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+        [ "$KW_E2E_CORES" = 1 ] && ulimit -c unlimited
         exec timeout --kill-after=10 "$KW_E2E_TIME_LIMIT" "$@" >"$KW_RUN/stdout" 2>"$KW_RUN/stderr"
     ) &
     KW_PID=$!
@@ -666,6 +743,7 @@ kw_e2e_wait_exit()
     echo "$KW_EXIT" >"$KW_RUN/exit-status"
     KW_PID=""
     [ "$KW_EXIT" -eq 124 ] && kw_e2e_fail "the program ran over its time limit of ${KW_E2E_TIME_LIMIT} s"
+    kw_e2e_show_crash "$KW_EXIT"
     return 0
 }
 

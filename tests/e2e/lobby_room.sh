@@ -30,11 +30,13 @@ kartwell=$1 data=$2 lobby=$3 peer=$4 kwdata=$5
 PEER_PID="" PEER_OUT=""
 lobby_cleanup()
 {
+    local status=$?
     exec 7>&- 2>/dev/null
     for pid in $PEER_PID $KW_LOBBY_PID; do
         kill -TERM "$pid" 2>/dev/null
     done
-    kw_e2e_cleanup
+    kw_e2e_cleanup "$status" || status=1
+    exit "$status"
 }
 
 # Until the other player's output holds TEXT after its first FROM lines (60 s).

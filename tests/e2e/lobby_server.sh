@@ -56,7 +56,9 @@ kw_lobby_end()
 {
     local pid=${!1}
     [ -n "$pid" ] || return 0
+    # A test may have stopped it (SIGSTOP) to stall the lobby.
     kill -TERM "$pid" 2>/dev/null
+    kill -CONT "$pid" 2>/dev/null
     wait "$pid"
     printf -v "$1" ''
 }

@@ -39,9 +39,11 @@ NET_RACE_NAME="" NET_RACE_TOP="" NET_RACE_KARTWELL="" NET_RACE_DATA="" NET_RACE_
 
 net_race_cleanup()
 {
-    kw_e2e_cleanup
+    local status=$?
+    kw_e2e_cleanup "$status" || status=1
     kw_lobby_relay_stop
     kw_lobby_stop
+    exit "$status"
 }
 
 net_race_begin()
