@@ -51,6 +51,12 @@ BaseApp::BaseApp(GameModeFactory& modes, const CarFactory& cars)
 
 BaseApp::~BaseApp()
 {
+    // The sound goes first: the music's streaming thread ends and the effects
+    // fall silent before anything else is let go (the cars' voices go with
+    // their mode), and the modes taken down next start no music again (a
+    // race's would bring back the menu's, streaming on while the engine goes).
+    mMusicProcessor.shutdown();
+    mSoundsProcesser.stopSounds();
     if(mTrayMgr)
         mTrayMgr->setListener(nullptr);
     mGameModeSwitcher.reset();

@@ -58,7 +58,7 @@ void MusicProcessor::initTrack(const std::string& name, bool loop)
     // Destroying the old music ends its streaming before its bytes are refilled.
     mMusic.reset();
     // A music without a device would stream on its own thread, failing without end.
-    if(!SoundDevice::isAvailable())
+    if(mShutDown || !SoundDevice::isAvailable())
         return;
     mMusic = std::make_shared<sf::Music>();
     mMusic->setVolume(mVolume * 100.0f);
@@ -99,4 +99,11 @@ void MusicProcessor::deinit()
         return;
     mMusic->stop();
     mMusic.reset();
+}
+
+void MusicProcessor::shutdown()
+{
+    mShutDown = true;
+    deinit();
+    mFileBytes.clear();
 }

@@ -43,6 +43,10 @@ public:
 
     // Stops the music and releases it; its streaming thread ends with it.
     void deinit();
+    // The game is ending: deinit, and no music starts again (a race taken down
+    // on the way out would bring back the menu's, streaming on while the
+    // engine goes). Only the volume is kept.
+    void shutdown();
 
     // The current music; null before the first initTrack, after deinit and without a sound device.
     const std::shared_ptr<sf::Music>& getMusic() const { return mMusic; }
@@ -52,4 +56,5 @@ private:
     std::string mUserDir;
     std::shared_ptr<sf::Music> mMusic;
     std::vector<char> mFileBytes;
+    bool mShutDown = false;
 };

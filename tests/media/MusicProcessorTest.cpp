@@ -101,6 +101,25 @@ TEST_F(MusicProcessorTest, PauseAndStopFollowTheRace)
     EXPECT_EQ(status(music), sf::SoundSource::Stopped);
 }
 
+TEST_F(MusicProcessorTest, OnceTheGameIsEndingNoMusicStartsAgain)
+{
+    MusicProcessor music;
+    music.setVolume(0.5f);
+    music.initTrack("track_0.ogg", true);
+    music.play();
+    ASSERT_EQ(status(music), sf::SoundSource::Playing);
+
+    music.shutdown();
+    EXPECT_EQ(music.getMusic(), nullptr) << "stopped, and its streaming thread ended";
+    // A race taken down on the way out asks for the menu's music back.
+    music.initTrack("track_0.ogg", true);
+    music.play();
+    music.setVolume(0.8f);
+    EXPECT_EQ(music.getMusic(), nullptr);
+    EXPECT_FLOAT_EQ(music.getVolume(), 0.8f);
+    EXPECT_EQ(mLog.criticalCount(), 0u);
+}
+
 TEST_F(MusicProcessorTest, AFileThatCannotPlayLeavesSilence)
 {
     for(const char* name : {"track_9.ogg", "noise.ogg"})
