@@ -314,13 +314,12 @@ void MultiplayerController::onUpdate(lobbynet::Session*, const std::map<std::str
             ++mLateStates;
     }
     const bool host = isLobbyHost();
-    const std::string& roomHost = getRoomInfo().host;
     if(!host && !shared.data.empty())
     {
-        if(!roomHost.empty() && mQuitPlayers.count(roomHost) != 0)
+        if(!mSessionHost.empty() && mQuitPlayers.count(mSessionHost) != 0)
             ++mLateStates;
         else if(!parseSharedData(shared.data, mAIData))
-            noteRefusal("MultiplayerController::onUpdate", roomHost, "computer cars' states refused",
+            noteRefusal("MultiplayerController::onUpdate", mSessionHost, "computer cars' states refused",
                         "the computer cars' states refused: not one car state for each computer car");
     }
     if(mEvents)
@@ -399,6 +398,7 @@ void MultiplayerController::enterSession(const char* where, std::shared_ptr<lobb
     mQuitPlayers.clear();
     mLateStates = 0;
     mSessionClockStarted = false;
+    mSessionHost = getRoomInfo().host;
     try
     {
         if(!mSession)

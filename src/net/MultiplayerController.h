@@ -230,6 +230,9 @@ protected:
     bool mRoomClosed = false;
     std::map<std::string, MultiplayerSessionData> mPlayersData;
     std::vector<MultiplayerSessionData> mAIData;
+    // The host of the room when the session started: the driver of its computer
+    // cars, whose states come as the session's shared data.
+    std::string mSessionHost;
     // Who quit the running session, and the late states dropped since it started.
     std::set<std::string> mQuitPlayers;
     unsigned mLateStates = 0;
