@@ -100,11 +100,17 @@
 # KW_FRAME_MARK (the start of the program's line for each frame that reached the
 # window, default the game's), KW_E2E_CORES=1 (a program that dies of a signal
 # leaves its core in its run folder, and the test shows its threads' stacks,
-# when the system writes cores there and gdb is installed).
+# when the system writes cores there and gdb is installed), KW_E2E_SLOW (a whole
+# factor for the time limit and every wait, default 1: a build that runs slower,
+# such as the sanitizer build of the game, which sets 3).
 
 set -u
 
-KW_E2E_TIME_LIMIT=${KW_E2E_TIME_LIMIT:-120}
+KW_E2E_SLOW=${KW_E2E_SLOW:-1}
+if [ -z "${KW_E2E_LIMIT_SCALED:-}" ]; then
+    KW_E2E_LIMIT_SCALED=1
+    KW_E2E_TIME_LIMIT=$(( ${KW_E2E_TIME_LIMIT:-120} * KW_E2E_SLOW ))
+fi
 KW_E2E_SCREEN=${KW_E2E_SCREEN:-800x600x24}
 KW_E2E_OUT=${KW_E2E_OUT:-$PWD/e2e-runs}
 KW_E2E_SOUND=${KW_E2E_SOUND:-null}
@@ -225,12 +231,12 @@ kw_e2e_cleanup_game()
     if [ -n "$KW_PID" ] && kill -0 "$KW_PID" 2>/dev/null; then
         kill -TERM "$KW_PID" 2>/dev/null
         if [ "$passed" -eq 0 ]; then
-            while kill -0 "$KW_PID" 2>/dev/null && [ $waited -lt 600 ]; do
+            while kill -0 "$KW_PID" 2>/dev/null && [ $waited -lt $((600 * KW_E2E_SLOW)) ]; do
                 sleep 0.1
                 waited=$((waited + 1))
             done
             if kill -0 "$KW_PID" 2>/dev/null; then
-                KW_CLEANUP_FAILURE="still running 60 s after SIGTERM"
+                KW_CLEANUP_FAILURE="still running $((60 * KW_E2E_SLOW)) s after SIGTERM"
                 kill -KILL "$KW_PID" 2>/dev/null
             else
                 wait "$KW_PID"
@@ -412,7 +418,7 @@ kw_e2e_wait_window()
             kw_e2e_fail "the program ended before its window \"$title\" showed"
         fi
         tries=$((tries + 1))
-        [ $tries -gt 600 ] && kw_e2e_fail "no window \"$title\" after 60 s"
+        [ $tries -gt $((600 * KW_E2E_SLOW)) ] && kw_e2e_fail "no window \"$title\" after $((60 * KW_E2E_SLOW)) s"
         KW_WINDOW=$(DISPLAY=$KW_DISPLAY xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
         [ -z "$KW_WINDOW" ] && sleep 0.1
     done
@@ -427,7 +433,7 @@ kw_e2e_until()
     until "$@"; do
         kw_e2e_running || kw_e2e_fail "the program ended before $what"
         tries=$((tries + 1))
-        [ $tries -gt $((seconds * 10)) ] && kw_e2e_fail "not within $seconds s: $what"
+        [ $tries -gt $((seconds * 10 * KW_E2E_SLOW)) ] && kw_e2e_fail "not within $((seconds * KW_E2E_SLOW)) s: $what"
         sleep 0.1
     done
     return 0
@@ -605,7 +611,7 @@ kw_e2e_menu_point()
 # SECONDS.
 kw_e2e_log_after()
 {
-    local from=$1 text=$2 tries=$(($3 * 10))
+    local from=$1 text=$2 tries=$(($3 * 10 * KW_E2E_SLOW))
     until tail -n +"$((from + 1))" "$KW_RUN/Ogre.log" | grep -qF -- "$text"; do
         kw_e2e_running || kw_e2e_fail "the program ended before Ogre.log said \"$text\""
         tries=$((tries - 1))
@@ -698,9 +704,9 @@ kw_e2e_drive()
     until kw_e2e_car_positions "$from" | awk "$condition { found = 1 } END { exit !found }"; do
         kw_e2e_running || kw_e2e_fail "the program ended while $key was held"
         tries=$((tries + 1))
-        if [ $tries -gt 900 ]; then
+        if [ $tries -gt $((900 * KW_E2E_SLOW)) ]; then
             kw_e2e_key_up "$key"
-            kw_e2e_fail "with $key held 90 s the player's car never met: $condition (last: $(kw_e2e_car_positions "$from" | tail -n 1))"
+            kw_e2e_fail "with $key held $((90 * KW_E2E_SLOW)) s the player's car never met: $condition (last: $(kw_e2e_car_positions "$from" | tail -n 1))"
         fi
         sleep 0.1
     done
